@@ -18,34 +18,34 @@ class StockPacketServer {
 public:
     explicit StockPacketServer(int rows)
     {
-        answer_ = "{\"result\":[" + dsclient::encodeTable(makeStockTable(rows)) + "]}";
-        server_.Post("/datasnap/rest/TServerMethods1/StokAraGetir",
+        m_answer = "{\"result\":[" + dsclient::encodeTable(makeStockTable(rows)) + "]}";
+        m_server.Post("/datasnap/rest/TServerMethods1/StokAraGetir",
                      [this](const httplib::Request&, httplib::Response& res) {
-                         res.set_content(answer_, "application/json");
+                         res.set_content(m_answer, "application/json");
                      });
         // EchoString lets connections open.
-        server_.Post("/datasnap/rest/TServerMethods1/EchoString",
+        m_server.Post("/datasnap/rest/TServerMethods1/EchoString",
                      [](const httplib::Request&, httplib::Response& res) {
                          res.set_content("{\"result\":[\"ping\"]}", "application/json");
                      });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running())
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+        while (!m_server.is_running())
             std::this_thread::yield();
     }
     ~StockPacketServer()
     {
-        server_.stop();
-        thread_.join();
+        m_server.stop();
+        m_thread.join();
     }
-    int port() const { return port_; }
-    std::size_t answerSize() const { return answer_.size(); }
+    int port() const { return m_port; }
+    std::size_t answerSize() const { return m_answer.size(); }
 
 private:
-    std::string answer_;
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
+    std::string m_answer;
+    httplib::Server m_server;
+    std::thread m_thread;
+    int m_port = 0;
 };
 
 inline size_t CollectBody(char* data, size_t size, size_t count, void* target)

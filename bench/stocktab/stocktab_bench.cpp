@@ -36,28 +36,28 @@ class StallProbe {
 public:
     StallProbe()
     {
-        timer_.setInterval(1);
-        timer_.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            longest_ = std::max(longest_, clock_.restart());
+        m_timer.setInterval(1);
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_longest = std::max(m_longest, m_clock.restart());
         });
     }
     void start()
     {
-        clock_.start();
-        timer_.start();
+        m_clock.start();
+        m_timer.start();
     }
     void stop()
     {
-        timer_.stop();
-        longest_ = std::max(longest_, clock_.elapsed());
+        m_timer.stop();
+        m_longest = std::max(m_longest, m_clock.elapsed());
     }
-    qint64 longestMs() const { return longest_; }
+    qint64 longestMs() const { return m_longest; }
 
 private:
-    QTimer timer_;
-    QElapsedTimer clock_;
-    qint64 longest_ = 0;
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_longest = 0;
 };
 
 void BM_StockTabSearchAgainstPlainTransfer(benchmark::State& state)

@@ -2,10 +2,10 @@
 
 #include "app/tform1.h"
 
-TGeriBildirim::TGeriBildirim(const QString& name, TForm1* form) : NamedCallback(name), form_(form) {}
+TGeriBildirim::TGeriBildirim(const QString& name, TForm1* form) : NamedCallback(name), m_form(form) {}
 
 QJsonValue TGeriBildirim::Execute(const QJsonValue&)
 {
-    form_->GeriBildirimAlQue();
+    m_form->GeriBildirimAlQue();
     return QJsonValue(true);
 }

@@ -15,5 +15,5 @@ public:
     QJsonValue Execute(const QJsonValue& arg) override;
 
 private:
-    TForm1* form_;
+    TForm1* m_form;
 };

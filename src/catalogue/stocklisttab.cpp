@@ -47,13 +47,13 @@ constexpr int kLayoutMargin = 10;
 // Controls stay disabled only while the packet is loaded, whatever happens.
 class ControlsDisabled {
 public:
-    explicit ControlsDisabled(ClientDataSet& ds) : ds_(ds) { ds_.disableControls(); }
-    ~ControlsDisabled() { ds_.enableControls(); }
+    explicit ControlsDisabled(ClientDataSet& ds) : m_ds(ds) { m_ds.disableControls(); }
+    ~ControlsDisabled() { m_ds.enableControls(); }
     ControlsDisabled(const ControlsDisabled&) = delete;
     ControlsDisabled& operator=(const ControlsDisabled&) = delete;
 
 private:
-    ClientDataSet& ds_;
+    ClientDataSet& m_ds;
 };
 
 // The background search itself: the result replaces the dataset; a packet

@@ -78,7 +78,7 @@ Tgirisform::Tgirisform(dsclient::DSConnection& bagim, TSonucBilgisi& Bilgim, QWi
 
 Tgirisform::~Tgirisform()
 {
-    closing_->store(true);
+    m_closing->store(true);
 }
 
 QString Tgirisform::SettingsFile()
@@ -262,7 +262,7 @@ void Tgirisform::Button1Click()
 
     auto state = NewLoadState(this);
     QPointer<BusyPicture> busy = RxGIFAnimator1;
-    auto closing = closing_;
+    auto closing = m_closing;
     Async([state, busy, closing] {
         RunOnMainThreadQueued([busy] {
             if (busy)
@@ -270,7 +270,7 @@ void Tgirisform::Button1Click()
         });
         state->veri = ::GetExternalIp(*closing);
     })->Await([this, state] {
-        if (closing_->load())
+        if (m_closing->load())
             return;
         Button1->setText(kCaptionSecondStage);
         RxGIFAnimator1->stop();
@@ -281,7 +281,7 @@ void Tgirisform::Button1Click()
 
 QString Tgirisform::GetExternalIp() const
 {
-    return ::GetExternalIp(*closing_);
+    return ::GetExternalIp(*m_closing);
 }
 
 void Tgirisform::Devamet(const QString& ip)
@@ -297,14 +297,14 @@ void Tgirisform::Devamet(const QString& ip)
     // The worker keeps to the connection, the record and the identifier: the
     // window may be gone before it ends.
     auto state = NewLoadState(this);
-    auto closing = closing_;
+    auto closing = m_closing;
     dsclient::DSConnection* connection = &bagim;
     TSonucBilgisi* record = &Bilgim;
     const QString machineId = idsi;
     Async([state, closing, connection, record, machineId] {
         state->veri = FetchLoginRecordFor(*connection, machineId, *record, *closing);
     })->Await([this, state] {
-        if (closing_->load())
+        if (m_closing->load())
             return;
         const bool* fetched = std::any_cast<bool>(&state->veri);
         CheckLoginRecord(fetched && *fetched && !state->hata);
@@ -313,7 +313,7 @@ void Tgirisform::Devamet(const QString& ip)
 
 bool Tgirisform::FetchLoginRecord()
 {
-    return FetchLoginRecordFor(bagim, idsi, Bilgim, *closing_);
+    return FetchLoginRecordFor(bagim, idsi, Bilgim, *m_closing);
 }
 
 void Tgirisform::CheckLoginRecord(bool fetched)
@@ -388,6 +388,6 @@ bool Tgirisform::OpenCustomerSelection()
 
 void Tgirisform::Button2Click()
 {
-    closing_->store(true);
+    m_closing->store(true);
     processend::EndProcessNow(0);
 }

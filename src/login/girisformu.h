@@ -80,5 +80,5 @@ private:
     TSonucBilgisi& Bilgim;
     // Set when the window goes or the program ends, so that running workers
     // stop waiting for the address service.
-    std::shared_ptr<std::atomic_bool> closing_ = std::make_shared<std::atomic_bool>(false);
+    std::shared_ptr<std::atomic_bool> m_closing = std::make_shared<std::atomic_bool>(false);
 };

@@ -53,7 +53,7 @@ struct Tdosyaindir::Transfer {
 
 Tdosyaindir::Tdosyaindir(int _y, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      transfer_(std::make_shared<Transfer>())
+      m_transfer(std::make_shared<Transfer>())
 {
     setObjectName("Tdosyaindir");
     setWindowTitle(QStringLiteral("Dosya İndir"));
@@ -99,14 +99,14 @@ Tdosyaindir::Tdosyaindir(int _y, QWidget* parent)
     layout->addWidget(sLabel1, 1);
     layout->addWidget(strip);
 
-    url_ = Deployment().setupDownloadUrl();
+    m_url = Deployment().setupDownloadUrl();
 }
 
 Tdosyaindir::~Tdosyaindir()
 {
-    if (worker_.joinable()) {
-        transfer_->abort = true;
-        worker_.join();
+    if (m_worker.joinable()) {
+        m_transfer->abort = true;
+        m_worker.join();
     }
 }
 
@@ -134,7 +134,7 @@ bool Tdosyaindir::event(QEvent* event)
 void Tdosyaindir::closeEvent(QCloseEvent* event)
 {
     // There is no way back into this version while the new one is coming.
-    if (running_)
+    if (m_running)
         event->ignore();
     else
         QDialog::closeEvent(event);
@@ -142,17 +142,17 @@ void Tdosyaindir::closeEvent(QCloseEvent* event)
 
 void Tdosyaindir::reject()
 {
-    if (!running_)
+    if (!m_running)
         QDialog::reject();
 }
 
 void Tdosyaindir::FormActivate()
 {
-    if (basladi_)
+    if (m_basladi)
         return;
-    basladi_ = true;
-    running_ = true;
-    worker_ = std::thread([this, target = TargetFile()] { download(target); });
+    m_basladi = true;
+    m_running = true;
+    m_worker = std::thread([this, target = TargetFile()] { download(target); });
 }
 
 // Runs on the download thread: fetches the set-up program into a temporary
@@ -186,11 +186,11 @@ void Tdosyaindir::download(QString target)
     };
     const auto progress = +[](void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) -> int {
         auto* self = static_cast<Tdosyaindir*>(user);
-        if (self->transfer_->abort)
+        if (self->m_transfer->abort)
             return 1;
-        if (now != self->transfer_->readCount || total != self->transfer_->contentLength) {
-            self->transfer_->contentLength = total;
-            self->transfer_->readCount = now;
+        if (now != self->m_transfer->readCount || total != self->m_transfer->contentLength) {
+            self->m_transfer->contentLength = total;
+            self->m_transfer->readCount = now;
             self->postProgress();
         }
         return 0;
@@ -200,7 +200,7 @@ void Tdosyaindir::download(QString target)
     char errorText[CURL_ERROR_SIZE] = {};
     curl_slist* headers = curl_slist_append(nullptr, kAccept);
     headers = curl_slist_append(headers, kAcceptLanguage);
-    const QByteArray url = url_.toUtf8();
+    const QByteArray url = m_url.toUtf8();
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -230,7 +230,7 @@ void Tdosyaindir::download(QString target)
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
 
-    if (transfer_->abort)
+    if (m_transfer->abort)
         return;
     if (sink.failed) {
         const QString error = target + ": " + file.errorString();
@@ -260,15 +260,15 @@ void Tdosyaindir::download(QString target)
 // Download thread: one queued report at a time; the window reads the latest values.
 void Tdosyaindir::postProgress()
 {
-    if (transfer_->progressQueued.exchange(true))
+    if (m_transfer->progressQueued.exchange(true))
         return;
     QMetaObject::invokeMethod(this, [this] { showLatestProgress(); }, Qt::QueuedConnection);
 }
 
 void Tdosyaindir::showLatestProgress()
 {
-    transfer_->progressQueued = false;
-    NetHTTPClient1ReceiveData(transfer_->contentLength, transfer_->readCount);
+    m_transfer->progressQueued = false;
+    NetHTTPClient1ReceiveData(m_transfer->contentLength, m_transfer->readCount);
 }
 
 void Tdosyaindir::NetHTTPClient1ReceiveData(qint64 contentLength, qint64 readCount)
@@ -289,24 +289,24 @@ void Tdosyaindir::NetHTTPClient1ReceiveData(qint64 contentLength, qint64 readCou
 
 void Tdosyaindir::NetHTTPClient1RequestError(const QString& error)
 {
-    worker_.join();
-    running_ = false;
+    m_worker.join();
+    m_running = false;
     ShowMessageDialog(QString::fromUtf8(kErrorPrefix) + error, MsgDlgType::Error, mbOK, mbOK);
     processend::EndProcessNow(0);
 }
 
 void Tdosyaindir::saveFailed(const QString& error)
 {
-    worker_.join();
-    running_ = false;
+    m_worker.join();
+    m_running = false;
     // The window stays open; closing it returns to the login.
     ShowMessageDialog(QString::fromUtf8(kErrorPrefix) + error, MsgDlgType::Error, mbOK, mbOK);
 }
 
 void Tdosyaindir::downloadFinished(const QString& target)
 {
-    worker_.join();
-    running_ = false;
+    m_worker.join();
+    m_running = false;
     showLatestProgress();
     if (!shellopen::StartProgram(target, {QStringLiteral("/silent")}))
         ShowMessageDialog(QString::fromUtf8(kErrorPrefix) + target + QStringLiteral(" başlatılamadı."),

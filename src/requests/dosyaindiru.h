@@ -35,7 +35,7 @@ public:
 
     // Starts the download the first time; later activations do nothing.
     void FormActivate();
-    bool basladi() const { return basladi_; }
+    bool basladi() const { return m_basladi; }
 
     // Where the set-up program is saved.
     static QString TargetFile();
@@ -66,9 +66,9 @@ private:
     void postProgress();
     void download(QString target);
 
-    QString url_;
-    bool basladi_ = false;
-    bool running_ = false;
-    std::shared_ptr<Transfer> transfer_;
-    std::thread worker_;
+    QString m_url;
+    bool m_basladi = false;
+    bool m_running = false;
+    std::shared_ptr<Transfer> m_transfer;
+    std::thread m_worker;
 };

@@ -63,7 +63,7 @@ Tformistekyeni::~Tformistekyeni() = default;
 
 void Tformistekyeni::Navigate(const QString& address)
 {
-    address_ = address;
+    m_address = address;
     const QUrl url(address, QUrl::TolerantMode);
 #ifdef VELKORA_WITH_WEBENGINE
     static_cast<QWebEngineView*>(sitem)->setUrl(url);

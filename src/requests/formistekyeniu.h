@@ -22,7 +22,7 @@ public:
     // Shows the page (embedded), or hands it to the system browser; the address
     // is taken as written (blanks in the query are encoded on the way out).
     void Navigate(const QString& address);
-    QString address() const { return address_; }
+    QString address() const { return m_address; }
 
     void Button1Click();
 
@@ -32,5 +32,5 @@ public:
     QPushButton* Button1 = nullptr;
 
 private:
-    QString address_;
+    QString m_address;
 };

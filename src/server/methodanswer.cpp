@@ -37,22 +37,22 @@ bool isTable(Kind kind)
 } // namespace
 
 MethodAnswer::MethodAnswer(const catalogue::Method& method, dsclient::ServerCallResult result)
-    : method_(&method), result_(std::move(result))
+    : m_method(&method), m_result(std::move(result))
 {
     const auto kinds = answerKinds(method);
-    if (result_.count() != kinds.size())
+    if (m_result.count() != kinds.size())
         badAnswer(method, QStringLiteral("the answer has %1 values where %2 were expected")
-                              .arg(result_.count())
+                              .arg(m_result.count())
                               .arg(kinds.size()));
     for (int i = 0; i < kinds.size(); ++i) {
         const auto [kind, recordType] = kinds[i];
         if (isTable(kind)) {
             // Checked when decoded; a quick look keeps a scalar from passing as a table.
-            if (!result_.rawValue(i).starts_with('{'))
+            if (!m_result.rawValue(i).starts_with('{'))
                 badAnswer(method, QStringLiteral("value %1 is not a table").arg(i));
             continue;
         }
-        const QString problem = dsclient::WireValueProblem(result_.value(i), kind, recordType);
+        const QString problem = dsclient::WireValueProblem(m_result.value(i), kind, recordType);
         if (!problem.isEmpty())
             badAnswer(method, QStringLiteral("value %1 %2").arg(i).arg(problem));
     }
@@ -60,40 +60,40 @@ MethodAnswer::MethodAnswer(const catalogue::Method& method, dsclient::ServerCall
 
 Kind MethodAnswer::kindAt(int position) const
 {
-    const auto kinds = answerKinds(*method_);
+    const auto kinds = answerKinds(*m_method);
     if (position < 0 || position >= kinds.size())
-        badAnswer(*method_, QStringLiteral("no value at position %1").arg(position));
+        badAnswer(*m_method, QStringLiteral("no value at position %1").arg(position));
     return kinds[position].first;
 }
 
 QString MethodAnswer::text(int position) const
 {
-    return result_.value(position).toString();
+    return m_result.value(position).toString();
 }
 
 qint32 MethodAnswer::int32(int position) const
 {
-    return qint32(result_.value(position).toDouble());
+    return qint32(m_result.value(position).toDouble());
 }
 
 qint64 MethodAnswer::int64(int position) const
 {
-    return result_.value(position).toInteger();
+    return m_result.value(position).toInteger();
 }
 
 double MethodAnswer::number(int position) const
 {
-    return result_.value(position).toDouble();
+    return m_result.value(position).toDouble();
 }
 
 bool MethodAnswer::boolean(int position) const
 {
-    return result_.value(position).toBool();
+    return m_result.value(position).toBool();
 }
 
 std::optional<QJsonObject> MethodAnswer::record(int position) const
 {
-    const QJsonValue value = result_.value(position);
+    const QJsonValue value = m_result.value(position);
     if (value.isNull())
         return std::nullopt;
     return value.toObject();
@@ -102,17 +102,17 @@ std::optional<QJsonObject> MethodAnswer::record(int position) const
 QByteArray MethodAnswer::stream(int position) const
 {
     bool ok = false;
-    return dsclient::StreamFromWire(result_.value(position), &ok);
+    return dsclient::StreamFromWire(m_result.value(position), &ok);
 }
 
 DataTable MethodAnswer::table(int position) const
 {
     if (!isTable(kindAt(position)))
-        badAnswer(*method_, QStringLiteral("value %1 is not a table").arg(position));
+        badAnswer(*m_method, QStringLiteral("value %1 is not a table").arg(position));
     try {
-        return dsclient::decodeTable(result_.rawValue(position));
+        return dsclient::decodeTable(m_result.rawValue(position));
     } catch (const dsclient::TableFormatError& e) {
-        badAnswer(*method_, QStringLiteral("value %1: %2").arg(position).arg(QString::fromUtf8(e.what())));
+        badAnswer(*m_method, QStringLiteral("value %1: %2").arg(position).arg(QString::fromUtf8(e.what())));
     }
 }
 
@@ -122,5 +122,5 @@ QJsonValue MethodAnswer::json(int position) const
         const std::string text = dsclient::encodeTable(table(position));
         return QJsonDocument::fromJson(QByteArray::fromRawData(text.data(), qsizetype(text.size()))).object();
     }
-    return result_.value(position);
+    return m_result.value(position);
 }

@@ -19,12 +19,12 @@ class MethodAnswer {
 public:
     MethodAnswer(const catalogue::Method& method, dsclient::ServerCallResult result);
 
-    const catalogue::Method& method() const { return *method_; }
-    int count() const { return result_.count(); }
+    const catalogue::Method& method() const { return *m_method; }
+    int count() const { return m_result.count(); }
 
     // Position of out parameter `outIndex`, and of the result (after the outs).
     int outPosition(int outIndex) const { return outIndex; }
-    int resultPosition() const { return method_->outputCount(); }
+    int resultPosition() const { return m_method->outputCount(); }
 
     QString text(int position) const;
     qint32 int32(int position) const;
@@ -39,11 +39,11 @@ public:
     // The value as the client decoded it, in JSON: tables in their table form,
     // streams as base64 (what the support tool prints).
     QJsonValue json(int position) const;
-    const dsclient::ServerCallResult& raw() const { return result_; }
+    const dsclient::ServerCallResult& raw() const { return m_result; }
 
 private:
     catalogue::Kind kindAt(int position) const;
 
-    const catalogue::Method* method_;
-    dsclient::ServerCallResult result_;
+    const catalogue::Method* m_method;
+    dsclient::ServerCallResult m_result;
 };

@@ -51,17 +51,17 @@ QByteArray streamResult(const MethodAnswer& a, qint64& size)
 
 } // namespace
 
-TServerMethods1Client::TServerMethods1Client(dsclient::DSConnection& connection) : connection_(connection) {}
+TServerMethods1Client::TServerMethods1Client(dsclient::DSConnection& connection) : m_connection(connection) {}
 
 const catalogue::Method& TServerMethods1Client::command(const char* method)
 {
     const QString name = QLatin1String(method);
-    auto it = commands_.constFind(name);
-    if (it == commands_.cend()) {
+    auto it = m_commands.constFind(name);
+    if (it == m_commands.cend()) {
         const catalogue::Method* row = catalogue::FindMethod(name);
         if (!row)
             throw std::invalid_argument("unknown server method " + std::string(method));
-        it = commands_.insert(name, row);
+        it = m_commands.insert(name, row);
     }
     return **it;
 }
@@ -86,7 +86,7 @@ MethodAnswer TServerMethods1Client::Invoke(const QString& methodName, const QJso
                     .toStdString());
         ++i;
     }
-    return MethodAnswer(method, connection_.call(methodName, inputs));
+    return MethodAnswer(method, m_connection.call(methodName, inputs));
 }
 
 std::optional<TAcilisEkranlariki> TServerMethods1Client::AcilisEkranlarVer2()

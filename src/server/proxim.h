@@ -112,6 +112,6 @@ private:
     // A prepared command: the method's catalogue row, looked up once per proxy.
     const catalogue::Method& command(const char* method);
 
-    dsclient::DSConnection& connection_;
-    QHash<QString, const catalogue::Method*> commands_;
+    dsclient::DSConnection& m_connection;
+    QHash<QString, const catalogue::Method*> m_commands;
 };

@@ -42,45 +42,45 @@ class RunningServer {
 public:
     RunningServer()
     {
-        file_ = dir_.path() + "/demo.db";
-        QFile::copy(SeededTemplate(), file_);
-        server_ = std::make_unique<appserver::AppServer>(file_);
-        server_->setLogging(false);
-        port_ = server_->bind("127.0.0.1", 0);
-        thread_ = std::thread([this] { server_->serve(); });
+        m_file = m_dir.path() + "/demo.db";
+        QFile::copy(SeededTemplate(), m_file);
+        m_server = std::make_unique<appserver::AppServer>(m_file);
+        m_server->setLogging(false);
+        m_port = m_server->bind("127.0.0.1", 0);
+        m_thread = std::thread([this] { m_server->serve(); });
     }
     ~RunningServer()
     {
-        server_->stop();
-        thread_.join();
+        m_server->stop();
+        m_thread.join();
     }
 
-    int port() const { return port_; }
-    const QString& file() const { return file_; }
-    appserver::AppServer& server() { return *server_; }
+    int port() const { return m_port; }
+    const QString& file() const { return m_file; }
+    appserver::AppServer& server() { return *m_server; }
 
 private:
-    QTemporaryDir dir_;
-    QString file_;
-    std::unique_ptr<appserver::AppServer> server_;
-    int port_ = -1;
-    std::thread thread_;
+    QTemporaryDir m_dir;
+    QString m_file;
+    std::unique_ptr<appserver::AppServer> m_server;
+    int m_port = -1;
+    std::thread m_thread;
 };
 
 // Calls server methods over one keep-alive connection.
 class Caller {
 public:
-    explicit Caller(int port) : http_("127.0.0.1", port)
+    explicit Caller(int port) : m_http("127.0.0.1", port)
     {
-        http_.set_keep_alive(true);
-        http_.set_connection_timeout(10);
-        http_.set_read_timeout(60);
+        m_http.set_keep_alive(true);
+        m_http.set_connection_timeout(10);
+        m_http.set_read_timeout(60);
     }
 
     // The raw answer body of a call with the given body text.
     std::string raw(const std::string& method, const std::string& body)
     {
-        auto res = http_.Post(("/datasnap/rest/TServerMethods1/" + method).c_str(), body, "application/json");
+        auto res = m_http.Post(("/datasnap/rest/TServerMethods1/" + method).c_str(), body, "application/json");
         return res ? res->body : std::string("<no answer>");
     }
 
@@ -107,7 +107,7 @@ public:
     }
 
 private:
-    httplib::Client http_;
+    httplib::Client m_http;
 };
 
 inline QJsonObject LoginOf(int carino, int sirano = 1, int musteriTipi = 0, int saticiNo = 0)

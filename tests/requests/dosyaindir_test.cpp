@@ -92,47 +92,47 @@ class WebServer {
 public:
     explicit WebServer(httplib::Server::Handler setup)
     {
-        http_.Get("/exe/VelkoraSetup.exe", [this, setup](const httplib::Request& req, httplib::Response& res) {
+        m_http.Get("/exe/VelkoraSetup.exe", [this, setup](const httplib::Request& req, httplib::Response& res) {
             {
-                std::lock_guard lock(mutex_);
-                ++requests_;
-                lastHeaders_ = req.headers;
+                std::lock_guard lock(m_mutex);
+                ++m_requests;
+                m_lastHeaders = req.headers;
             }
             setup(req, res);
         });
         // Where the set-up used to be: sent on to its present place.
-        http_.Get("/old/exe/VelkoraSetup.exe", [](const httplib::Request&, httplib::Response& res) {
+        m_http.Get("/old/exe/VelkoraSetup.exe", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("/exe/VelkoraSetup.exe");
         });
         // Bound and listening here; connections wait in the backlog until the thread serves them.
-        port_ = http_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { http_.listen_after_bind(); });
+        m_port = m_http.bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { m_http.listen_after_bind(); });
     }
     ~WebServer()
     {
-        http_.stop();
-        thread_.join();
+        m_http.stop();
+        m_thread.join();
     }
-    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1/").arg(port_); }
+    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_port); }
     int requests() const
     {
-        std::lock_guard lock(mutex_);
-        return requests_;
+        std::lock_guard lock(m_mutex);
+        return m_requests;
     }
     std::string header(const char* name) const
     {
-        std::lock_guard lock(mutex_);
-        const auto it = lastHeaders_.find(name);
-        return it == lastHeaders_.end() ? std::string("<none>") : it->second;
+        std::lock_guard lock(m_mutex);
+        const auto it = m_lastHeaders.find(name);
+        return it == m_lastHeaders.end() ? std::string("<none>") : it->second;
     }
 
 private:
-    httplib::Server http_;
-    std::thread thread_;
-    int port_ = 0;
-    mutable std::mutex mutex_;
-    int requests_ = 0;
-    httplib::Headers lastHeaders_;
+    httplib::Server m_http;
+    std::thread m_thread;
+    int m_port = 0;
+    mutable std::mutex m_mutex;
+    int m_requests = 0;
+    httplib::Headers m_lastHeaders;
 };
 
 // Sends the body in pieces without a length, so the client learns no size.

@@ -25,15 +25,15 @@ namespace testsupport {
 // A machine whose identity is fixed: the disk serial is the identifier.
 class FixedIdentity : public machineidentity::IdentitySources {
 public:
-    explicit FixedIdentity(QString serial) : serial_(std::move(serial)) {}
-    QString diskSerial() const override { return serial_; }
+    explicit FixedIdentity(QString serial) : m_serial(std::move(serial)) {}
+    QString diskSerial() const override { return m_serial; }
     QString macAddress() const override { return QStringLiteral("02-00-00-00-00-01"); }
     QString computerName() const override { return QStringLiteral("TESTPC"); }
     QString userName() const override { return QStringLiteral("tester"); }
     QString localIpAddress() const override { return QStringLiteral("127.0.0.1"); }
 
 private:
-    QString serial_;
+    QString m_serial;
 };
 
 // Calls `seen` once for every modal window that becomes active, checking the
@@ -41,27 +41,27 @@ private:
 class ModalWatcher {
 public:
     using Seen = std::function<void(QWidget* modal)>;
-    explicit ModalWatcher(Seen seen) : seen_(std::move(seen))
+    explicit ModalWatcher(Seen seen) : m_seen(std::move(seen))
     {
-        timer_.setInterval(20);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
             QWidget* modal = QApplication::activeModalWidget();
             if (!modal)
                 return;
             // A pointer that went null was another window, even at the same address.
-            for (const QPointer<QWidget>& seen : handled_)
+            for (const QPointer<QWidget>& seen : m_handled)
                 if (seen.data() == modal)
                     return;
-            handled_.append(modal);
-            seen_(modal);
+            m_handled.append(modal);
+            m_seen(modal);
         });
-        timer_.start();
+        m_timer.start();
     }
 
 private:
-    Seen seen_;
-    QTimer timer_;
-    QList<QPointer<QWidget>> handled_;
+    Seen m_seen;
+    QTimer m_timer;
+    QList<QPointer<QWidget>> m_handled;
 };
 
 // Everything a login or start-up test needs around the real windows: the
@@ -74,9 +74,9 @@ class LoginEnvironment {
 public:
     static constexpr const char* kMachineId = "TESTDISK0001";
 
-    LoginEnvironment() : saved_(Deployment())
+    LoginEnvironment() : m_saved(Deployment())
     {
-        folders::SetBaseFolder(base_.path());
+        folders::SetBaseFolder(m_base.path());
         machineidentity::SetSources(std::make_shared<FixedIdentity>(QString::fromLatin1(kMachineId)));
         DeploymentValues& values = Deployment();
         values.serverHost = QStringLiteral("127.0.0.1");
@@ -105,13 +105,13 @@ public:
         processend::SetHandler({});
         machineidentity::SetSources(nullptr);
         folders::SetBaseFolder({});
-        Deployment() = saved_;
+        Deployment() = m_saved;
     }
     LoginEnvironment(const LoginEnvironment&) = delete;
     LoginEnvironment& operator=(const LoginEnvironment&) = delete;
 
     void registerThisMachine(const QString& user) { server.registerMachine(QString::fromLatin1(kMachineId), user); }
-    QString basePath() const { return base_.path(); }
+    QString basePath() const { return m_base.path(); }
 
     QList<int> ends;
     QList<shellopen::ShellRequest> shellRequests;
@@ -119,8 +119,8 @@ public:
     ReferenceServer server;
 
 private:
-    DeploymentValues saved_;
-    QTemporaryDir base_;
+    DeploymentValues m_saved;
+    QTemporaryDir m_base;
 };
 
 } // namespace testsupport

@@ -99,10 +99,10 @@ std::string RecordingServer::normaliseKey(const std::string& key)
     return key.find('/') == std::string::npos ? "TServerMethods1/" + key : key;
 }
 
-RecordingServer::RecordingServer(int port) : server_(std::make_unique<httplib::Server>())
+RecordingServer::RecordingServer(int port) : m_server(std::make_unique<httplib::Server>())
 {
-    server_->set_keep_alive_max_count(100000);
-    server_->set_keep_alive_timeout(60);
+    m_server->set_keep_alive_max_count(100000);
+    m_server->set_keep_alive_timeout(60);
 
     auto handle = [this](const httplib::Request& request, httplib::Response& response) {
         RecordedRequest recorded;
@@ -119,8 +119,8 @@ RecordingServer::RecordingServer(int port) : server_(std::make_unique<httplib::S
         const ScriptedAnswer answer = answerFor(recorded);
 
         if (answer.delayMs > 0) {
-            std::unique_lock lock(mutex_);
-            changed_.wait_for(lock, std::chrono::milliseconds(answer.delayMs), [this] { return stopping_; });
+            std::unique_lock lock(m_mutex);
+            m_changed.wait_for(lock, std::chrono::milliseconds(answer.delayMs), [this] { return m_stopping; });
         }
         switch (answer.ending) {
         case ScriptedAnswer::Ending::Complete:
@@ -138,73 +138,73 @@ RecordingServer::RecordingServer(int port) : server_(std::make_unique<httplib::S
             break;
         }
         case ScriptedAnswer::Ending::CloseWithoutAnswer:
-            CloseServerSide(port_, request.remote_port);
+            CloseServerSide(m_port, request.remote_port);
             break;
         }
     };
-    server_->Post(".*", handle);
-    server_->Get(".*", handle);
+    m_server->Post(".*", handle);
+    m_server->Get(".*", handle);
 
-    port_ = port == 0 ? server_->bind_to_any_port("127.0.0.1") : (server_->bind_to_port("127.0.0.1", port) ? port : -1);
-    if (port_ <= 0)
+    m_port = port == 0 ? m_server->bind_to_any_port("127.0.0.1") : (m_server->bind_to_port("127.0.0.1", port) ? port : -1);
+    if (m_port <= 0)
         throw std::runtime_error("the recording server could not bind to 127.0.0.1");
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    m_thread = std::thread([this] { m_server->listen_after_bind(); });
     // Bounded wait until the accept loop runs.
-    for (int i = 0; i < 2000 && !server_->is_running(); ++i)
+    for (int i = 0; i < 2000 && !m_server->is_running(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
 RecordingServer::~RecordingServer()
 {
     {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
     }
-    changed_.notify_all();
-    server_->stop();
-    if (thread_.joinable())
-        thread_.join();
+    m_changed.notify_all();
+    m_server->stop();
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 void RecordingServer::enqueue(const std::string& key, ScriptedAnswer answer)
 {
     {
-        std::lock_guard lock(mutex_);
-        queued_[normaliseKey(key)].push_back(std::move(answer));
+        std::lock_guard lock(m_mutex);
+        m_queued[normaliseKey(key)].push_back(std::move(answer));
     }
-    changed_.notify_all();
+    m_changed.notify_all();
 }
 
 void RecordingServer::setDefault(const std::string& key, ScriptedAnswer answer)
 {
-    std::lock_guard lock(mutex_);
-    defaults_[normaliseKey(key)] = std::move(answer);
+    std::lock_guard lock(m_mutex);
+    m_defaults[normaliseKey(key)] = std::move(answer);
 }
 
 void RecordingServer::setHold(const std::string& key, int holdMs)
 {
-    std::lock_guard lock(mutex_);
-    holds_[normaliseKey(key)] = holdMs;
+    std::lock_guard lock(m_mutex);
+    m_holds[normaliseKey(key)] = holdMs;
 }
 
 ScriptedAnswer RecordingServer::answerFor(const RecordedRequest& request)
 {
-    std::unique_lock lock(mutex_);
-    requests_.push_back(request);
-    changed_.notify_all();
+    std::unique_lock lock(m_mutex);
+    m_requests.push_back(request);
+    m_changed.notify_all();
 
-    auto& queue = queued_[request.key];
-    if (queue.empty() && holds_.count(request.key)) {
-        changed_.wait_for(lock, std::chrono::milliseconds(holds_[request.key]),
-                          [&] { return stopping_ || !queued_[request.key].empty(); });
+    auto& queue = m_queued[request.key];
+    if (queue.empty() && m_holds.count(request.key)) {
+        m_changed.wait_for(lock, std::chrono::milliseconds(m_holds[request.key]),
+                          [&] { return m_stopping || !m_queued[request.key].empty(); });
     }
-    auto& ready = queued_[request.key];
+    auto& ready = m_queued[request.key];
     if (!ready.empty()) {
         ScriptedAnswer answer = std::move(ready.front());
         ready.pop_front();
         return answer;
     }
-    if (auto found = defaults_.find(request.key); found != defaults_.end())
+    if (auto found = m_defaults.find(request.key); found != m_defaults.end())
         return found->second;
     if (request.key == "TServerMethods1/EchoString")
         return ScriptedAnswer::Json(EchoBody(request.body));
@@ -213,8 +213,8 @@ ScriptedAnswer RecordingServer::answerFor(const RecordedRequest& request)
 
 std::vector<RecordedRequest> RecordingServer::requests() const
 {
-    std::lock_guard lock(mutex_);
-    return requests_;
+    std::lock_guard lock(m_mutex);
+    return m_requests;
 }
 
 std::vector<RecordedRequest> RecordingServer::requests(const std::string& key) const
@@ -231,10 +231,10 @@ bool RecordingServer::waitForRequests(const std::string& key, std::size_t count,
                                       std::chrono::milliseconds limit) const
 {
     const std::string wanted = normaliseKey(key);
-    std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, limit, [&] {
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, limit, [&] {
         std::size_t seen = 0;
-        for (const auto& request : requests_)
+        for (const auto& request : m_requests)
             seen += request.key == wanted ? 1 : 0;
         return seen >= count;
     });
@@ -256,20 +256,20 @@ int UnusedPort()
 
 SilentPeer::SilentPeer()
 {
-    socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (socket_ < 0 || ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
-        || ::listen(socket_, 16) != 0)
+    if (m_socket < 0 || ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+        || ::listen(m_socket, 16) != 0)
         throw std::runtime_error("the silent peer could not listen on 127.0.0.1");
-    port_ = LocalPort(socket_);
+    m_port = LocalPort(m_socket);
 }
 
 SilentPeer::~SilentPeer()
 {
-    if (socket_ >= 0)
-        ::close(socket_);
+    if (m_socket >= 0)
+        ::close(m_socket);
 }
 
 } // namespace testsupport

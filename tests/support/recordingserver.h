@@ -56,7 +56,7 @@ public:
     RecordingServer(const RecordingServer&) = delete;
     RecordingServer& operator=(const RecordingServer&) = delete;
 
-    int port() const { return port_; }
+    int port() const { return m_port; }
 
     // A key without '/' means a TServerMethods1 method.
     void enqueue(const std::string& key, ScriptedAnswer answer);
@@ -75,17 +75,17 @@ private:
     ScriptedAnswer answerFor(const RecordedRequest& request);
     static std::string normaliseKey(const std::string& key);
 
-    std::unique_ptr<httplib::Server> server_;
-    std::thread thread_;
-    int port_ = 0;
+    std::unique_ptr<httplib::Server> m_server;
+    std::thread m_thread;
+    int m_port = 0;
 
-    mutable std::mutex mutex_;
-    mutable std::condition_variable changed_;
-    bool stopping_ = false;
-    std::vector<RecordedRequest> requests_;
-    std::map<std::string, std::deque<ScriptedAnswer>> queued_;
-    std::map<std::string, ScriptedAnswer> defaults_;
-    std::map<std::string, int> holds_;
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_changed;
+    bool m_stopping = false;
+    std::vector<RecordedRequest> m_requests;
+    std::map<std::string, std::deque<ScriptedAnswer>> m_queued;
+    std::map<std::string, ScriptedAnswer> m_defaults;
+    std::map<std::string, int> m_holds;
 };
 
 // A port on 127.0.0.1 where nobody listens (taken from the system, then freed).
@@ -98,11 +98,11 @@ public:
     ~SilentPeer();
     SilentPeer(const SilentPeer&) = delete;
     SilentPeer& operator=(const SilentPeer&) = delete;
-    int port() const { return port_; }
+    int port() const { return m_port; }
 
 private:
-    int socket_ = -1;
-    int port_ = 0;
+    int m_socket = -1;
+    int m_port = 0;
 };
 
 } // namespace testsupport

@@ -63,11 +63,11 @@ QString ReferenceServer::binary()
 
 ReferenceServer::ReferenceServer()
 {
-    dbFile_ = dir_.path() + "/demo.db";
+    m_dbFile = m_dir.path() + "/demo.db";
     const QString source = seededTemplate();
     for (const QString suffix : {"", "-wal", "-shm"})
         if (QFile::exists(source + suffix))
-            QFile::copy(source + suffix, dbFile_ + suffix);
+            QFile::copy(source + suffix, m_dbFile + suffix);
     start();
 }
 
@@ -78,35 +78,35 @@ ReferenceServer::~ReferenceServer()
 
 QString ReferenceServer::baseUrl() const
 {
-    return QStringLiteral("http://127.0.0.1:%1/").arg(port_);
+    return QStringLiteral("http://127.0.0.1:%1/").arg(m_port);
 }
 
 void ReferenceServer::start()
 {
     if (isRunning())
         return;
-    process_ = startServing(dbFile_, port_, &port_);
+    m_process = startServing(m_dbFile, m_port, &m_port);
 }
 
 void ReferenceServer::stop()
 {
-    if (process_)
-        stopServing(*process_);
-    process_.reset();
+    if (m_process)
+        stopServing(*m_process);
+    m_process.reset();
 }
 
 void ReferenceServer::kill()
 {
-    if (process_) {
-        process_->kill();
-        process_->waitForFinished(20000);
+    if (m_process) {
+        m_process->kill();
+        m_process->waitForFinished(20000);
     }
-    process_.reset();
+    m_process.reset();
 }
 
 bool ReferenceServer::isRunning() const
 {
-    return process_ && process_->state() == QProcess::Running;
+    return m_process && m_process->state() == QProcess::Running;
 }
 
 void ReferenceServer::run(const QStringList& arguments)
@@ -120,17 +120,17 @@ void ReferenceServer::run(const QStringList& arguments)
 
 void ReferenceServer::registerMachine(const QString& machineId, const QString& user)
 {
-    run({"register-machine", "--db", dbFile_, machineId, user});
+    run({"register-machine", "--db", m_dbFile, machineId, user});
 }
 
 void ReferenceServer::setVersion(int version)
 {
-    run({"set-version", "--db", dbFile_, QString::number(version)});
+    run({"set-version", "--db", m_dbFile, QString::number(version)});
 }
 
 void ReferenceServer::notify(const QString& text)
 {
-    QStringList arguments{"notify", "--port", QString::number(port_)};
+    QStringList arguments{"notify", "--port", QString::number(m_port)};
     if (!text.isEmpty())
         arguments << text;
     run(arguments);

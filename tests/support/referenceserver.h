@@ -18,9 +18,9 @@ public:
     ReferenceServer(const ReferenceServer&) = delete;
     ReferenceServer& operator=(const ReferenceServer&) = delete;
 
-    int port() const { return port_; }
+    int port() const { return m_port; }
     QString baseUrl() const; // http://127.0.0.1:PORT/
-    const QString& databaseFile() const { return dbFile_; }
+    const QString& databaseFile() const { return m_dbFile; }
 
     // The server's own command line on this server's database.
     void registerMachine(const QString& machineId, const QString& user);
@@ -39,10 +39,10 @@ public:
 private:
     void run(const QStringList& arguments);
 
-    QTemporaryDir dir_;
-    QString dbFile_;
-    int port_ = 0;
-    std::unique_ptr<QProcess> process_;
+    QTemporaryDir m_dir;
+    QString m_dbFile;
+    int m_port = 0;
+    std::unique_ptr<QProcess> m_process;
 };
 
 } // namespace testsupport

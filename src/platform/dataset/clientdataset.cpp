@@ -11,9 +11,9 @@ ClientDataSet::~ClientDataSet() = default;
 void ClientDataSet::setData(DataTable table)
 {
     table.checkShape();
-    table_ = std::move(table);
-    editBuffer_.clear();
-    state_ = State::Browse;
+    m_table = std::move(table);
+    m_editBuffer.clear();
+    m_state = State::Browse;
     rebuildFields();
     resetCursor();
     notifyReset();
@@ -21,17 +21,17 @@ void ClientDataSet::setData(DataTable table)
 
 void ClientDataSet::rebuildFields()
 {
-    fields_.clear();
-    fields_.reserve(size_t(table_.fieldCount()));
-    for (int i = 0; i < table_.fieldCount(); ++i)
-        fields_.push_back(std::make_unique<Field>(this, i));
+    m_fields.clear();
+    m_fields.reserve(size_t(m_table.fieldCount()));
+    for (int i = 0; i < m_table.fieldCount(); ++i)
+        m_fields.push_back(std::make_unique<Field>(this, i));
 }
 
 void ClientDataSet::open()
 {
     if (isActive())
         return;
-    state_ = State::Browse;
+    m_state = State::Browse;
     resetCursor();
     notifyReset();
 }
@@ -40,9 +40,9 @@ void ClientDataSet::close()
 {
     if (!isActive())
         return;
-    editBuffer_.clear();
-    table_.clearRows();
-    state_ = State::Inactive;
+    m_editBuffer.clear();
+    m_table.clearRows();
+    m_state = State::Inactive;
     resetCursor();
     notifyReset();
 }
@@ -51,17 +51,17 @@ void ClientDataSet::emptyDataSet()
 {
     if (!isActive())
         return;
-    editBuffer_.clear();
-    state_ = State::Browse;
-    table_.clearRows();
+    m_editBuffer.clear();
+    m_state = State::Browse;
+    m_table.clearRows();
     resetCursor();
     notifyReset();
 }
 
 Field* ClientDataSet::findField(const QString& name) const
 {
-    const int index = table_.indexOf(name);
-    return index < 0 ? nullptr : fields_[size_t(index)].get();
+    const int index = m_table.indexOf(name);
+    return index < 0 ? nullptr : m_fields[size_t(index)].get();
 }
 
 Field& ClientDataSet::fieldByName(const QString& name) const
@@ -80,15 +80,15 @@ void ClientDataSet::checkActive(const char* operation) const
 
 void ClientDataSet::checkBrowseMode()
 {
-    if (state_ == State::Edit)
+    if (m_state == State::Edit)
         post();
 }
 
 void ClientDataSet::resetCursor()
 {
-    row_ = 0;
-    bof_ = true;
-    eof_ = recordCount() == 0;
+    m_row = 0;
+    m_bof = true;
+    m_eof = recordCount() == 0;
 }
 
 void ClientDataSet::first()
@@ -101,33 +101,33 @@ void ClientDataSet::first()
 void ClientDataSet::last()
 {
     checkBrowseMode();
-    row_ = recordCount() > 0 ? recordCount() - 1 : 0;
-    eof_ = true;
-    bof_ = recordCount() == 0;
+    m_row = recordCount() > 0 ? recordCount() - 1 : 0;
+    m_eof = true;
+    m_bof = recordCount() == 0;
     notifyCursor();
 }
 
 void ClientDataSet::next()
 {
     checkBrowseMode();
-    if (row_ + 1 < recordCount()) {
-        ++row_;
-        bof_ = false;
+    if (m_row + 1 < recordCount()) {
+        ++m_row;
+        m_bof = false;
         notifyCursor();
     } else {
-        eof_ = true;
+        m_eof = true;
     }
 }
 
 void ClientDataSet::prior()
 {
     checkBrowseMode();
-    if (row_ > 0 && recordCount() > 0) {
-        --row_;
-        eof_ = false;
+    if (m_row > 0 && recordCount() > 0) {
+        --m_row;
+        m_eof = false;
         notifyCursor();
     } else {
-        bof_ = true;
+        m_bof = true;
     }
 }
 
@@ -136,15 +136,15 @@ void ClientDataSet::moveTo(int row)
     if (row < 0 || row >= recordCount())
         throw DataSetError(QStringLiteral("Row %1 out of range (%2 rows)").arg(row).arg(recordCount()));
     checkBrowseMode();
-    row_ = row;
-    bof_ = eof_ = false;
+    m_row = row;
+    m_bof = m_eof = false;
     notifyCursor();
 }
 
 bool ClientDataSet::locate(const QString& fieldName, const QVariant& value)
 {
     checkBrowseMode();
-    const Column& column = table_.column(fieldByName(fieldName).index());
+    const Column& column = m_table.column(fieldByName(fieldName).index());
     Column wanted(column.def());
     try {
         wanted.appendValue(value);
@@ -179,7 +179,7 @@ bool ClientDataSet::locate(const QString& fieldName, const QVariant& value)
 
 QString ClientDataSet::displayText(int row, int column) const
 {
-    return ::displayText(table_.column(column), row, CurrentLocale());
+    return ::displayText(m_table.column(column), row, CurrentLocale());
 }
 
 QVariant ClientDataSet::fieldValue(const QString& name) const
@@ -190,22 +190,22 @@ QVariant ClientDataSet::fieldValue(const QString& name) const
 void ClientDataSet::edit()
 {
     checkActive("edit");
-    if (state_ == State::Edit)
+    if (m_state == State::Edit)
         return;
     if (recordCount() == 0)
         throw DataSetError(QStringLiteral("Cannot edit an empty dataset"));
-    editBuffer_.assign(size_t(fieldCount()), std::nullopt);
-    state_ = State::Edit;
+    m_editBuffer.assign(size_t(fieldCount()), std::nullopt);
+    m_state = State::Edit;
 }
 
 void ClientDataSet::setFieldValue(int column, const QVariant& value)
 {
-    if (state_ != State::Edit)
-        throw DataSetError(QStringLiteral("Dataset not in edit mode (field '%1')").arg(table_.column(column).def().name));
+    if (m_state != State::Edit)
+        throw DataSetError(QStringLiteral("Dataset not in edit mode (field '%1')").arg(m_table.column(column).def().name));
     // Convert now so a bad value is refused at assignment, as the field would.
-    Column scratch(table_.column(column).def());
+    Column scratch(m_table.column(column).def());
     scratch.appendValue(value);
-    editBuffer_[size_t(column)] = scratch.value(0);
+    m_editBuffer[size_t(column)] = scratch.value(0);
 }
 
 void ClientDataSet::setFieldValue(const QString& name, const QVariant& value)
@@ -215,52 +215,52 @@ void ClientDataSet::setFieldValue(const QString& name, const QVariant& value)
 
 QVariant ClientDataSet::editValue(int column) const
 {
-    if (state_ == State::Edit && editBuffer_[size_t(column)])
-        return *editBuffer_[size_t(column)];
+    if (m_state == State::Edit && m_editBuffer[size_t(column)])
+        return *m_editBuffer[size_t(column)];
     const int row = currentRow();
     return row < 0 ? QVariant() : value(row, column);
 }
 
 void ClientDataSet::post()
 {
-    if (state_ != State::Edit)
+    if (m_state != State::Edit)
         return;
     std::vector<std::optional<QVariant>> pending;
-    pending.swap(editBuffer_);
-    state_ = State::Browse;
+    pending.swap(m_editBuffer);
+    m_state = State::Browse;
     for (size_t c = 0; c < pending.size(); ++c) {
         if (!pending[c])
             continue;
-        table_.column(int(c)).setValue(row_, *pending[c]);
+        m_table.column(int(c)).setValue(m_row, *pending[c]);
         if (!controlsDisabled())
-            emit valueChanged(row_, int(c));
+            emit valueChanged(m_row, int(c));
     }
 }
 
 void ClientDataSet::cancel()
 {
-    if (state_ != State::Edit)
+    if (m_state != State::Edit)
         return;
-    editBuffer_.clear();
-    state_ = State::Browse;
+    m_editBuffer.clear();
+    m_state = State::Browse;
 }
 
 void ClientDataSet::disableControls()
 {
-    ++disableCount_;
+    ++m_disableCount;
 }
 
 void ClientDataSet::enableControls()
 {
-    if (disableCount_ == 0)
+    if (m_disableCount == 0)
         return;
-    if (--disableCount_ == 0)
+    if (--m_disableCount == 0)
         emit dataSetReset();
 }
 
 void ClientDataSet::setDisplayFormat(int column, const QString& format)
 {
-    FieldDef& def = table_.column(column).def();
+    FieldDef& def = m_table.column(column).def();
     if (def.displayFormat == format)
         return;
     def.displayFormat = format;

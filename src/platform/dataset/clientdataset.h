@@ -29,26 +29,26 @@ public:
     // opens the dataset and moves to the first row. Throws DataSetError, leaving the
     // dataset unchanged, when the table's columns differ in length.
     void setData(DataTable table);
-    const DataTable& data() const { return table_; }
+    const DataTable& data() const { return m_table; }
 
     // Open keeps the current fields; close drops the rows and keeps the fields.
     void open();
     void close();
-    bool isActive() const { return state_ != State::Inactive; }
-    State state() const { return state_; }
+    bool isActive() const { return m_state != State::Inactive; }
+    State state() const { return m_state; }
     // Deletes every row, keeps the fields; does nothing on a closed dataset.
     void emptyDataSet();
 
-    int fieldCount() const { return int(fields_.size()); }
-    Field* field(int index) const { return fields_.at(size_t(index)).get(); }
+    int fieldCount() const { return int(m_fields.size()); }
+    Field* field(int index) const { return m_fields.at(size_t(index)).get(); }
     // Case-insensitive; nullptr / -1 when missing.
     Field* findField(const QString& name) const;
-    int fieldIndex(const QString& name) const { return table_.indexOf(name); }
+    int fieldIndex(const QString& name) const { return m_table.indexOf(name); }
     // Throws DataSetError "Field 'NAME' not found" when missing.
     Field& fieldByName(const QString& name) const;
 
     // 0 for a closed dataset.
-    int recordCount() const { return isActive() ? table_.rowCount() : 0; }
+    int recordCount() const { return isActive() ? m_table.rowCount() : 0; }
 
     // Cursor. Moving posts a pending edit first.
     void first();
@@ -56,19 +56,19 @@ public:
     void next();
     void prior();
     void moveTo(int row);
-    bool eof() const { return eof_; }
-    bool bof() const { return bof_; }
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
     // 1-based like the classic record number; 0 when there is no current row.
     int recNo() const { return currentRow() + 1; }
     // 0-based; -1 when there is no current row.
-    int currentRow() const { return recordCount() > 0 ? row_ : -1; }
+    int currentRow() const { return recordCount() > 0 ? m_row : -1; }
     // Moves to the first row whose field equals value (null matches null) and returns
     // true; leaves the cursor where it was and returns false when no row matches.
     bool locate(const QString& fieldName, const QVariant& value);
 
     // Values by position (no edit buffer). Rows and columns must be in range.
-    QVariant value(int row, int column) const { return table_.column(column).value(row); }
-    bool isNull(int row, int column) const { return table_.column(column).isNull(row); }
+    QVariant value(int row, int column) const { return m_table.column(column).value(row); }
+    bool isNull(int row, int column) const { return m_table.column(column).isNull(row); }
     QString displayText(int row, int column) const;
     // Current row, edit buffer included; throws DataSetError for a missing field.
     QVariant fieldValue(const QString& name) const;
@@ -83,7 +83,7 @@ public:
 
     void disableControls();
     void enableControls();
-    bool controlsDisabled() const { return disableCount_ > 0; }
+    bool controlsDisabled() const { return m_disableCount > 0; }
 
     void setDisplayFormat(int column, const QString& format);
 
@@ -102,12 +102,12 @@ private:
     void notifyReset();
     void notifyCursor();
 
-    DataTable table_;
-    std::vector<std::unique_ptr<Field>> fields_;
-    State state_ = State::Inactive;
-    int row_ = 0;
-    bool eof_ = true;
-    bool bof_ = true;
-    int disableCount_ = 0;
-    std::vector<std::optional<QVariant>> editBuffer_;
+    DataTable m_table;
+    std::vector<std::unique_ptr<Field>> m_fields;
+    State m_state = State::Inactive;
+    int m_row = 0;
+    bool m_eof = true;
+    bool m_bof = true;
+    int m_disableCount = 0;
+    std::vector<std::optional<QVariant>> m_editBuffer;
 };

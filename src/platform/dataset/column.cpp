@@ -21,7 +21,7 @@ QDateTime dateTimeFromKey(qint64 key)
     return QDateTime(QDate::fromJulianDay(day), QTime::fromMSecsSinceStartOfDay(int(ms)));
 }
 
-Column::Column(FieldDef def) : def_(std::move(def)), class_(fieldClassOf(def_.type)) {}
+Column::Column(FieldDef def) : m_def(std::move(def)), m_class(fieldClassOf(m_def.type)) {}
 
 namespace {
 bool storesDoubles(FieldClass c)
@@ -47,63 +47,63 @@ bool integerRangeOk(FieldType type, qint64 v)
 
 void Column::reserve(int rows)
 {
-    nulls_.reserve(size_t(rows));
-    if (class_ == FieldClass::String)
-        spans_.reserve(size_t(rows));
-    else if (storesDoubles(class_))
-        doubles_.reserve(size_t(rows));
+    m_nulls.reserve(size_t(rows));
+    if (m_class == FieldClass::String)
+        m_spans.reserve(size_t(rows));
+    else if (storesDoubles(m_class))
+        m_doubles.reserve(size_t(rows));
     else
-        ints_.reserve(size_t(rows));
+        m_ints.reserve(size_t(rows));
 }
 
 void Column::clear()
 {
-    nulls_.clear();
-    ints_.clear();
-    doubles_.clear();
-    spans_.clear();
-    text_.clear();
+    m_nulls.clear();
+    m_ints.clear();
+    m_doubles.clear();
+    m_spans.clear();
+    m_text.clear();
 }
 
 void Column::appendNull()
 {
-    nulls_.push_back(1);
-    if (class_ == FieldClass::String)
-        spans_.push_back({0, 0});
-    else if (storesDoubles(class_))
-        doubles_.push_back(0);
+    m_nulls.push_back(1);
+    if (m_class == FieldClass::String)
+        m_spans.push_back({0, 0});
+    else if (storesDoubles(m_class))
+        m_doubles.push_back(0);
     else
-        ints_.push_back(0);
+        m_ints.push_back(0);
 }
 
 void Column::appendInt(qint64 value)
 {
-    nulls_.push_back(0);
-    ints_.push_back(value);
+    m_nulls.push_back(0);
+    m_ints.push_back(value);
 }
 
 void Column::appendDouble(double value)
 {
-    nulls_.push_back(0);
-    doubles_.push_back(value);
+    m_nulls.push_back(0);
+    m_doubles.push_back(value);
 }
 
 void Column::appendText(std::string_view utf8)
 {
-    if (text_.size() + utf8.size() > std::numeric_limits<quint32>::max())
-        throw DataSetError(QStringLiteral("Field '%1' holds more text than a dataset can store").arg(def_.name));
-    nulls_.push_back(0);
-    spans_.push_back({quint32(text_.size()), quint32(utf8.size())});
-    text_.append(utf8);
+    if (m_text.size() + utf8.size() > std::numeric_limits<quint32>::max())
+        throw DataSetError(QStringLiteral("Field '%1' holds more text than a dataset can store").arg(m_def.name));
+    m_nulls.push_back(0);
+    m_spans.push_back({quint32(m_text.size()), quint32(utf8.size())});
+    m_text.append(utf8);
 }
 
 QVariant Column::value(int row) const
 {
     if (isNull(row))
         return {};
-    switch (class_) {
+    switch (m_class) {
     case FieldClass::Integer:
-        if (def_.type == FieldType::Int64)
+        if (m_def.type == FieldType::Int64)
             return QVariant(qlonglong(intAt(row)));
         return QVariant(int(intAt(row)));
     case FieldClass::Float:
@@ -124,7 +124,7 @@ QVariant Column::value(int row) const
 void Column::setValue(int row, const QVariant& value)
 {
     if (row < 0 || row >= rowCount())
-        throw DataSetError(QStringLiteral("Row %1 out of range for field '%2'").arg(row).arg(def_.name));
+        throw DataSetError(QStringLiteral("Row %1 out of range for field '%2'").arg(row).arg(m_def.name));
     store(row, value);
 }
 
@@ -141,11 +141,11 @@ void Column::storeText(int row, std::string_view utf8)
     }
     // An edited text goes to the end of the buffer; the old bytes stay unused
     // until the dataset is reloaded.
-    if (text_.size() + utf8.size() > std::numeric_limits<quint32>::max())
-        throw DataSetError(QStringLiteral("Field '%1' holds more text than a dataset can store").arg(def_.name));
-    spans_[size_t(row)] = {quint32(text_.size()), quint32(utf8.size())};
-    text_.append(utf8);
-    nulls_[size_t(row)] = 0;
+    if (m_text.size() + utf8.size() > std::numeric_limits<quint32>::max())
+        throw DataSetError(QStringLiteral("Field '%1' holds more text than a dataset can store").arg(m_def.name));
+    m_spans[size_t(row)] = {quint32(m_text.size()), quint32(utf8.size())};
+    m_text.append(utf8);
+    m_nulls[size_t(row)] = 0;
 }
 
 void Column::store(int row, const QVariant& value)
@@ -154,7 +154,7 @@ void Column::store(int row, const QVariant& value)
         if (row < 0)
             appendNull();
         else
-            nulls_[size_t(row)] = 1;
+            m_nulls[size_t(row)] = 1;
         return;
     }
 
@@ -163,12 +163,12 @@ void Column::store(int row, const QVariant& value)
         if (row < 0) {
             appendInt(v);
         } else {
-            ints_[size_t(row)] = v;
-            nulls_[size_t(row)] = 0;
+            m_ints[size_t(row)] = v;
+            m_nulls[size_t(row)] = 0;
         }
     };
 
-    switch (class_) {
+    switch (m_class) {
     case FieldClass::String: {
         QByteArray utf8 = value.toString().toUtf8();
         storeText(row, std::string_view(utf8.constData(), size_t(utf8.size())));
@@ -180,12 +180,12 @@ void Column::store(int row, const QVariant& value)
         bool ok = false;
         double d = value.toDouble(&ok);
         if (!ok || !std::isfinite(d) || typeId == QMetaType::QDate || typeId == QMetaType::QDateTime)
-            throw conversionError(def_, value);
+            throw conversionError(m_def, value);
         if (row < 0) {
             appendDouble(d);
         } else {
-            doubles_[size_t(row)] = d;
-            nulls_[size_t(row)] = 0;
+            m_doubles[size_t(row)] = d;
+            m_nulls[size_t(row)] = 0;
         }
         return;
     }
@@ -199,8 +199,8 @@ void Column::store(int row, const QVariant& value)
         } else if (typeId != QMetaType::QDate && typeId != QMetaType::QDateTime && typeId != QMetaType::QTime) {
             v = value.toLongLong(&ok);
         }
-        if (!ok || !integerRangeOk(def_.type, v))
-            throw conversionError(def_, value);
+        if (!ok || !integerRangeOk(m_def.type, v))
+            throw conversionError(m_def, value);
         putInt(v);
         return;
     }
@@ -215,7 +215,7 @@ void Column::store(int row, const QVariant& value)
         else if (s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
             putInt(0);
         else
-            throw conversionError(def_, value);
+            throw conversionError(m_def, value);
         return;
     }
     case FieldClass::Date: {
@@ -223,7 +223,7 @@ void Column::store(int row, const QVariant& value)
                   : typeId == QMetaType::QDate   ? value.toDate()
                                                  : QDate::fromString(value.toString(), Qt::ISODate);
         if (!d.isValid())
-            throw conversionError(def_, value);
+            throw conversionError(m_def, value);
         putInt(dateKey(d));
         return;
     }
@@ -232,7 +232,7 @@ void Column::store(int row, const QVariant& value)
                   : typeId == QMetaType::QTime   ? value.toTime()
                                                  : QTime::fromString(value.toString(), Qt::ISODateWithMs);
         if (!t.isValid())
-            throw conversionError(def_, value);
+            throw conversionError(m_def, value);
         putInt(timeKey(t));
         return;
     }
@@ -241,7 +241,7 @@ void Column::store(int row, const QVariant& value)
                        : typeId == QMetaType::QDate   ? QDateTime(value.toDate(), QTime(0, 0))
                                                       : QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
         if (!dt.isValid())
-            throw conversionError(def_, value);
+            throw conversionError(m_def, value);
         putInt(dateTimeKey(dt.date(), dt.time()));
         return;
     }

@@ -45,22 +45,22 @@ class Column {
 public:
     explicit Column(FieldDef def);
 
-    const FieldDef& def() const { return def_; }
-    FieldDef& def() { return def_; }
-    FieldClass fieldClass() const { return class_; }
-    int rowCount() const { return int(nulls_.size()); }
+    const FieldDef& def() const { return m_def; }
+    FieldDef& def() { return m_def; }
+    FieldClass fieldClass() const { return m_class; }
+    int rowCount() const { return int(m_nulls.size()); }
 
     void reserve(int rows);
-    void reserveText(size_t bytes) { text_.reserve(bytes); }
+    void reserveText(size_t bytes) { m_text.reserve(bytes); }
     void clear();
 
-    bool isNull(int row) const { return nulls_[size_t(row)] != 0; }
-    qint64 intAt(int row) const { return ints_[size_t(row)]; }
-    double doubleAt(int row) const { return doubles_[size_t(row)]; }
+    bool isNull(int row) const { return m_nulls[size_t(row)] != 0; }
+    qint64 intAt(int row) const { return m_ints[size_t(row)]; }
+    double doubleAt(int row) const { return m_doubles[size_t(row)]; }
     std::string_view textAt(int row) const
     {
-        const TextSpan& s = spans_[size_t(row)];
-        return std::string_view(text_.data() + s.offset, s.size);
+        const TextSpan& s = m_spans[size_t(row)];
+        return std::string_view(m_text.data() + s.offset, s.size);
     }
 
     // Appending in the storage form of the field class (the caller picks the right one).
@@ -84,11 +84,11 @@ private:
     void store(int row, const QVariant& value);
     void storeText(int row, std::string_view utf8);
 
-    FieldDef def_;
-    FieldClass class_;
-    std::vector<quint8> nulls_;
-    std::vector<qint64> ints_;
-    std::vector<double> doubles_;
-    std::vector<TextSpan> spans_;
-    std::string text_;
+    FieldDef m_def;
+    FieldClass m_class;
+    std::vector<quint8> m_nulls;
+    std::vector<qint64> m_ints;
+    std::vector<double> m_doubles;
+    std::vector<TextSpan> m_spans;
+    std::string m_text;
 };

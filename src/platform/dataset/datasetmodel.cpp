@@ -9,29 +9,29 @@ DataSetModel::DataSetModel(ClientDataSet* dataSet, QObject* parent) : QAbstractT
 
 void DataSetModel::setDataSet(ClientDataSet* dataSet)
 {
-    if (dataSet == dataSet_)
+    if (dataSet == m_dataSet)
         return;
     beginResetModel();
-    if (dataSet_)
-        disconnect(dataSet_, nullptr, this, nullptr);
-    dataSet_ = dataSet;
-    if (dataSet_) {
-        connect(dataSet_, &ClientDataSet::dataSetReset, this, &DataSetModel::onReset);
-        connect(dataSet_, &ClientDataSet::valueChanged, this, &DataSetModel::onValueChanged);
-        connect(dataSet_, &ClientDataSet::displayFormatChanged, this, &DataSetModel::onDisplayFormatChanged);
-        connect(dataSet_, &QObject::destroyed, this, [this] { setDataSet(nullptr); });
+    if (m_dataSet)
+        disconnect(m_dataSet, nullptr, this, nullptr);
+    m_dataSet = dataSet;
+    if (m_dataSet) {
+        connect(m_dataSet, &ClientDataSet::dataSetReset, this, &DataSetModel::onReset);
+        connect(m_dataSet, &ClientDataSet::valueChanged, this, &DataSetModel::onValueChanged);
+        connect(m_dataSet, &ClientDataSet::displayFormatChanged, this, &DataSetModel::onDisplayFormatChanged);
+        connect(m_dataSet, &QObject::destroyed, this, [this] { setDataSet(nullptr); });
     }
     endResetModel();
 }
 
 int DataSetModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() || !dataSet_ ? 0 : dataSet_->recordCount();
+    return parent.isValid() || !m_dataSet ? 0 : m_dataSet->recordCount();
 }
 
 int DataSetModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() || !dataSet_ || !dataSet_->isActive() ? 0 : dataSet_->fieldCount();
+    return parent.isValid() || !m_dataSet || !m_dataSet->isActive() ? 0 : m_dataSet->fieldCount();
 }
 
 QVariant DataSetModel::data(const QModelIndex& index, int role) const
@@ -39,9 +39,9 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
         return {};
     switch (role) {
-    case Qt::DisplayRole: return dataSet_->displayText(index.row(), index.column());
+    case Qt::DisplayRole: return m_dataSet->displayText(index.row(), index.column());
     case Qt::EditRole:
-    case Qt::UserRole: return dataSet_->value(index.row(), index.column());
+    case Qt::UserRole: return m_dataSet->value(index.row(), index.column());
     default: return {};
     }
 }
@@ -54,7 +54,7 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
         return section + 1;
     if (section < 0 || section >= columnCount())
         return {};
-    return dataSet_->field(section)->name();
+    return m_dataSet->field(section)->name();
 }
 
 Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const

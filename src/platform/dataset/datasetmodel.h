@@ -15,7 +15,7 @@ public:
     explicit DataSetModel(ClientDataSet* dataSet = nullptr, QObject* parent = nullptr);
 
     void setDataSet(ClientDataSet* dataSet);
-    ClientDataSet* dataSet() const { return dataSet_; }
+    ClientDataSet* dataSet() const { return m_dataSet; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -28,5 +28,5 @@ private:
     void onValueChanged(int row, int column);
     void onDisplayFormatChanged(int column);
 
-    QPointer<ClientDataSet> dataSet_;
+    QPointer<ClientDataSet> m_dataSet;
 };

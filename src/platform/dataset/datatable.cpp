@@ -5,23 +5,23 @@
 int DataTable::addField(FieldDef def)
 {
     const QString k = key(def.name);
-    if (index_.contains(k))
+    if (m_index.contains(k))
         throw DataSetError(QStringLiteral("Duplicate field name '%1'").arg(def.name));
-    const int index = int(columns_.size());
-    columns_.emplace_back(std::move(def));
-    index_.insert(k, index);
+    const int index = int(m_columns.size());
+    m_columns.emplace_back(std::move(def));
+    m_index.insert(k, index);
     return index;
 }
 
 int DataTable::indexOf(const QString& name) const
 {
-    return index_.value(key(name), -1);
+    return m_index.value(key(name), -1);
 }
 
 void DataTable::checkShape() const
 {
     const int rows = rowCount();
-    for (const Column& c : columns_)
+    for (const Column& c : m_columns)
         if (c.rowCount() != rows)
             throw DataSetError(QStringLiteral("Field '%1' has %2 values where %3 rows were expected")
                                    .arg(c.def().name)
@@ -31,12 +31,12 @@ void DataTable::checkShape() const
 
 void DataTable::reserveRows(int rows)
 {
-    for (Column& c : columns_)
+    for (Column& c : m_columns)
         c.reserve(rows);
 }
 
 void DataTable::clearRows()
 {
-    for (Column& c : columns_)
+    for (Column& c : m_columns)
         c.clear();
 }

@@ -14,15 +14,15 @@ public:
     // Throws DataSetError when a field of that name (ignoring case) exists already.
     int addField(FieldDef def);
 
-    int fieldCount() const { return int(columns_.size()); }
-    const Column& column(int index) const { return columns_[size_t(index)]; }
-    Column& column(int index) { return columns_[size_t(index)]; }
+    int fieldCount() const { return int(m_columns.size()); }
+    const Column& column(int index) const { return m_columns[size_t(index)]; }
+    Column& column(int index) { return m_columns[size_t(index)]; }
 
     // Case-insensitive lookup through a hash; -1 when there is no such field.
     int indexOf(const QString& name) const;
 
     // Rows of the first column; checkShape() makes sure the others agree.
-    int rowCount() const { return columns_.empty() ? 0 : columns_.front().rowCount(); }
+    int rowCount() const { return m_columns.empty() ? 0 : m_columns.front().rowCount(); }
     // Throws DataSetError naming the first column whose length differs from the first's.
     void checkShape() const;
 
@@ -32,6 +32,6 @@ public:
 private:
     static QString key(const QString& name) { return name.toCaseFolded(); }
 
-    std::vector<Column> columns_;
-    QHash<QString, int> index_;
+    std::vector<Column> m_columns;
+    QHash<QString, int> m_index;
 };

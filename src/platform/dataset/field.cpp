@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-const FieldDef& Field::def() const { return dataSet_->data().column(index_).def(); }
+const FieldDef& Field::def() const { return m_dataSet->data().column(m_index).def(); }
 QString Field::name() const { return def().name; }
 FieldType Field::type() const { return def().type; }
 FieldClass Field::fieldClass() const { return fieldClassOf(def().type); }
@@ -14,13 +14,13 @@ int Field::size() const { return def().size; }
 int Field::precision() const { return def().precision; }
 int Field::scale() const { return def().scale; }
 QString Field::displayFormat() const { return def().displayFormat; }
-void Field::setDisplayFormat(const QString& format) { dataSet_->setDisplayFormat(index_, format); }
+void Field::setDisplayFormat(const QString& format) { m_dataSet->setDisplayFormat(m_index, format); }
 
 QVariant Field::value() const
 {
-    if (dataSet_->currentRow() < 0 && dataSet_->state() != ClientDataSet::State::Edit)
+    if (m_dataSet->currentRow() < 0 && m_dataSet->state() != ClientDataSet::State::Edit)
         return {};
-    return dataSet_->editValue(index_);
+    return m_dataSet->editValue(m_index);
 }
 
 bool Field::isNull() const
@@ -44,16 +44,16 @@ bool Field::asBoolean() const { return value().toBool(); }
 
 QString Field::displayText() const
 {
-    const int row = dataSet_->currentRow();
+    const int row = m_dataSet->currentRow();
     if (row < 0)
         return {};
-    if (dataSet_->state() == ClientDataSet::State::Edit) {
+    if (m_dataSet->state() == ClientDataSet::State::Edit) {
         // Show the edit buffer in the field's own format.
         Column scratch(def());
         scratch.appendValue(value());
         return ::displayText(scratch, 0, CurrentLocale());
     }
-    return dataSet_->displayText(row, index_);
+    return m_dataSet->displayText(row, m_index);
 }
 
-void Field::setValue(const QVariant& value) { dataSet_->setFieldValue(index_, value); }
+void Field::setValue(const QVariant& value) { m_dataSet->setFieldValue(m_index, value); }

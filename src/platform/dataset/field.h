@@ -13,9 +13,9 @@ struct FieldDef;
 // Owned by the dataset; valid until the dataset's fields are rebuilt (setData()).
 class Field {
 public:
-    Field(ClientDataSet* dataSet, int index) : dataSet_(dataSet), index_(index) {}
+    Field(ClientDataSet* dataSet, int index) : m_dataSet(dataSet), m_index(index) {}
 
-    int index() const { return index_; }
+    int index() const { return m_index; }
     QString name() const;
     FieldType type() const;
     FieldClass fieldClass() const;
@@ -42,6 +42,6 @@ public:
 private:
     const FieldDef& def() const;
 
-    ClientDataSet* dataSet_;
-    int index_;
+    ClientDataSet* m_dataSet;
+    int m_index;
 };

@@ -35,19 +35,19 @@ std::optional<QJsonValue> ArgumentOf(const QJsonValue& message)
 
 } // namespace
 
-CallbackChannel::CallbackChannel(CallbackChannelSettings settings) : settings_(std::move(settings)) {}
+CallbackChannel::CallbackChannel(CallbackChannelSettings settings) : m_settings(std::move(settings)) {}
 
 CallbackChannel::~CallbackChannel()
 {
     {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-        if (running_)
-            running_->cancel();
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+        if (m_running)
+            m_running->cancel();
     }
-    stopRequested_.notify_all();
-    if (thread_.joinable())
-        thread_.join();
+    m_stopRequested.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 CallbackChannelSettings CallbackChannel::settingsFor(const DSConnection& connection, const QString& channelName,
@@ -65,28 +65,28 @@ CallbackChannelSettings CallbackChannel::settingsFor(const DSConnection& connect
 
 void CallbackChannel::registerCallback(std::shared_ptr<NamedCallback> callback)
 {
-    if (thread_.joinable())
+    if (m_thread.joinable())
         throw std::logic_error("the channel already has its callback");
-    callback_ = std::move(callback);
-    thread_ = std::thread([this] { run(); });
+    m_callback = std::move(callback);
+    m_thread = std::thread([this] { run(); });
 }
 
 bool CallbackChannel::pause(int ms)
 {
-    std::unique_lock lock(mutex_);
-    return !stopRequested_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping_; });
+    std::unique_lock lock(m_mutex);
+    return !m_stopRequested.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_stopping; });
 }
 
 void CallbackChannel::run()
 {
-    int pauseMs = settings_.firstPauseMs;
+    int pauseMs = m_settings.firstPauseMs;
     for (;;) {
         HttpSession session;
         {
-            std::lock_guard lock(mutex_);
-            if (stopping_)
+            std::lock_guard lock(m_mutex);
+            if (m_stopping)
                 return;
-            running_ = &session;
+            m_running = &session;
         }
         bool cancelled = false;
         bool answered = false;
@@ -98,41 +98,41 @@ void CallbackChannel::run()
             // a garbled poll answer: register again like after a drop
         }
         {
-            std::lock_guard lock(mutex_);
-            running_ = nullptr;
-            if (stopping_)
+            std::lock_guard lock(m_mutex);
+            m_running = nullptr;
+            if (m_stopping)
                 return;
         }
         if (cancelled)
             return;
         // A channel that stood for a while starts again with the short pause.
         if (answered)
-            pauseMs = settings_.firstPauseMs;
+            pauseMs = m_settings.firstPauseMs;
         if (!pause(pauseMs))
             return;
-        pauseMs = std::min(pauseMs * 2, settings_.maxPauseMs);
+        pauseMs = std::min(pauseMs * 2, m_settings.maxPauseMs);
     }
 }
 
 // One registration: polls until the channel closes or breaks (by exception).
 void CallbackChannel::consume(HttpSession& session, bool& answered)
 {
-    QString context = settings_.datasnapContext;
+    QString context = m_settings.datasnapContext;
     if (!context.isEmpty() && !context.endsWith(QLatin1Char('/')))
         context += QLatin1Char('/');
     const QString base = QStringLiteral("http://%1:%2/%3rest/DSAdmin/ConsumeClientChannel/")
-                             .arg(settings_.hostName, settings_.port, context);
+                             .arg(m_settings.hostName, m_settings.port, context);
     const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
 
-    QString callbackId = callback_->name();
+    QString callbackId = m_callback->name();
     QJsonValue responseData = QStringLiteral("");
     for (;;) {
-        const QString url = base + Segment(settings_.channelName) + QLatin1Char('/') + Segment(settings_.managerId)
+        const QString url = base + Segment(m_settings.channelName) + QLatin1Char('/') + Segment(m_settings.managerId)
                             + QLatin1Char('/') + Segment(callbackId) + QStringLiteral("//") + Segment(token);
         const QByteArray body = QJsonDocument(QJsonObject{{QStringLiteral("_parameters"), QJsonArray{responseData}}})
                                     .toJson(QJsonDocument::Compact);
         HttpSession::Answer answer =
-            session.post(url.toStdString(), body, settings_.connectTimeoutMs, settings_.pollTimeoutMs);
+            session.post(url.toStdString(), body, m_settings.connectTimeoutMs, m_settings.pollTimeoutMs);
         if (answer.status != 200)
             throw ServerCallError(ServerCallError::Kind::BadAnswer,
                                   QStringLiteral("the channel poll was answered with HTTP status %1").arg(answer.status));
@@ -150,7 +150,7 @@ void CallbackChannel::consume(HttpSession& session, bool& answered)
             continue;
         }
         try {
-            responseData = callback_->Execute(*arg);
+            responseData = m_callback->Execute(*arg);
         } catch (const std::exception&) {
             responseData = false;  // a failing callback answers false and the channel goes on
         }

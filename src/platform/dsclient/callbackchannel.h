@@ -59,20 +59,20 @@ public:
     // Starts the channel's thread for this callback (one callback per channel).
     void registerCallback(std::shared_ptr<NamedCallback> callback);
 
-    const CallbackChannelSettings& settings() const { return settings_; }
+    const CallbackChannelSettings& settings() const { return m_settings; }
 
 private:
     void run();
     void consume(HttpSession& session, bool& answered);
     bool pause(int ms);
 
-    CallbackChannelSettings settings_;
-    std::shared_ptr<NamedCallback> callback_;
-    std::thread thread_;
-    std::mutex mutex_;
-    std::condition_variable stopRequested_;
-    bool stopping_ = false;
-    HttpSession* running_ = nullptr;  // the session of the current registration
+    CallbackChannelSettings m_settings;
+    std::shared_ptr<NamedCallback> m_callback;
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_stopRequested;
+    bool m_stopping = false;
+    HttpSession* m_running = nullptr;  // the session of the current registration
 };
 
 } // namespace dsclient

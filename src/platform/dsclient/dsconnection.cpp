@@ -25,7 +25,7 @@ void CheckName(const QString& name)
 
 DSConnection::DSConnection()
 {
-    parameters_ = {
+    m_parameters = {
         {kDriverName, QStringLiteral("DataSnap")},
         {kDriverUnit, QStringLiteral("Data.DBXDataSnap")},
         {kCommunicationProtocol, QStringLiteral("tcp/ip")},
@@ -41,9 +41,9 @@ DSConnection::~DSConnection() = default;
 std::unique_ptr<DSConnection> DSConnection::clone() const
 {
     auto copy = std::make_unique<DSConnection>();
-    copy->parameters_ = parameters_;
-    copy->connectTimeoutMs_ = connectTimeoutMs_;
-    copy->responseTimeoutMs_ = responseTimeoutMs_;
+    copy->m_parameters = m_parameters;
+    copy->m_connectTimeoutMs = m_connectTimeoutMs;
+    copy->m_responseTimeoutMs = m_responseTimeoutMs;
     return copy;
 }
 
@@ -61,10 +61,10 @@ void DSConnection::open()
 {
     if (isOpen())
         return;
-    session_ = std::make_unique<HttpSession>();
+    m_session = std::make_unique<HttpSession>();
     try {
         post(QString::fromLatin1(kServerClass), QStringLiteral("EchoString"),
-             QJsonArray{QStringLiteral("velkora")}, connectTimeoutMs_);
+             QJsonArray{QStringLiteral("velkora")}, m_connectTimeoutMs);
     } catch (...) {
         close();
         throw;
@@ -73,7 +73,7 @@ void DSConnection::open()
 
 void DSConnection::close()
 {
-    session_.reset();
+    m_session.reset();
 }
 
 ServerCallResult DSConnection::call(const QString& method, const QJsonArray& inputs)
@@ -88,7 +88,7 @@ ServerCallResult DSConnection::call(const QString& className, const QString& met
     CheckName(method);
     open();
     try {
-        return post(className, method, inputs, responseTimeoutMs_);
+        return post(className, method, inputs, m_responseTimeoutMs);
     } catch (const ServerCallError& error) {
         if (error.kind() != Kind::ServerError)
             close();
@@ -103,7 +103,7 @@ ServerCallResult DSConnection::post(const QString& className, const QString& met
     const QByteArray body =
         QJsonDocument(QJsonObject{{QStringLiteral("_parameters"), inputs}}).toJson(QJsonDocument::Compact);
     HttpSession::Answer answer =
-        session_->post(url.toStdString(), body, connectTimeoutMs_, totalTimeoutMs);
+        m_session->post(url.toStdString(), body, m_connectTimeoutMs, totalTimeoutMs);
     if (answer.status == 200)
         return ServerCallResult(std::move(answer.paddedBody), answer.bodySize);
 

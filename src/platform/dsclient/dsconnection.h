@@ -37,9 +37,9 @@ public:
     DSConnection(const DSConnection&) = delete;
     DSConnection& operator=(const DSConnection&) = delete;
 
-    QString parameter(const QString& name) const { return parameters_.value(name); }
-    void setParameter(const QString& name, const QString& value) { parameters_.insert(name, value); }
-    const QMap<QString, QString>& parameters() const { return parameters_; }
+    QString parameter(const QString& name) const { return m_parameters.value(name); }
+    void setParameter(const QString& name, const QString& value) { m_parameters.insert(name, value); }
+    const QMap<QString, QString>& parameters() const { return m_parameters; }
 
     QString hostName() const { return parameter(kHostName); }
     void setHostName(const QString& host) { setParameter(kHostName, host); }
@@ -48,10 +48,10 @@ public:
     // No login prompt and no DBX user name or password: the login is the program's own.
     bool loginPrompt() const { return false; }
 
-    int connectTimeoutMs() const { return connectTimeoutMs_; }
-    void setConnectTimeoutMs(int ms) { connectTimeoutMs_ = ms; }
-    int responseTimeoutMs() const { return responseTimeoutMs_; }
-    void setResponseTimeoutMs(int ms) { responseTimeoutMs_ = ms; }
+    int connectTimeoutMs() const { return m_connectTimeoutMs; }
+    void setConnectTimeoutMs(int ms) { m_connectTimeoutMs = ms; }
+    int responseTimeoutMs() const { return m_responseTimeoutMs; }
+    void setResponseTimeoutMs(int ms) { m_responseTimeoutMs = ms; }
 
     // A new, closed connection with the same parameters and time-outs; the
     // session is never shared.
@@ -63,7 +63,7 @@ public:
     void open();
     // Drops the session and its kept-alive TCP connection.
     void close();
-    bool isOpen() const { return session_ != nullptr; }
+    bool isOpen() const { return m_session != nullptr; }
 
     // Calls <kServerClass>.<method>, opening first when closed. A sent call is
     // never repeated. Throws ServerCallError; after a transport failure or a
@@ -78,10 +78,10 @@ private:
     ServerCallResult post(const QString& className, const QString& method, const QJsonArray& inputs,
                           int totalTimeoutMs);
 
-    QMap<QString, QString> parameters_;
-    int connectTimeoutMs_ = kDefaultConnectTimeoutMs;
-    int responseTimeoutMs_ = kDefaultResponseTimeoutMs;
-    std::unique_ptr<HttpSession> session_;
+    QMap<QString, QString> m_parameters;
+    int m_connectTimeoutMs = kDefaultConnectTimeoutMs;
+    int m_responseTimeoutMs = kDefaultResponseTimeoutMs;
+    std::unique_ptr<HttpSession> m_session;
 };
 
 } // namespace dsclient

@@ -83,16 +83,16 @@ struct HttpSession::Handles {
     }
 };
 
-HttpSession::HttpSession() : handles_(std::make_unique<Handles>())
+HttpSession::HttpSession() : m_handles(std::make_unique<Handles>())
 {
     InitCurlOnce();
-    handles_->multi = curl_multi_init();
-    handles_->easy = curl_easy_init();
-    handles_->headers = curl_slist_append(handles_->headers, "Content-Type: application/json");
-    handles_->headers = curl_slist_append(handles_->headers, "Accept: application/json");
+    m_handles->multi = curl_multi_init();
+    m_handles->easy = curl_easy_init();
+    m_handles->headers = curl_slist_append(m_handles->headers, "Content-Type: application/json");
+    m_handles->headers = curl_slist_append(m_handles->headers, "Accept: application/json");
     // No "Expect: 100-continue" round trip for bigger bodies.
-    handles_->headers = curl_slist_append(handles_->headers, "Expect:");
-    if (!handles_->multi || !handles_->easy || !handles_->headers)
+    m_handles->headers = curl_slist_append(m_handles->headers, "Expect:");
+    if (!m_handles->multi || !m_handles->easy || !m_handles->headers)
         throw std::bad_alloc();
 }
 
@@ -100,17 +100,17 @@ HttpSession::~HttpSession() = default;
 
 void HttpSession::cancel()
 {
-    cancelled_ = true;
-    curl_multi_wakeup(handles_->multi);
+    m_cancelled = true;
+    curl_multi_wakeup(m_handles->multi);
 }
 
 HttpSession::Answer HttpSession::post(const std::string& url, const QByteArray& jsonBody,
                                       int connectTimeoutMs, int totalTimeoutMs)
 {
-    if (cancelled_)
+    if (m_cancelled)
         throw ServerCallError(Kind::Cancelled, QStringLiteral("the session was cancelled"));
 
-    CURL* easy = handles_->easy;
+    CURL* easy = m_handles->easy;
     Transfer transfer;
     char errorText[CURL_ERROR_SIZE] = {};
 
@@ -120,7 +120,7 @@ HttpSession::Answer HttpSession::post(const std::string& url, const QByteArray& 
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_TCP_NODELAY, 1L);
     curl_easy_setopt(easy, CURLOPT_TCP_KEEPALIVE, 1L);
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, handles_->headers);
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, m_handles->headers);
     curl_easy_setopt(easy, CURLOPT_POST, 1L);
     curl_easy_setopt(easy, CURLOPT_POSTFIELDS, jsonBody.constData());
     curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(jsonBody.size()));
@@ -136,31 +136,31 @@ HttpSession::Answer HttpSession::post(const std::string& url, const QByteArray& 
     curl_easy_setopt(easy, CURLOPT_PREREQDATA, &transfer);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
 
-    curl_multi_add_handle(handles_->multi, easy);
+    curl_multi_add_handle(m_handles->multi, easy);
     int running = 1;
     CURLcode result = CURLE_OK;
     bool cancelledNow = false;
     // Bounded by the time-outs set above; a cancel wakes the poll at once.
     while (running) {
-        if (curl_multi_perform(handles_->multi, &running) != CURLM_OK) {
+        if (curl_multi_perform(m_handles->multi, &running) != CURLM_OK) {
             result = CURLE_RECV_ERROR;
             break;
         }
-        if (cancelled_) {
+        if (m_cancelled) {
             cancelledNow = true;
             break;
         }
         if (running)
-            curl_multi_poll(handles_->multi, nullptr, 0, 1000, nullptr);
+            curl_multi_poll(m_handles->multi, nullptr, 0, 1000, nullptr);
     }
     int pending = 0;
-    while (CURLMsg* message = curl_multi_info_read(handles_->multi, &pending)) {
+    while (CURLMsg* message = curl_multi_info_read(m_handles->multi, &pending)) {
         if (message->msg == CURLMSG_DONE && message->easy_handle == easy)
             result = message->data.result;
     }
     long status = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-    curl_multi_remove_handle(handles_->multi, easy);
+    curl_multi_remove_handle(m_handles->multi, easy);
 
     if (cancelledNow)
         throw ServerCallError(Kind::Cancelled, QStringLiteral("the transfer was cancelled"));

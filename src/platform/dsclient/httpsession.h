@@ -43,8 +43,8 @@ public:
 
 private:
     struct Handles;
-    std::unique_ptr<Handles> handles_;
-    std::atomic<bool> cancelled_{false};
+    std::unique_ptr<Handles> m_handles;
+    std::atomic<bool> m_cancelled{false};
 };
 
 } // namespace dsclient

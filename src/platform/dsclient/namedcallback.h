@@ -10,16 +10,16 @@ namespace dsclient {
 // work to the main thread with a queued invocation instead).
 class NamedCallback {
 public:
-    explicit NamedCallback(QString name) : name_(std::move(name)) {}
+    explicit NamedCallback(QString name) : m_name(std::move(name)) {}
     virtual ~NamedCallback() = default;
 
-    const QString& name() const { return name_; }
+    const QString& name() const { return m_name; }
 
     // Called for every message on the channel; the answer goes back to the server.
     virtual QJsonValue Execute(const QJsonValue& arg) = 0;
 
 private:
-    QString name_;
+    QString m_name;
 };
 
 } // namespace dsclient

@@ -4,8 +4,8 @@ namespace dsclient {
 
 ServerCallError::ServerCallError(Kind kind, const QString& text, const QString& serverText)
     : std::runtime_error(QStringLiteral("%1: %2").arg(QLatin1String(kindName(kind)), text).toStdString()),
-      kind_(kind),
-      serverText_(serverText)
+      m_kind(kind),
+      m_serverText(serverText)
 {
 }
 

@@ -21,15 +21,15 @@ public:
 
     ServerCallError(Kind kind, const QString& text, const QString& serverText = {});
 
-    Kind kind() const { return kind_; }
+    Kind kind() const { return m_kind; }
     // The server's own text for Kind::ServerError, empty otherwise.
-    const QString& serverText() const { return serverText_; }
+    const QString& serverText() const { return m_serverText; }
 
     static const char* kindName(Kind kind);
 
 private:
-    Kind kind_;
-    QString serverText_;
+    Kind m_kind;
+    QString m_serverText;
 };
 
 } // namespace dsclient

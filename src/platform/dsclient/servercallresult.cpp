@@ -64,15 +64,15 @@ std::string_view RawText(simdjson::ondemand::value value)
 } // namespace
 
 ServerCallResult::ServerCallResult(std::string paddedBody, std::size_t bodySize)
-    : body_(std::move(paddedBody)), bodySize_(bodySize)
+    : m_body(std::move(paddedBody)), m_bodySize(bodySize)
 {
-    if (body_.size() < bodySize_ + simdjson::SIMDJSON_PADDING)
-        body_.resize(bodySize_ + simdjson::SIMDJSON_PADDING, '\0');
+    if (m_body.size() < m_bodySize + simdjson::SIMDJSON_PADDING)
+        m_body.resize(m_bodySize + simdjson::SIMDJSON_PADDING, '\0');
 
     simdjson::ondemand::parser parser;
     simdjson::ondemand::document document;
     simdjson::ondemand::object top;
-    if (parser.iterate(body_.data(), bodySize_, body_.size()).get(document)
+    if (parser.iterate(m_body.data(), m_bodySize, m_body.size()).get(document)
         || document.get_object().get(top))
         Bad(QStringLiteral("the answer is not a JSON object: %1").arg(Excerpt(rawBody())));
 
@@ -104,7 +104,7 @@ ServerCallResult::ServerCallResult(std::string paddedBody, std::size_t bodySize)
                 simdjson::ondemand::value value;
                 if (element.get(value))
                     Bad(QStringLiteral("the result array is not valid JSON: %1").arg(Excerpt(rawBody())));
-                values_.push_back(RawText(value));
+                m_values.push_back(RawText(value));
             }
             haveResult = true;
         } else if (key != "result") {
@@ -120,26 +120,26 @@ ServerCallResult::ServerCallResult(std::string paddedBody, std::size_t bodySize)
         Bad(QStringLiteral("the answer has trailing or truncated content: %1").arg(Excerpt(rawBody())));
     if (!haveResult)
         Bad(QStringLiteral("the answer has neither \"result\" nor \"error\": %1").arg(Excerpt(rawBody())));
-    parsed_.resize(values_.size());
+    m_parsed.resize(m_values.size());
 }
 
 std::string_view ServerCallResult::rawValue(int i) const
 {
     if (i < 0 || i >= count())
         Bad(QStringLiteral("the answer has no value %1 (it has %2)").arg(i).arg(count()));
-    return values_[std::size_t(i)];
+    return m_values[std::size_t(i)];
 }
 
 std::size_t ServerCallResult::rawValueCapacity(int i) const
 {
     const std::string_view raw = rawValue(i);
-    return body_.size() - std::size_t(raw.data() - body_.data());
+    return m_body.size() - std::size_t(raw.data() - m_body.data());
 }
 
 QJsonValue ServerCallResult::value(int i) const
 {
     const std::string_view raw = rawValue(i);
-    auto& slot = parsed_[std::size_t(i)];
+    auto& slot = m_parsed[std::size_t(i)];
     if (!slot) {
         // Wrapped in an array so that scalars parse too.
         QByteArray wrapped;
@@ -156,7 +156,7 @@ QJsonValue ServerCallResult::value(int i) const
 
 QJsonValue ServerCallResult::returnValue() const
 {
-    if (values_.empty())
+    if (m_values.empty())
         Bad(QStringLiteral("the answer carries no return value"));
     return value(count() - 1);
 }

@@ -21,7 +21,7 @@ public:
     // for anything that is not JSON of the expected shape.
     ServerCallResult(std::string paddedBody, std::size_t bodySize);
 
-    int count() const { return int(values_.size()); }
+    int count() const { return int(m_values.size()); }
 
     // The JSON text of value i, pointing into the kept body. The body buffer goes
     // on for rawValueCapacity(i) bytes from its start (padding included).
@@ -35,13 +35,13 @@ public:
     QJsonValue returnValue() const;
     QJsonArray values() const;
 
-    std::string_view rawBody() const { return std::string_view(body_.data(), bodySize_); }
+    std::string_view rawBody() const { return std::string_view(m_body.data(), m_bodySize); }
 
 private:
-    std::string body_;
-    std::size_t bodySize_;
-    std::vector<std::string_view> values_;
-    mutable std::vector<std::optional<QJsonValue>> parsed_;
+    std::string m_body;
+    std::size_t m_bodySize;
+    std::vector<std::string_view> m_values;
+    mutable std::vector<std::optional<QJsonValue>> m_parsed;
 };
 
 } // namespace dsclient

@@ -30,16 +30,16 @@ bool IsTextKind(DisplayKind kind)
 // or a picture, the search runs in the first shown text column instead.
 class GridTableView : public QTableView {
 public:
-    GridTableView(const DataGrid* grid, QWidget* parent) : QTableView(parent), grid_(grid) {}
+    GridTableView(const DataGrid* grid, QWidget* parent) : QTableView(parent), m_grid(grid) {}
 
     void keyboardSearch(const QString& search) override
     {
         if (!model() || model()->rowCount() == 0)
             return;
         const QModelIndex current = currentIndex();
-        const ColumnTable& columns = grid_->columns();
+        const ColumnTable& columns = m_grid->columns();
         if (!current.isValid() || !IsTextKind(columns[size_t(current.column())].display)) {
-            for (int c : grid_->shownColumns()) {
+            for (int c : m_grid->shownColumns()) {
                 if (IsTextKind(columns[size_t(c)].display)) {
                     const int row = current.isValid() ? current.row() : 0;
                     selectionModel()->setCurrentIndex(model()->index(row, c), QItemSelectionModel::NoUpdate);
@@ -51,87 +51,87 @@ public:
     }
 
 private:
-    const DataGrid* grid_;
+    const DataGrid* m_grid;
 };
 
 } // namespace
 
 DataGrid::DataGrid(QWidget* parent)
     : QWidget(parent),
-      source_(new DataSetModel(nullptr, this)),
-      columnsModel_(new GridColumnsModel(this)),
-      rows_(new GridFilter(this)),
-      grouping_(new GridGrouping(this))
+      m_source(new DataSetModel(nullptr, this)),
+      m_columnsModel(new GridColumnsModel(this)),
+      m_rows(new GridFilter(this)),
+      m_grouping(new GridGrouping(this))
 {
-    columnsModel_->setSourceModel(source_);
-    rows_->setSourceModel(columnsModel_);
-    grouping_->setSourceModel(rows_);
-    rows_->setRowComparator([this](int a, int b, int column) { return columnsModel_->compareRows(a, b, column); });
+    m_columnsModel->setSourceModel(m_source);
+    m_rows->setSourceModel(m_columnsModel);
+    m_grouping->setSourceModel(m_rows);
+    m_rows->setRowComparator([this](int a, int b, int column) { return m_columnsModel->compareRows(a, b, column); });
 
-    view_ = new GridTableView(this, this);
-    view_->setObjectName(QStringLiteral("gridView"));
-    header_ = new GridHeader(view_);
-    header_->setObjectName(QStringLiteral("gridHeader"));
-    view_->setHorizontalHeader(header_);
-    view_->setModel(grouping_);
-    delegate_ = new GridDelegate(columnsModel_, [this](int viewRow) { return dataSetRow(viewRow); }, view_);
-    view_->setItemDelegate(delegate_);
-    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view_->setSelectionMode(QAbstractItemView::SingleSelection);
-    view_->setAlternatingRowColors(true);
-    view_->setWordWrap(true);
-    view_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    view_->verticalHeader()->setMinimumSectionSize(1);
-    header_->setMinimumSectionSize(0);
-    header_->setDefaultAlignment(Qt::AlignCenter);
-    view_->installEventFilter(this);
+    m_view = new GridTableView(this, this);
+    m_view->setObjectName(QStringLiteral("gridView"));
+    m_header = new GridHeader(m_view);
+    m_header->setObjectName(QStringLiteral("gridHeader"));
+    m_view->setHorizontalHeader(m_header);
+    m_view->setModel(m_grouping);
+    m_delegate = new GridDelegate(m_columnsModel, [this](int viewRow) { return dataSetRow(viewRow); }, m_view);
+    m_view->setItemDelegate(m_delegate);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->setAlternatingRowColors(true);
+    m_view->setWordWrap(true);
+    m_view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_view->verticalHeader()->setMinimumSectionSize(1);
+    m_header->setMinimumSectionSize(0);
+    m_header->setDefaultAlignment(Qt::AlignCenter);
+    m_view->installEventFilter(this);
 
-    footer_ = new GridFooter(view_, rows_, this);
+    m_footer = new GridFooter(m_view, m_rows, this);
 
-    customizeButton_ = new QToolButton(view_);
-    customizeButton_->setObjectName(QStringLiteral("columnCustomizeButton"));
-    customizeButton_->setToolTip(QStringLiteral("Sütunlar"));
-    customizeButton_->setArrowType(Qt::DownArrow);
-    customizeButton_->setAutoRaise(true);
-    customizeButton_->setFocusPolicy(Qt::NoFocus);
+    m_customizeButton = new QToolButton(m_view);
+    m_customizeButton->setObjectName(QStringLiteral("columnCustomizeButton"));
+    m_customizeButton->setToolTip(QStringLiteral("Sütunlar"));
+    m_customizeButton->setArrowType(Qt::DownArrow);
+    m_customizeButton->setAutoRaise(true);
+    m_customizeButton->setFocusPolicy(Qt::NoFocus);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(view_);
-    layout->addWidget(footer_);
+    layout->addWidget(m_view);
+    layout->addWidget(m_footer);
 
     // A model reset rebuilds the header's sections: put the columns' state back.
-    connect(grouping_, &QAbstractItemModel::modelReset, this, [this] {
+    connect(m_grouping, &QAbstractItemModel::modelReset, this, [this] {
         applyColumnState();
         refreshFooter();
     });
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(rows_, signal, this, &DataGrid::refreshFooter);
-    connect(rows_, &QAbstractItemModel::layoutChanged, this, &DataGrid::refreshFooter);
-    connect(rows_, &QAbstractItemModel::dataChanged, this, &DataGrid::refreshFooter);
-    connect(header_, &QHeaderView::sectionResized, this, [this](int column, int, int size) {
-        if (!applying_ && column < int(widths_.size()) && size > 0)
-            widths_[size_t(column)] = size;
+        connect(m_rows, signal, this, &DataGrid::refreshFooter);
+    connect(m_rows, &QAbstractItemModel::layoutChanged, this, &DataGrid::refreshFooter);
+    connect(m_rows, &QAbstractItemModel::dataChanged, this, &DataGrid::refreshFooter);
+    connect(m_header, &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+        if (!m_applying && column < int(m_widths.size()) && size > 0)
+            m_widths[size_t(column)] = size;
     });
-    connect(header_, &GridHeader::filterButtonClicked, this, &DataGrid::showFilterMenu);
-    header_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(header_, &QWidget::customContextMenuRequested, this, [this] {
-        if (options_.columnCustomization)
+    connect(m_header, &GridHeader::filterButtonClicked, this, &DataGrid::showFilterMenu);
+    m_header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_header, &QWidget::customContextMenuRequested, this, [this] {
+        if (m_options.columnCustomization)
             showCustomizeMenu();
     });
-    connect(customizeButton_, &QToolButton::clicked, this, &DataGrid::showCustomizeMenu);
-    connect(view_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+    connect(m_customizeButton, &QToolButton::clicked, this, &DataGrid::showCustomizeMenu);
+    connect(m_view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         const int row = dataSetRow(index.row());
         if (row >= 0)
             emit rowDoubleClicked(row);
     });
-    connect(view_, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
-        if (grouping_->rowKind(index.row()) == GridGrouping::GroupTitleRow)
-            grouping_->toggleGroup(index.row());
+    connect(m_view, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (m_grouping->rowKind(index.row()) == GridGrouping::GroupTitleRow)
+            m_grouping->toggleGroup(index.row());
     });
-    connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this, &DataGrid::onCurrentChanged);
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this, &DataGrid::onCurrentChanged);
 
     applyGridStyle(GridStyle::standard());
     applyOptions();
@@ -141,87 +141,87 @@ DataGrid::~DataGrid() = default;
 
 void DataGrid::setColumns(ColumnTable columns)
 {
-    shown_.clear();
-    offered_.clear();
+    m_shown.clear();
+    m_offered.clear();
     for (const ColumnSpec& c : columns) {
-        shown_.push_back(c.isShown());
-        offered_.push_back(c.isOffered());
+        m_shown.push_back(c.isShown());
+        m_offered.push_back(c.isOffered());
     }
-    widths_.assign(columns.size(), 0);
+    m_widths.assign(columns.size(), 0);
     std::optional<std::pair<int, Qt::SortOrder>> sort;
     for (size_t i = 0; i < columns.size() && !sort; ++i)
         if (columns[i].sort)
             sort = std::make_pair(int(i), *columns[i].sort);
-    rows_->clearFilters();
-    columnsModel_->setColumns(std::move(columns));
+    m_rows->clearFilters();
+    m_columnsModel->setColumns(std::move(columns));
     if (sort)
-        header_->setSortIndicator(sort->first, sort->second);
+        m_header->setSortIndicator(sort->first, sort->second);
     else
-        header_->setSortIndicator(-1, Qt::AscendingOrder);
-    rows_->sort(sort ? sort->first : -1, sort ? sort->second : Qt::AscendingOrder);
+        m_header->setSortIndicator(-1, Qt::AscendingOrder);
+    m_rows->sort(sort ? sort->first : -1, sort ? sort->second : Qt::AscendingOrder);
     applyColumnState();
-    setFooterSummaries(summaries_);
+    setFooterSummaries(m_summaries);
 }
 
 const ColumnTable& DataGrid::columns() const
 {
-    return columnsModel_->columns();
+    return m_columnsModel->columns();
 }
 
 void DataGrid::setOptions(const GridOptions& options)
 {
-    options_ = options;
+    m_options = options;
     applyOptions();
 }
 
 void DataGrid::applyOptions()
 {
-    view_->setSelectionBehavior(options_.wholeRowSelection ? QAbstractItemView::SelectRows
+    m_view->setSelectionBehavior(m_options.wholeRowSelection ? QAbstractItemView::SelectRows
                                                            : QAbstractItemView::SelectItems);
-    delegate_->setFocusRectangle(options_.focusRectangle);
+    m_delegate->setFocusRectangle(m_options.focusRectangle);
     // Sorting by header keeps the sort column the table asked for.
-    const int sortColumn = rows_->sortColumn();
-    const Qt::SortOrder sortOrder = rows_->sortOrder();
-    header_->setSortIndicator(sortColumn, sortOrder);
-    view_->setSortingEnabled(options_.sorting);
-    header_->setSortIndicatorShown(options_.sorting);
-    rows_->sort(sortColumn, sortOrder);
-    header_->setFilterButtons(options_.headerFilters);
-    header_->setVisible(options_.showHeader);
-    header_->setFixedHeight(options_.headerHeight);
-    view_->verticalHeader()->setDefaultSectionSize(options_.rowHeight);
-    view_->verticalHeader()->setVisible(options_.indicatorWidth > 0);
-    view_->verticalHeader()->setFixedWidth(options_.indicatorWidth);
-    customizeButton_->setVisible(options_.columnCustomization && options_.showHeader);
-    footer_->setVisible(options_.showFooter || !summaries_.empty());
+    const int sortColumn = m_rows->sortColumn();
+    const Qt::SortOrder sortOrder = m_rows->sortOrder();
+    m_header->setSortIndicator(sortColumn, sortOrder);
+    m_view->setSortingEnabled(m_options.sorting);
+    m_header->setSortIndicatorShown(m_options.sorting);
+    m_rows->sort(sortColumn, sortOrder);
+    m_header->setFilterButtons(m_options.headerFilters);
+    m_header->setVisible(m_options.showHeader);
+    m_header->setFixedHeight(m_options.headerHeight);
+    m_view->verticalHeader()->setDefaultSectionSize(m_options.rowHeight);
+    m_view->verticalHeader()->setVisible(m_options.indicatorWidth > 0);
+    m_view->verticalHeader()->setFixedWidth(m_options.indicatorWidth);
+    m_customizeButton->setVisible(m_options.columnCustomization && m_options.showHeader);
+    m_footer->setVisible(m_options.showFooter || !m_summaries.empty());
     placeCustomizeButton();
-    view_->viewport()->update();
+    m_view->viewport()->update();
 }
 
 void DataGrid::applyGridStyle(const GridStyle& style)
 {
-    style_ = style;
-    view_->setStyleSheet(GridStyleSheet(style));
-    view_->setFont(style.font());
-    delegate_->setGridStyle(style);
-    footer_->setGridStyle(style);
-    customizeButton_->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; }")
+    m_style = style;
+    m_view->setStyleSheet(GridStyleSheet(style));
+    m_view->setFont(style.font());
+    m_delegate->setGridStyle(style);
+    m_footer->setGridStyle(style);
+    m_customizeButton->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; }")
                                         .arg(style.headerBackground.name()));
-    view_->viewport()->update();
+    m_view->viewport()->update();
 }
 
 void DataGrid::setDataSet(ClientDataSet* dataSet)
 {
-    if (detached_) {
-        detachedFrom_ = dataSet;
+    if (m_detached) {
+        m_detachedFrom = dataSet;
         return;
     }
-    source_->setDataSet(dataSet);
+    m_source->setDataSet(dataSet);
 }
 
 ClientDataSet* DataGrid::dataSet() const
 {
-    return detached_ ? detachedFrom_.data() : source_->dataSet();
+    return m_detached ? m_detachedFrom.data() : m_source->dataSet();
 }
 
 int DataGrid::columnIndex(const QString& name) const
@@ -238,27 +238,27 @@ int DataGrid::columnIndex(const QString& name) const
 
 bool DataGrid::isColumnShown(int column) const
 {
-    return column >= 0 && column < int(shown_.size()) && shown_[size_t(column)];
+    return column >= 0 && column < int(m_shown.size()) && m_shown[size_t(column)];
 }
 
 bool DataGrid::isColumnOffered(int column) const
 {
-    return column >= 0 && column < int(offered_.size()) && offered_[size_t(column)];
+    return column >= 0 && column < int(m_offered.size()) && m_offered[size_t(column)];
 }
 
 void DataGrid::setColumnShown(int column, bool shown)
 {
-    if (column < 0 || column >= int(shown_.size()) || shown_[size_t(column)] == shown)
+    if (column < 0 || column >= int(m_shown.size()) || m_shown[size_t(column)] == shown)
         return;
-    shown_[size_t(column)] = shown;
+    m_shown[size_t(column)] = shown;
     applyColumnState();
-    footer_->update();
+    m_footer->update();
 }
 
 void DataGrid::setColumnOffered(int column, bool offered)
 {
-    if (column >= 0 && column < int(offered_.size()))
-        offered_[size_t(column)] = offered;
+    if (column >= 0 && column < int(m_offered.size()))
+        m_offered[size_t(column)] = offered;
 }
 
 void DataGrid::setColumnVisibility(int column, ColumnVisibility visibility)
@@ -272,8 +272,8 @@ void DataGrid::setColumnVisibility(int column, ColumnVisibility visibility)
 QList<int> DataGrid::shownColumns() const
 {
     QList<int> result;
-    for (int visual = 0; visual < header_->count(); ++visual) {
-        const int logical = header_->logicalIndex(visual);
+    for (int visual = 0; visual < m_header->count(); ++visual) {
+        const int logical = m_header->logicalIndex(visual);
         if (isColumnShown(logical))
             result.append(logical);
     }
@@ -283,109 +283,109 @@ QList<int> DataGrid::shownColumns() const
 QList<int> DataGrid::offeredColumns() const
 {
     QList<int> result;
-    for (int c = 0; c < int(offered_.size()); ++c)
-        if (offered_[size_t(c)])
+    for (int c = 0; c < int(m_offered.size()); ++c)
+        if (m_offered[size_t(c)])
             result.append(c);
     return result;
 }
 
 void DataGrid::setColumnWidth(int column, int width)
 {
-    if (column < 0 || column >= int(widths_.size()))
+    if (column < 0 || column >= int(m_widths.size()))
         return;
-    widths_[size_t(column)] = width;
-    applying_ = true;
-    view_->setColumnWidth(column, width);
-    applying_ = false;
+    m_widths[size_t(column)] = width;
+    m_applying = true;
+    m_view->setColumnWidth(column, width);
+    m_applying = false;
 }
 
 int DataGrid::columnWidth(int column) const
 {
-    return view_->columnWidth(column);
+    return m_view->columnWidth(column);
 }
 
 void DataGrid::applyColumnState()
 {
-    applying_ = true;
-    for (int c = 0; c < int(shown_.size()) && c < header_->count(); ++c) {
-        view_->setColumnHidden(c, !shown_[size_t(c)]);
-        if (shown_[size_t(c)] && widths_[size_t(c)] > 0)
-            view_->setColumnWidth(c, widths_[size_t(c)]);
+    m_applying = true;
+    for (int c = 0; c < int(m_shown.size()) && c < m_header->count(); ++c) {
+        m_view->setColumnHidden(c, !m_shown[size_t(c)]);
+        if (m_shown[size_t(c)] && m_widths[size_t(c)] > 0)
+            m_view->setColumnWidth(c, m_widths[size_t(c)]);
     }
-    header_->setFilteredColumns(filteredColumns());
-    applying_ = false;
+    m_header->setFilteredColumns(filteredColumns());
+    m_applying = false;
     updateGroupSpans();
 }
 
 void DataGrid::updateGroupSpans()
 {
-    view_->clearSpans();
-    if (grouping_->groupColumn() < 0)
+    m_view->clearSpans();
+    if (m_grouping->groupColumn() < 0)
         return;
     const QList<int> shown = shownColumns();
     if (shown.isEmpty())
         return;
     const int first = *std::min_element(shown.begin(), shown.end());
-    for (int r = 0; r < grouping_->rowCount(); ++r)
-        if (grouping_->rowKind(r) == GridGrouping::GroupTitleRow)
-            view_->setSpan(r, first, 1, grouping_->columnCount() - first);
+    for (int r = 0; r < m_grouping->rowCount(); ++r)
+        if (m_grouping->rowKind(r) == GridGrouping::GroupTitleRow)
+            m_view->setSpan(r, first, 1, m_grouping->columnCount() - first);
 }
 
 void DataGrid::setGroupColumn(int column)
 {
-    grouping_->setGroupColumn(column);
-    setGroupSummaries(groupSummaries_);
+    m_grouping->setGroupColumn(column);
+    setGroupSummaries(m_groupSummaries);
 }
 
 int DataGrid::groupColumn() const
 {
-    return grouping_->groupColumn();
+    return m_grouping->groupColumn();
 }
 
 void DataGrid::setGroupSummaries(std::vector<FooterSummary> summaries)
 {
-    groupSummaries_ = std::move(summaries);
+    m_groupSummaries = std::move(summaries);
     std::vector<std::pair<int, FooterSummary>> placed;
-    for (const FooterSummary& s : groupSummaries_) {
+    for (const FooterSummary& s : m_groupSummaries) {
         const int column = columnIndex(s.column);
         if (column >= 0)
             placed.emplace_back(column, s);
     }
-    grouping_->setGroupSummaries(std::move(placed));
+    m_grouping->setGroupSummaries(std::move(placed));
 }
 
 const GridGrouping* DataGrid::groupingModel() const
 {
-    return grouping_;
+    return m_grouping;
 }
 
 void DataGrid::setFooterSummaries(std::vector<FooterSummary> summaries)
 {
-    summaries_ = std::move(summaries);
+    m_summaries = std::move(summaries);
     std::vector<std::pair<int, FooterSummary>> placed;
-    for (const FooterSummary& s : summaries_) {
+    for (const FooterSummary& s : m_summaries) {
         const int column = columnIndex(s.column);
         if (column >= 0)
             placed.emplace_back(column, s);
     }
-    footer_->setSummaries(std::move(placed));
-    footer_->setVisible(options_.showFooter || !summaries_.empty());
+    m_footer->setSummaries(std::move(placed));
+    m_footer->setVisible(m_options.showFooter || !m_summaries.empty());
 }
 
 QString DataGrid::footerText(int column) const
 {
-    return footer_->text(column);
+    return m_footer->text(column);
 }
 
 void DataGrid::setRowHeight(int height)
 {
-    options_.rowHeight = height;
-    view_->verticalHeader()->setDefaultSectionSize(height);
+    m_options.rowHeight = height;
+    m_view->verticalHeader()->setDefaultSectionSize(height);
 }
 
 int DataGrid::rowHeight() const
 {
-    return view_->verticalHeader()->defaultSectionSize();
+    return m_view->verticalHeader()->defaultSectionSize();
 }
 
 void DataGrid::fitColumnsByWeight(int margin)
@@ -407,77 +407,77 @@ void DataGrid::bestFit()
 {
     beginUpdate();
     for (int c : shownColumns()) {
-        view_->resizeColumnToContents(c);
-        widths_[size_t(c)] = view_->columnWidth(c);
+        m_view->resizeColumnToContents(c);
+        m_widths[size_t(c)] = m_view->columnWidth(c);
     }
     endUpdate();
 }
 
 QStringList DataGrid::filterValues(int column) const
 {
-    return rows_->distinctValues(column);
+    return m_rows->distinctValues(column);
 }
 
 void DataGrid::setColumnFilter(int column, const QString& value)
 {
     if (column < 0 || column >= int(columns().size()))
         return;
-    rows_->setColumnFilter(column, value);
-    header_->setFilteredColumns(filteredColumns());
+    m_rows->setColumnFilter(column, value);
+    m_header->setFilteredColumns(filteredColumns());
     refreshFooter();
 }
 
 void DataGrid::clearFilter()
 {
-    rows_->clearFilters();
-    header_->setFilteredColumns({});
+    m_rows->clearFilters();
+    m_header->setFilteredColumns({});
     refreshFooter();
 }
 
 QList<int> DataGrid::filteredColumns() const
 {
-    return rows_->filters().keys();
+    return m_rows->filters().keys();
 }
 
 int DataGrid::rowCount() const
 {
-    return grouping_->rowCount();
+    return m_grouping->rowCount();
 }
 
 int DataGrid::dataSetRow(int viewRow) const
 {
-    const QModelIndex shown = grouping_->mapToSource(grouping_->index(viewRow, 0));
-    return shown.isValid() ? rows_->mapToSource(shown).row() : -1;
+    const QModelIndex shown = m_grouping->mapToSource(m_grouping->index(viewRow, 0));
+    return shown.isValid() ? m_rows->mapToSource(shown).row() : -1;
 }
 
 int DataGrid::focusedRow() const
 {
-    const QModelIndex current = view_->currentIndex();
+    const QModelIndex current = m_view->currentIndex();
     return current.isValid() ? dataSetRow(current.row()) : -1;
 }
 
 int DataGrid::focusedColumn() const
 {
-    const QModelIndex current = view_->currentIndex();
+    const QModelIndex current = m_view->currentIndex();
     return current.isValid() ? current.column() : -1;
 }
 
 void DataGrid::focusRow(int row)
 {
-    if (row < 0 || row >= columnsModel_->rowCount())
+    if (row < 0 || row >= m_columnsModel->rowCount())
         return;
     const QList<int> shown = shownColumns();
-    const int column = view_->currentIndex().isValid() ? view_->currentIndex().column() : (shown.isEmpty() ? 0 : shown.first());
-    const QModelIndex index = grouping_->mapFromSource(rows_->mapFromSource(columnsModel_->index(row, column)));
+    const int column = m_view->currentIndex().isValid() ? m_view->currentIndex().column() : (shown.isEmpty() ? 0 : shown.first());
+    const QModelIndex index = m_grouping->mapFromSource(m_rows->mapFromSource(m_columnsModel->index(row, column)));
     if (index.isValid())
-        view_->setCurrentIndex(index);
+        m_view->setCurrentIndex(index);
 }
 
 void DataGrid::onCurrentChanged()
 {
     const int row = focusedRow();
     // The dataset follows the focused row, as a data-aware grid's does.
-    ClientDataSet* ds = source_->dataSet();
+    ClientDataSet* ds = m_source->dataSet();
     if (row >= 0 && ds && ds->state() == ClientDataSet::State::Browse && ds->currentRow() != row)
         ds->moveTo(row);
     emit focusedRowChanged(row);
@@ -485,60 +485,60 @@ void DataGrid::onCurrentChanged()
 
 void DataGrid::beginUpdate()
 {
-    if (updateDepth_++ == 0)
-        view_->setUpdatesEnabled(false);
+    if (m_updateDepth++ == 0)
+        m_view->setUpdatesEnabled(false);
 }
 
 void DataGrid::endUpdate()
 {
-    if (updateDepth_ == 0 || --updateDepth_ > 0)
+    if (m_updateDepth == 0 || --m_updateDepth > 0)
         return;
-    if (!detached_)
-        view_->setUpdatesEnabled(true);
+    if (!m_detached)
+        m_view->setUpdatesEnabled(true);
     refreshFooter();
 }
 
 void DataGrid::detach()
 {
-    if (detached_)
+    if (m_detached)
         return;
-    detachedFrom_ = source_->dataSet();
-    detached_ = true;
-    view_->setUpdatesEnabled(false);
-    footer_->setUpdatesEnabled(false);
-    source_->setDataSet(nullptr);
+    m_detachedFrom = m_source->dataSet();
+    m_detached = true;
+    m_view->setUpdatesEnabled(false);
+    m_footer->setUpdatesEnabled(false);
+    m_source->setDataSet(nullptr);
 }
 
 void DataGrid::reattach()
 {
-    if (!detached_)
+    if (!m_detached)
         return;
-    detached_ = false;
-    source_->setDataSet(detachedFrom_);
-    detachedFrom_ = nullptr;
-    footer_->setUpdatesEnabled(true);
-    if (updateDepth_ == 0)
-        view_->setUpdatesEnabled(true);
+    m_detached = false;
+    m_source->setDataSet(m_detachedFrom);
+    m_detachedFrom = nullptr;
+    m_footer->setUpdatesEnabled(true);
+    if (m_updateDepth == 0)
+        m_view->setUpdatesEnabled(true);
     refreshFooter();
 }
 
 void DataGrid::refreshFooter()
 {
-    if (updateDepth_ == 0 && !detached_ && footer_->isVisibleTo(this))
-        footer_->recompute();
+    if (m_updateDepth == 0 && !m_detached && m_footer->isVisibleTo(this))
+        m_footer->recompute();
 }
 
 void DataGrid::placeCustomizeButton()
 {
-    const int frame = view_->frameWidth();
-    const int w = std::max(options_.indicatorWidth, 14);
-    customizeButton_->setGeometry(frame, frame, w, std::max(options_.headerHeight, 1));
-    customizeButton_->raise();
+    const int frame = m_view->frameWidth();
+    const int w = std::max(m_options.indicatorWidth, 14);
+    m_customizeButton->setGeometry(frame, frame, w, std::max(m_options.headerHeight, 1));
+    m_customizeButton->raise();
 }
 
 void DataGrid::showCustomizeMenu()
 {
-    delete menu_;
+    delete m_menu;
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("columnCustomizeMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -548,28 +548,28 @@ void DataGrid::showCustomizeMenu()
         action->setChecked(isColumnShown(c));
         connect(action, &QAction::toggled, this, [this, c](bool on) { setColumnShown(c, on); });
     }
-    menu_ = menu;
-    menu->popup(customizeButton_->mapToGlobal(QPoint(0, customizeButton_->height())));
+    m_menu = menu;
+    menu->popup(m_customizeButton->mapToGlobal(QPoint(0, m_customizeButton->height())));
 }
 
 void DataGrid::showFilterMenu(int column)
 {
-    delete menu_;
+    delete m_menu;
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("columnFilterMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     connect(menu->addAction(kAllValues), &QAction::triggered, this, [this, column] {
-        rows_->clearColumnFilter(column);
-        header_->setFilteredColumns(filteredColumns());
+        m_rows->clearColumnFilter(column);
+        m_header->setFilteredColumns(filteredColumns());
         refreshFooter();
     });
     for (const QString& value : filterValues(column)) {
         QAction* action = menu->addAction(value.isEmpty() ? kBlankValue : value);
         connect(action, &QAction::triggered, this, [this, column, value] { setColumnFilter(column, value); });
     }
-    menu_ = menu;
-    const QRect button = header_->filterButtonRect(column);
-    menu->popup(header_->mapToGlobal(button.isEmpty() ? QPoint(0, header_->height()) : button.bottomLeft()));
+    m_menu = menu;
+    const QRect button = m_header->filterButtonRect(column);
+    menu->popup(m_header->mapToGlobal(button.isEmpty() ? QPoint(0, m_header->height()) : button.bottomLeft()));
 }
 
 void DataGrid::resizeEvent(QResizeEvent* event)
@@ -580,7 +580,7 @@ void DataGrid::resizeEvent(QResizeEvent* event)
 
 bool DataGrid::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == view_ && event->type() == QEvent::Resize)
+    if (watched == m_view && event->type() == QEvent::Resize)
         placeCustomizeButton();
     return QWidget::eventFilter(watched, event);
 }

@@ -47,9 +47,9 @@ public:
     void setColumns(ColumnTable columns);
     const ColumnTable& columns() const;
     void setOptions(const GridOptions& options);
-    const GridOptions& options() const { return options_; }
+    const GridOptions& options() const { return m_options; }
     void applyGridStyle(const GridStyle& style);
-    const GridStyle& gridStyle() const { return style_; }
+    const GridStyle& gridStyle() const { return m_style; }
 
     void setDataSet(ClientDataSet* dataSet);
     ClientDataSet* dataSet() const;
@@ -106,14 +106,14 @@ public:
     // Cuts the grid from its dataset while a load refills it, and puts it back.
     void detach();
     void reattach();
-    bool isDetached() const { return detached_; }
+    bool isDetached() const { return m_detached; }
 
-    QTableView* view() const { return view_; }
-    GridHeader* header() const { return header_; }
-    GridFooter* footer() const { return footer_; }
-    QToolButton* customizeButton() const { return customizeButton_; }
-    const GridColumnsModel* columnsModel() const { return columnsModel_; }
-    const GridFilter* rowsModel() const { return rows_; }
+    QTableView* view() const { return m_view; }
+    GridHeader* header() const { return m_header; }
+    GridFooter* footer() const { return m_footer; }
+    QToolButton* customizeButton() const { return m_customizeButton; }
+    const GridColumnsModel* columnsModel() const { return m_columnsModel; }
+    const GridFilter* rowsModel() const { return m_rows; }
     const GridGrouping* groupingModel() const;
 
 signals:
@@ -135,26 +135,26 @@ private:
     void onCurrentChanged();
     QList<int> filteredColumns() const;
 
-    DataSetModel* source_;
-    GridColumnsModel* columnsModel_;
-    GridFilter* rows_;
-    GridGrouping* grouping_;
-    QTableView* view_;
-    GridHeader* header_;
-    GridDelegate* delegate_;
-    GridFooter* footer_;
-    QToolButton* customizeButton_;
-    QPointer<QMenu> menu_;
+    DataSetModel* m_source;
+    GridColumnsModel* m_columnsModel;
+    GridFilter* m_rows;
+    GridGrouping* m_grouping;
+    QTableView* m_view;
+    GridHeader* m_header;
+    GridDelegate* m_delegate;
+    GridFooter* m_footer;
+    QToolButton* m_customizeButton;
+    QPointer<QMenu> m_menu;
 
-    GridOptions options_;
-    GridStyle style_;
-    std::vector<bool> shown_;
-    std::vector<bool> offered_;
-    std::vector<int> widths_; // 0: the header's default
-    std::vector<FooterSummary> summaries_;
-    std::vector<FooterSummary> groupSummaries_;
-    QPointer<ClientDataSet> detachedFrom_;
-    bool detached_ = false;
-    bool applying_ = false;
-    int updateDepth_ = 0;
+    GridOptions m_options;
+    GridStyle m_style;
+    std::vector<bool> m_shown;
+    std::vector<bool> m_offered;
+    std::vector<int> m_widths; // 0: the header's default
+    std::vector<FooterSummary> m_summaries;
+    std::vector<FooterSummary> m_groupSummaries;
+    QPointer<ClientDataSet> m_detachedFrom;
+    bool m_detached = false;
+    bool m_applying = false;
+    int m_updateDepth = 0;
 };

@@ -19,7 +19,7 @@ GridColumnsModel::GridColumnsModel(QObject* parent) : QAbstractProxyModel(parent
 void GridColumnsModel::setColumns(ColumnTable columns)
 {
     beginResetModel();
-    columns_ = std::move(columns);
+    m_columns = std::move(columns);
     resolveFields();
     endResetModel();
 }
@@ -29,7 +29,7 @@ void GridColumnsModel::setSourceModel(QAbstractItemModel* source)
     beginResetModel();
     if (sourceModel())
         disconnect(sourceModel(), nullptr, this, nullptr);
-    source_ = qobject_cast<DataSetModel*>(source);
+    m_source = qobject_cast<DataSetModel*>(source);
     QAbstractProxyModel::setSourceModel(source);
     if (source) {
         connect(source, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
@@ -45,20 +45,20 @@ void GridColumnsModel::setSourceModel(QAbstractItemModel* source)
 
 ClientDataSet* GridColumnsModel::dataSet() const
 {
-    return dataSet_;
+    return m_dataSet;
 }
 
 void GridColumnsModel::resolveFields()
 {
-    sourceColumns_.assign(columns_.size(), -1);
-    dataSet_ = source_ ? source_->dataSet() : nullptr;
-    rowCount_ = sourceModel() ? sourceModel()->rowCount() : 0;
-    const ClientDataSet* ds = dataSet_;
+    m_sourceColumns.assign(m_columns.size(), -1);
+    m_dataSet = m_source ? m_source->dataSet() : nullptr;
+    m_rowCount = sourceModel() ? sourceModel()->rowCount() : 0;
+    const ClientDataSet* ds = m_dataSet;
     if (!ds || !ds->isActive())
         return;
-    for (size_t i = 0; i < columns_.size(); ++i)
-        if (!columns_[i].field.isEmpty())
-            sourceColumns_[i] = ds->fieldIndex(columns_[i].field);
+    for (size_t i = 0; i < m_columns.size(); ++i)
+        if (!m_columns[i].field.isEmpty())
+            m_sourceColumns[i] = ds->fieldIndex(m_columns[i].field);
 }
 
 int GridColumnsModel::compareRows(int left, int right, int column) const
@@ -93,7 +93,7 @@ int GridColumnsModel::compareRows(int left, int right, int column) const
 
 int GridColumnsModel::sourceColumn(int column) const
 {
-    return column >= 0 && column < int(sourceColumns_.size()) ? sourceColumns_[size_t(column)] : -1;
+    return column >= 0 && column < int(m_sourceColumns.size()) ? m_sourceColumns[size_t(column)] : -1;
 }
 
 QModelIndex GridColumnsModel::index(int row, int column, const QModelIndex& parent) const
@@ -110,12 +110,12 @@ QModelIndex GridColumnsModel::parent(const QModelIndex&) const
 
 int GridColumnsModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : rowCount_;
+    return parent.isValid() ? 0 : m_rowCount;
 }
 
 int GridColumnsModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(columns_.size());
+    return parent.isValid() ? 0 : int(m_columns.size());
 }
 
 QModelIndex GridColumnsModel::mapToSource(const QModelIndex& proxyIndex) const
@@ -131,8 +131,8 @@ QModelIndex GridColumnsModel::mapFromSource(const QModelIndex& sourceIndex) cons
     if (!sourceIndex.isValid())
         return {};
     // A field may carry several columns; the first one stands for it.
-    for (size_t i = 0; i < sourceColumns_.size(); ++i)
-        if (sourceColumns_[i] == sourceIndex.column())
+    for (size_t i = 0; i < m_sourceColumns.size(); ++i)
+        if (m_sourceColumns[i] == sourceIndex.column())
             return index(sourceIndex.row(), int(i));
     return {};
 }
@@ -141,7 +141,7 @@ QVariant GridColumnsModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.column() >= columnCount())
         return {};
-    const ColumnSpec& spec = columns_[size_t(index.column())];
+    const ColumnSpec& spec = m_columns[size_t(index.column())];
     if (role == Qt::TextAlignmentRole) {
         if (spec.alignment)
             return QVariant::fromValue(*spec.alignment | Qt::AlignVCenter);
@@ -165,7 +165,7 @@ QVariant GridColumnsModel::headerData(int section, Qt::Orientation orientation, 
     if (orientation == Qt::Vertical || section < 0 || section >= columnCount())
         return {};
     if (role == Qt::DisplayRole)
-        return columns_[size_t(section)].shownCaption();
+        return m_columns[size_t(section)].shownCaption();
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::AlignCenter);
     return {};
@@ -179,8 +179,8 @@ Qt::ItemFlags GridColumnsModel::flags(const QModelIndex& index) const
 void GridColumnsModel::onSourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                                            const QList<int>& roles)
 {
-    for (size_t i = 0; i < sourceColumns_.size(); ++i) {
-        const int c = sourceColumns_[i];
+    for (size_t i = 0; i < m_sourceColumns.size(); ++i) {
+        const int c = m_sourceColumns[i];
         if (c >= topLeft.column() && c <= bottomRight.column())
             emit dataChanged(index(topLeft.row(), int(i)), index(bottomRight.row(), int(i)), roles);
     }

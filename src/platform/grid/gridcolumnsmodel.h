@@ -16,7 +16,7 @@ public:
     explicit GridColumnsModel(QObject* parent = nullptr);
 
     void setColumns(ColumnTable columns);
-    const ColumnTable& columns() const { return columns_; }
+    const ColumnTable& columns() const { return m_columns; }
     void setSourceModel(QAbstractItemModel* source) override;
 
     // Field index in the dataset of a column, -1 when unbound.
@@ -41,11 +41,11 @@ private:
     void onSourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                              const QList<int>& roles);
 
-    ColumnTable columns_;
-    std::vector<int> sourceColumns_;
+    ColumnTable m_columns;
+    std::vector<int> m_sourceColumns;
     // The dataset model changes its rows only by resets; sorting asks for indexes
     // millions of times, so the row count and dataset are kept from the last one.
-    int rowCount_ = 0;
-    ClientDataSet* dataSet_ = nullptr;
-    QPointer<DataSetModel> source_;
+    int m_rowCount = 0;
+    ClientDataSet* m_dataSet = nullptr;
+    QPointer<DataSetModel> m_source;
 };

@@ -76,23 +76,23 @@ void PaintPictureMark(QPainter& painter, const QRectF& r)
 }
 
 GridDelegate::GridDelegate(const GridColumnsModel* columns, std::function<int(int)> dataSetRow, QObject* parent)
-    : QStyledItemDelegate(parent), columns_(columns), dataSetRow_(std::move(dataSetRow))
+    : QStyledItemDelegate(parent), m_columns(columns), m_dataSetRow(std::move(dataSetRow))
 {
 }
 
 const ColumnSpec* GridDelegate::specOf(const QModelIndex& index) const
 {
     const int c = index.column();
-    return c >= 0 && c < int(columns_->columns().size()) ? &columns_->columns()[size_t(c)] : nullptr;
+    return c >= 0 && c < int(m_columns->columns().size()) ? &m_columns->columns()[size_t(c)] : nullptr;
 }
 
 void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
-    if (!focusRectangle_)
+    if (!m_focusRectangle)
         option->state &= ~QStyle::State_HasFocus;
-    option->font = style_.font();
-    option->backgroundBrush = style_.rowBackground(index.row(), option->state & QStyle::State_Selected);
+    option->font = m_style.font();
+    option->backgroundBrush = m_style.rowBackground(index.row(), option->state & QStyle::State_Selected);
     const ColumnSpec* spec = specOf(index);
     if (!spec)
         return;
@@ -117,18 +117,18 @@ void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelInd
 void GridDelegate::paintBackground(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const bool selected = option.state & QStyle::State_Selected;
-    painter->fillRect(option.rect, style_.rowBackground(index.row(), selected));
+    painter->fillRect(option.rect, m_style.rowBackground(index.row(), selected));
 }
 
 void GridDelegate::paintGroupRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
                                  bool title) const
 {
-    painter->fillRect(option.rect, title ? style_.evenRow.darker(110) : style_.footerBackground);
-    QFont font = style_.font();
+    painter->fillRect(option.rect, title ? m_style.evenRow.darker(110) : m_style.footerBackground);
+    QFont font = m_style.font();
     font.setBold(true);
     painter->save();
     painter->setFont(font);
-    painter->setPen(title ? style_.text : style_.footerText);
+    painter->setPen(title ? m_style.text : m_style.footerText);
     const Qt::Alignment align = title ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter;
     painter->drawText(option.rect.adjusted(4, 0, -4, 0), int(align), index.data(Qt::DisplayRole).toString());
     painter->restore();
@@ -159,9 +159,9 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         if (selected) {
             // The row colour is painted above; the style must not paint its own highlight.
             opt.state &= ~QStyle::State_Selected;
-            opt.palette.setColor(QPalette::Text, style_.selectedText);
+            opt.palette.setColor(QPalette::Text, m_style.selectedText);
         } else {
-            opt.palette.setColor(QPalette::Text, style_.text);
+            opt.palette.setColor(QPalette::Text, m_style.text);
         }
         const QWidget* widget = option.widget;
         QStyle* style = widget ? widget->style() : QApplication::style();
@@ -201,18 +201,18 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
             return;
         }
         GridCell cell;
-        cell.dataSet = columns_->dataSet();
-        cell.row = dataSetRow_(index.row());
+        cell.dataSet = m_columns->dataSet();
+        cell.row = m_dataSetRow(index.row());
         cell.viewRow = index.row();
         cell.rect = option.rect;
         cell.selected = selected;
-        cell.style = &style_;
+        cell.style = &m_style;
         if (!cell.dataSet || cell.row < 0 || cell.row >= cell.dataSet->recordCount()) {
             paintBackground(painter, option, index);
             return;
         }
         painter->save();
-        painter->setFont(style_.font());
+        painter->setFont(m_style.font());
         spec->paint(*painter, cell);
         painter->restore();
         return;

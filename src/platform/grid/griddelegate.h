@@ -19,9 +19,9 @@ public:
     GridDelegate(const GridColumnsModel* columns, std::function<int(int viewRow)> dataSetRow,
                  QObject* parent = nullptr);
 
-    void setGridStyle(const GridStyle& style) { style_ = style; }
-    const GridStyle& gridStyle() const { return style_; }
-    void setFocusRectangle(bool shown) { focusRectangle_ = shown; }
+    void setGridStyle(const GridStyle& style) { m_style = style; }
+    const GridStyle& gridStyle() const { return m_style; }
+    void setFocusRectangle(bool shown) { m_focusRectangle = shown; }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -35,10 +35,10 @@ private:
     void paintGroupRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
                        bool title) const;
 
-    const GridColumnsModel* columns_;
-    std::function<int(int)> dataSetRow_;
-    GridStyle style_;
-    bool focusRectangle_ = true;
+    const GridColumnsModel* m_columns;
+    std::function<int(int)> m_dataSetRow;
+    GridStyle m_style;
+    bool m_focusRectangle = true;
 };
 
 // The marks the grid draws for yes/no and picture columns, sharp at any scale.

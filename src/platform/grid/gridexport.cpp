@@ -81,65 +81,65 @@ bool InSpreadsheetRange(const QDate& date)
 
 class Workbook {
 public:
-    explicit Workbook(const QString& fileName) : fileName_(fileName)
+    explicit Workbook(const QString& fileName) : m_fileName(fileName)
     {
         // Rows are written in order, so the sheet streams to disk instead of piling up.
         lxw_workbook_options options = {};
         options.constant_memory = LXW_TRUE;
-        book_ = workbook_new_opt(QFile::encodeName(fileName).constData(), &options);
-        if (!book_)
+        m_book = workbook_new_opt(QFile::encodeName(fileName).constData(), &options);
+        if (!m_book)
             throw GridExportError(QStringLiteral("Dosya oluşturulamadı: %1").arg(fileName));
-        sheet_ = workbook_add_worksheet(book_, nullptr);
+        m_sheet = workbook_add_worksheet(m_book, nullptr);
     }
     ~Workbook()
     {
-        if (book_)
-            workbook_close(book_);
+        if (m_book)
+            workbook_close(m_book);
     }
     Workbook(const Workbook&) = delete;
     Workbook& operator=(const Workbook&) = delete;
 
-    lxw_worksheet* sheet() const { return sheet_; }
+    lxw_worksheet* sheet() const { return m_sheet; }
 
     lxw_format* numberFormat(const QString& pattern)
     {
-        auto it = formats_.find(pattern);
-        if (it != formats_.end())
+        auto it = m_formats.find(pattern);
+        if (it != m_formats.end())
             return it->second;
-        lxw_format* format = workbook_add_format(book_);
+        lxw_format* format = workbook_add_format(m_book);
         format_set_num_format(format, pattern.toUtf8().constData());
-        formats_.emplace(pattern, format);
+        m_formats.emplace(pattern, format);
         return format;
     }
 
     lxw_format* bold()
     {
-        if (!bold_) {
-            bold_ = workbook_add_format(book_);
-            format_set_bold(bold_);
+        if (!m_bold) {
+            m_bold = workbook_add_format(m_book);
+            format_set_bold(m_bold);
         }
-        return bold_;
+        return m_bold;
     }
 
     void check(lxw_error error) const
     {
         if (error != LXW_NO_ERROR)
-            throw GridExportError(QStringLiteral("Dosya yazılamadı: %1 (%2)").arg(fileName_, QString::fromUtf8(lxw_strerror(error))));
+            throw GridExportError(QStringLiteral("Dosya yazılamadı: %1 (%2)").arg(m_fileName, QString::fromUtf8(lxw_strerror(error))));
     }
 
     void close()
     {
-        lxw_workbook* book = book_;
-        book_ = nullptr;
+        lxw_workbook* book = m_book;
+        m_book = nullptr;
         check(workbook_close(book));
     }
 
 private:
-    QString fileName_;
-    lxw_workbook* book_ = nullptr;
-    lxw_worksheet* sheet_ = nullptr;
-    lxw_format* bold_ = nullptr;
-    std::map<QString, lxw_format*> formats_;
+    QString m_fileName;
+    lxw_workbook* m_book = nullptr;
+    lxw_worksheet* m_sheet = nullptr;
+    lxw_format* m_bold = nullptr;
+    std::map<QString, lxw_format*> m_formats;
 };
 
 // Every row of the dataset, in the order the grid sorts its rows.

@@ -50,37 +50,37 @@ QStringList GridFilter::distinctValues(int column) const
 void GridFilter::setColumnFilter(int column, const QString& value)
 {
     beginResetModel();
-    filters_.insert(column, value);
+    m_filters.insert(column, value);
     endResetModel();
 }
 
 void GridFilter::clearColumnFilter(int column)
 {
-    if (!filters_.contains(column))
+    if (!m_filters.contains(column))
         return;
     beginResetModel();
-    filters_.remove(column);
+    m_filters.remove(column);
     endResetModel();
 }
 
 void GridFilter::clearFilters()
 {
-    if (filters_.isEmpty())
+    if (m_filters.isEmpty())
         return;
     beginResetModel();
-    filters_.clear();
+    m_filters.clear();
     endResetModel();
 }
 
 void GridFilter::setRowComparator(RowComparator comparator)
 {
-    comparator_ = std::move(comparator);
+    m_comparator = std::move(comparator);
 }
 
 bool GridFilter::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
 {
     const QAbstractItemModel* source = sourceModel();
-    for (auto it = filters_.cbegin(); it != filters_.cend(); ++it)
+    for (auto it = m_filters.cbegin(); it != m_filters.cend(); ++it)
         if (source->index(sourceRow, it.key(), sourceParent).data(Qt::DisplayRole).toString() != it.value())
             return false;
     return true;
@@ -88,7 +88,7 @@ bool GridFilter::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent
 
 bool GridFilter::lessThan(const QModelIndex& left, const QModelIndex& right) const
 {
-    if (comparator_)
-        return comparator_(left.row(), right.row(), left.column()) < 0;
+    if (m_comparator)
+        return m_comparator(left.row(), right.row(), left.column()) < 0;
     return compareValues(left.data(sortRole()), right.data(sortRole())) < 0;
 }

@@ -19,8 +19,8 @@ public:
     void setColumnFilter(int column, const QString& value);
     void clearColumnFilter(int column);
     void clearFilters();
-    bool hasFilter(int column) const { return filters_.contains(column); }
-    QMap<int, QString> filters() const { return filters_; }
+    bool hasFilter(int column) const { return m_filters.contains(column); }
+    QMap<int, QString> filters() const { return m_filters; }
 
     // Orders two source rows by a column straight from the data (negative, 0 or
     // positive), in place of reading both values through the model.
@@ -35,6 +35,6 @@ protected:
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
 private:
-    QMap<int, QString> filters_;
-    RowComparator comparator_;
+    QMap<int, QString> m_filters;
+    RowComparator m_comparator;
 };

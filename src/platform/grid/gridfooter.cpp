@@ -23,7 +23,7 @@ QString SummaryText(const FooterSummary& summary, const QAbstractItemModel& rows
 }
 
 GridFooter::GridFooter(QTableView* view, const QAbstractItemModel* rows, QWidget* parent)
-    : QWidget(parent), view_(view), rows_(rows)
+    : QWidget(parent), m_view(view), m_rows(rows)
 {
     setObjectName(QStringLiteral("gridFooter"));
     QHeaderView* header = view->horizontalHeader();
@@ -36,66 +36,66 @@ GridFooter::GridFooter(QTableView* view, const QAbstractItemModel* rows, QWidget
 
 void GridFooter::setSummaries(std::vector<std::pair<int, FooterSummary>> summaries)
 {
-    summaries_ = std::move(summaries);
+    m_summaries = std::move(summaries);
     recompute();
 }
 
 void GridFooter::setGridStyle(const GridStyle& style)
 {
-    style_ = style;
+    m_style = style;
     update();
 }
 
 void GridFooter::recompute()
 {
-    texts_.assign(summaries_.size(), QString());
-    if (rows_)
-        for (size_t i = 0; i < summaries_.size(); ++i)
-            texts_[i] = SummaryText(summaries_[i].second, *rows_, summaries_[i].first);
+    m_texts.assign(m_summaries.size(), QString());
+    if (m_rows)
+        for (size_t i = 0; i < m_summaries.size(); ++i)
+            m_texts[i] = SummaryText(m_summaries[i].second, *m_rows, m_summaries[i].first);
     update();
 }
 
 QString GridFooter::text(int column) const
 {
-    if (!view_ || view_->isColumnHidden(column))
+    if (!m_view || m_view->isColumnHidden(column))
         return {};
-    for (size_t i = 0; i < summaries_.size(); ++i)
-        if (summaries_[i].first == column)
-            return i < texts_.size() ? texts_[i] : QString();
+    for (size_t i = 0; i < m_summaries.size(); ++i)
+        if (m_summaries[i].first == column)
+            return i < m_texts.size() ? m_texts[i] : QString();
     return {};
 }
 
 QSize GridFooter::sizeHint() const
 {
-    return QSize(100, QFontMetrics(style_.font()).height() + 10);
+    return QSize(100, QFontMetrics(m_style.font()).height() + 10);
 }
 
 void GridFooter::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), style_.footerBackground);
-    painter.setPen(style_.gridLines.darker(115));
+    painter.fillRect(rect(), m_style.footerBackground);
+    painter.setPen(m_style.gridLines.darker(115));
     painter.drawLine(rect().topLeft(), rect().topRight());
-    if (!view_)
+    if (!m_view)
         return;
-    QFont font = style_.font();
+    QFont font = m_style.font();
     font.setBold(true);
     painter.setFont(font);
-    painter.setPen(style_.footerText);
-    const QHeaderView* header = view_->horizontalHeader();
+    painter.setPen(m_style.footerText);
+    const QHeaderView* header = m_view->horizontalHeader();
     // The viewport's left edge, in footer coordinates.
-    const int origin = view_->viewport()->mapTo(parentWidget(), QPoint(0, 0)).x() - x();
-    for (size_t i = 0; i < summaries_.size() && i < texts_.size(); ++i) {
-        const int column = summaries_[i].first;
-        if (view_->isColumnHidden(column))
+    const int origin = m_view->viewport()->mapTo(parentWidget(), QPoint(0, 0)).x() - x();
+    for (size_t i = 0; i < m_summaries.size() && i < m_texts.size(); ++i) {
+        const int column = m_summaries[i].first;
+        if (m_view->isColumnHidden(column))
             continue;
         const QRect cell(origin + header->sectionViewportPosition(column), 0, header->sectionSize(column), height());
-        const QRect visible = cell.intersected(QRect(origin, 0, view_->viewport()->width(), height()));
+        const QRect visible = cell.intersected(QRect(origin, 0, m_view->viewport()->width(), height()));
         if (visible.isEmpty())
             continue;
         painter.save();
         painter.setClipRect(visible);
-        painter.drawText(cell.adjusted(4, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter, texts_[i]);
+        painter.drawText(cell.adjusted(4, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter, m_texts[i]);
         painter.restore();
     }
 }

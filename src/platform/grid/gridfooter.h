@@ -49,9 +49,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QPointer<QTableView> view_;
-    const QAbstractItemModel* rows_;
-    std::vector<std::pair<int, FooterSummary>> summaries_;
-    std::vector<QString> texts_;
-    GridStyle style_;
+    QPointer<QTableView> m_view;
+    const QAbstractItemModel* m_rows;
+    std::vector<std::pair<int, FooterSummary>> m_summaries;
+    std::vector<QString> m_texts;
+    GridStyle m_style;
 };

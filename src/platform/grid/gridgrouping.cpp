@@ -20,7 +20,7 @@ void GridGrouping::setSourceModel(QAbstractItemModel* source)
         connect(source, &QAbstractItemModel::rowsRemoved, this, &GridGrouping::rebuild);
         connect(source, &QAbstractItemModel::dataChanged, this,
                 [this](const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
-                    if (groupColumn_ >= 0) {
+                    if (m_groupColumn >= 0) {
                         rebuild();
                     } else {
                         emit dataChanged(mapFromSource(topLeft), mapFromSource(bottomRight), roles);
@@ -32,14 +32,14 @@ void GridGrouping::setSourceModel(QAbstractItemModel* source)
 
 void GridGrouping::setGroupColumn(int column)
 {
-    groupColumn_ = column;
-    collapsed_.clear();
+    m_groupColumn = column;
+    m_collapsed.clear();
     rebuild();
 }
 
 void GridGrouping::setGroupSummaries(std::vector<std::pair<int, FooterSummary>> summaries)
 {
-    summaries_ = std::move(summaries);
+    m_summaries = std::move(summaries);
     rebuild();
 }
 
@@ -52,73 +52,73 @@ void GridGrouping::rebuild()
 
 void GridGrouping::rebuildNow()
 {
-    groups_.clear();
-    entries_.clear();
+    m_groups.clear();
+    m_entries.clear();
     const QAbstractItemModel* source = sourceModel();
     const int rows = source ? source->rowCount() : 0;
-    entryOfSource_.assign(size_t(rows), -1);
+    m_entryOfSource.assign(size_t(rows), -1);
     if (!source)
         return;
-    if (groupColumn_ < 0 || groupColumn_ >= source->columnCount()) {
-        entries_.reserve(size_t(rows));
+    if (m_groupColumn < 0 || m_groupColumn >= source->columnCount()) {
+        m_entries.reserve(size_t(rows));
         for (int r = 0; r < rows; ++r) {
-            entryOfSource_[size_t(r)] = r;
-            entries_.push_back({DataRow, -1, r});
+            m_entryOfSource[size_t(r)] = r;
+            m_entries.push_back({DataRow, -1, r});
         }
         return;
     }
-    const QString caption = source->headerData(groupColumn_, Qt::Horizontal).toString();
+    const QString caption = source->headerData(m_groupColumn, Qt::Horizontal).toString();
     std::map<QString, int> byText;
     std::vector<QVariant> keys;
     for (int r = 0; r < rows; ++r) {
-        const QModelIndex i = source->index(r, groupColumn_);
+        const QModelIndex i = source->index(r, m_groupColumn);
         const QString text = i.data(Qt::DisplayRole).toString();
-        auto [it, added] = byText.try_emplace(text, int(groups_.size()));
+        auto [it, added] = byText.try_emplace(text, int(m_groups.size()));
         if (added) {
-            groups_.push_back({caption + QStringLiteral(" : ") + text, {}, {}});
+            m_groups.push_back({caption + QStringLiteral(" : ") + text, {}, {}});
             keys.push_back(i.data(Qt::UserRole));
         }
-        groups_[size_t(it->second)].rows.push_back(r);
+        m_groups[size_t(it->second)].rows.push_back(r);
     }
-    std::vector<int> order(groups_.size());
+    std::vector<int> order(m_groups.size());
     for (size_t g = 0; g < order.size(); ++g)
         order[g] = int(g);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         return GridFilter::compareValues(keys[size_t(a)], keys[size_t(b)]) < 0;
     });
     std::vector<Group> sorted;
-    sorted.reserve(groups_.size());
+    sorted.reserve(m_groups.size());
     for (int g : order)
-        sorted.push_back(std::move(groups_[size_t(g)]));
-    groups_ = std::move(sorted);
+        sorted.push_back(std::move(m_groups[size_t(g)]));
+    m_groups = std::move(sorted);
 
-    for (size_t g = 0; g < groups_.size(); ++g) {
-        Group& group = groups_[g];
-        for (const auto& [column, summary] : summaries_)
+    for (size_t g = 0; g < m_groups.size(); ++g) {
+        Group& group = m_groups[g];
+        for (const auto& [column, summary] : m_summaries)
             group.summaries.push_back(SummaryText(summary, *source, column, &group.rows));
-        entries_.push_back({GroupTitleRow, int(g), -1});
-        if (collapsed_.contains(group.title))
+        m_entries.push_back({GroupTitleRow, int(g), -1});
+        if (m_collapsed.contains(group.title))
             continue;
         for (int r : group.rows) {
-            entryOfSource_[size_t(r)] = int(entries_.size());
-            entries_.push_back({DataRow, int(g), r});
+            m_entryOfSource[size_t(r)] = int(m_entries.size());
+            m_entries.push_back({DataRow, int(g), r});
         }
-        entries_.push_back({GroupFooterRow, int(g), -1});
+        m_entries.push_back({GroupFooterRow, int(g), -1});
     }
 }
 
 GridGrouping::RowKind GridGrouping::rowKind(int row) const
 {
-    return row >= 0 && row < int(entries_.size()) ? entries_[size_t(row)].kind : DataRow;
+    return row >= 0 && row < int(m_entries.size()) ? m_entries[size_t(row)].kind : DataRow;
 }
 
 void GridGrouping::toggleGroup(int titleRow)
 {
     if (rowKind(titleRow) != GroupTitleRow)
         return;
-    const QString title = groups_[size_t(entries_[size_t(titleRow)].group)].title;
-    if (!collapsed_.remove(title))
-        collapsed_.insert(title);
+    const QString title = m_groups[size_t(m_entries[size_t(titleRow)].group)].title;
+    if (!m_collapsed.remove(title))
+        m_collapsed.insert(title);
     rebuild();
 }
 
@@ -136,7 +136,7 @@ QModelIndex GridGrouping::parent(const QModelIndex&) const
 
 int GridGrouping::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(entries_.size());
+    return parent.isValid() ? 0 : int(m_entries.size());
 }
 
 int GridGrouping::columnCount(const QModelIndex& parent) const
@@ -146,34 +146,34 @@ int GridGrouping::columnCount(const QModelIndex& parent) const
 
 QModelIndex GridGrouping::mapToSource(const QModelIndex& proxyIndex) const
 {
-    if (!proxyIndex.isValid() || !sourceModel() || proxyIndex.row() >= int(entries_.size()))
+    if (!proxyIndex.isValid() || !sourceModel() || proxyIndex.row() >= int(m_entries.size()))
         return {};
-    const Entry& e = entries_[size_t(proxyIndex.row())];
+    const Entry& e = m_entries[size_t(proxyIndex.row())];
     return e.kind == DataRow ? sourceModel()->index(e.sourceRow, proxyIndex.column()) : QModelIndex();
 }
 
 QModelIndex GridGrouping::mapFromSource(const QModelIndex& sourceIndex) const
 {
-    if (!sourceIndex.isValid() || sourceIndex.row() >= int(entryOfSource_.size()))
+    if (!sourceIndex.isValid() || sourceIndex.row() >= int(m_entryOfSource.size()))
         return {};
-    const int row = entryOfSource_[size_t(sourceIndex.row())];
+    const int row = m_entryOfSource[size_t(sourceIndex.row())];
     return row < 0 ? QModelIndex() : index(row, sourceIndex.column());
 }
 
 QVariant GridGrouping::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= int(entries_.size()))
+    if (!index.isValid() || index.row() >= int(m_entries.size()))
         return {};
-    const Entry& e = entries_[size_t(index.row())];
+    const Entry& e = m_entries[size_t(index.row())];
     if (role == RowKindRole)
         return int(e.kind);
     if (e.kind == DataRow)
         return sourceModel()->data(mapToSource(index), role);
-    const Group& group = groups_[size_t(e.group)];
+    const Group& group = m_groups[size_t(e.group)];
     if (e.kind == GroupTitleRow)
         return role == Qt::DisplayRole ? QVariant(group.title) : QVariant();
-    for (size_t s = 0; s < summaries_.size(); ++s) {
-        if (summaries_[s].first != index.column())
+    for (size_t s = 0; s < m_summaries.size(); ++s) {
+        if (m_summaries[s].first != index.column())
             continue;
         if (role == Qt::DisplayRole)
             return group.summaries[s];

@@ -23,14 +23,14 @@ public:
     void setSourceModel(QAbstractItemModel* source) override;
     // -1 ends the grouping.
     void setGroupColumn(int column);
-    int groupColumn() const { return groupColumn_; }
+    int groupColumn() const { return m_groupColumn; }
     // Column of the view for each summary of the group footers.
     void setGroupSummaries(std::vector<std::pair<int, FooterSummary>> summaries);
 
     RowKind rowKind(int row) const;
     // Expands a collapsed group and collapses an expanded one, by its title row.
     void toggleGroup(int titleRow);
-    int groupCount() const { return int(groups_.size()); }
+    int groupCount() const { return int(m_groups.size()); }
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
@@ -58,10 +58,10 @@ private:
     void rebuild();
     void rebuildNow();
 
-    int groupColumn_ = -1;
-    std::vector<std::pair<int, FooterSummary>> summaries_;
-    std::vector<Group> groups_;
-    std::vector<Entry> entries_;
-    std::vector<int> entryOfSource_;
-    QSet<QString> collapsed_;
+    int m_groupColumn = -1;
+    std::vector<std::pair<int, FooterSummary>> m_summaries;
+    std::vector<Group> m_groups;
+    std::vector<Entry> m_entries;
+    std::vector<int> m_entryOfSource;
+    QSet<QString> m_collapsed;
 };

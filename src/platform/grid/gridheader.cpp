@@ -17,13 +17,13 @@ GridHeader::GridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
 
 void GridHeader::setFilterButtons(bool shown)
 {
-    filterButtons_ = shown;
+    m_filterButtons = shown;
     viewport()->update();
 }
 
 void GridHeader::setFilteredColumns(QList<int> columns)
 {
-    filtered_ = std::move(columns);
+    m_filtered = std::move(columns);
     viewport()->update();
 }
 
@@ -37,7 +37,7 @@ QRect GridHeader::buttonInSection(const QRect& section) const
 
 QRect GridHeader::filterButtonRect(int logicalIndex) const
 {
-    if (!filterButtons_ || isSectionHidden(logicalIndex))
+    if (!m_filterButtons || isSectionHidden(logicalIndex))
         return {};
     const QRect section(sectionViewportPosition(logicalIndex), 0, sectionSize(logicalIndex), height());
     return buttonInSection(section);
@@ -52,7 +52,7 @@ int GridHeader::buttonAt(const QPoint& pos) const
 void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
 {
     QHeaderView::paintSection(painter, rect, logicalIndex);
-    if (!filterButtons_)
+    if (!m_filterButtons)
         return;
     const QRect button = buttonInSection(rect);
     if (button.isEmpty())
@@ -61,7 +61,7 @@ void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalI
     // A styled section may leave its padded content rectangle as the clip.
     painter->setClipRect(rect);
     painter->setRenderHint(QPainter::Antialiasing);
-    const bool active = filtered_.contains(logicalIndex);
+    const bool active = m_filtered.contains(logicalIndex);
     painter->setPen(QPen(QColor(255, 255, 255, 200), 1));
     painter->setBrush(active ? QColor(255, 255, 255, 230) : QColor(255, 255, 255, 60));
     painter->drawRoundedRect(QRectF(button).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
@@ -75,8 +75,8 @@ void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalI
 
 void GridHeader::mousePressEvent(QMouseEvent* event)
 {
-    pressedButton_ = event->button() == Qt::LeftButton ? buttonAt(event->position().toPoint()) : -1;
-    if (pressedButton_ >= 0) {
+    m_pressedButton = event->button() == Qt::LeftButton ? buttonAt(event->position().toPoint()) : -1;
+    if (m_pressedButton >= 0) {
         event->accept();
         return;
     }
@@ -85,9 +85,9 @@ void GridHeader::mousePressEvent(QMouseEvent* event)
 
 void GridHeader::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (pressedButton_ >= 0) {
-        const int pressed = pressedButton_;
-        pressedButton_ = -1;
+    if (m_pressedButton >= 0) {
+        const int pressed = m_pressedButton;
+        m_pressedButton = -1;
         if (buttonAt(event->position().toPoint()) == pressed)
             emit filterButtonClicked(pressed);
         event->accept();

@@ -11,7 +11,7 @@ public:
     explicit GridHeader(QWidget* parent = nullptr);
 
     void setFilterButtons(bool shown);
-    bool filterButtons() const { return filterButtons_; }
+    bool filterButtons() const { return m_filterButtons; }
     void setFilteredColumns(QList<int> columns);
 
     // The filter button of a section, in header coordinates (empty when none).
@@ -29,7 +29,7 @@ private:
     int buttonAt(const QPoint& pos) const;
     QRect buttonInSection(const QRect& section) const;
 
-    bool filterButtons_ = true;
-    QList<int> filtered_;
-    int pressedButton_ = -1;
+    bool m_filterButtons = true;
+    QList<int> m_filtered;
+    int m_pressedButton = -1;
 };

@@ -2,16 +2,16 @@
 
 #include "platform/grid/datagrid.h"
 
-DataGridLoadView::DataGridLoadView(DataGrid* grid) : grid_(grid) {}
+DataGridLoadView::DataGridLoadView(DataGrid* grid) : m_grid(grid) {}
 
 void DataGridLoadView::detach()
 {
-    if (grid_)
-        grid_->detach();
+    if (m_grid)
+        m_grid->detach();
 }
 
 void DataGridLoadView::reattach()
 {
-    if (grid_)
-        grid_->reattach();
+    if (m_grid)
+        m_grid->reattach();
 }

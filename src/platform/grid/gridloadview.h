@@ -16,5 +16,5 @@ public:
     void reattach() override;
 
 private:
-    QPointer<DataGrid> grid_;
+    QPointer<DataGrid> m_grid;
 };

@@ -44,7 +44,7 @@ public:
     QString localIpAddress() const override;
 
 private:
-    QString root_;
+    QString m_root;
 };
 
 // Text form of an adapter address: the first six bytes as upper-case hex pairs

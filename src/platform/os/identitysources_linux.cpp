@@ -112,13 +112,13 @@ QString rootWithoutSeparator(QString root)
 } // namespace
 
 SystemIdentitySources::SystemIdentitySources(QString rootFolder)
-    : root_(rootWithoutSeparator(std::move(rootFolder)))
+    : m_root(rootWithoutSeparator(std::move(rootFolder)))
 {
 }
 
 QString SystemIdentitySources::diskSerial() const
 {
-    const QString blockFolder = root_ + QStringLiteral("/sys/block");
+    const QString blockFolder = m_root + QStringLiteral("/sys/block");
     if (!QDir(blockFolder).exists())
         throw DiskSerialError("the block devices cannot be listed");
     for (const QString& name : sortedEntries(blockFolder)) {
@@ -126,7 +126,7 @@ QString SystemIdentitySources::diskSerial() const
             continue;
         // The first physical disk decides, as the system drive would; a disk
         // without any serial gives empty rather than another disk's serial.
-        return serialOfBlockDevice(root_, name).toUpper();
+        return serialOfBlockDevice(m_root, name).toUpper();
     }
     throw DiskSerialError("no physical disk found");
 }
@@ -134,7 +134,7 @@ QString SystemIdentitySources::diskSerial() const
 QString SystemIdentitySources::macAddress() const
 {
     static const QString allZero = QStringLiteral("00-00-00-00-00-00");
-    const QString netFolder = root_ + QStringLiteral("/sys/class/net");
+    const QString netFolder = m_root + QStringLiteral("/sys/class/net");
     QString result;
     for (const QString& name : sortedEntries(netFolder)) {
         if (name == QLatin1String("lo"))

@@ -8,7 +8,7 @@
 namespace machineidentity {
 
 SystemIdentitySources::SystemIdentitySources(QString rootFolder)
-    : root_(std::move(rootFolder))
+    : m_root(std::move(rootFolder))
 {
 }
 

@@ -45,31 +45,31 @@ bool sameName(const QString& a, const QString& b)
 } // namespace
 
 IniFile::IniFile(QString path)
-    : path_(std::move(path))
+    : m_path(std::move(path))
 {
-    QFile file(path_);
-    existed_ = file.exists();
+    QFile file(m_path);
+    m_existed = file.exists();
     if (!file.open(QIODevice::ReadOnly)) {
-        unreadable_ = existed_;
+        m_unreadable = m_existed;
         return;
     }
     QByteArray data = file.readAll();
     if (data.startsWith("\xEF\xBB\xBF"))
         data.remove(0, 3);
-    lines_ = QString::fromUtf8(data).split(u'\n');
-    for (QString& line : lines_) {
+    m_lines = QString::fromUtf8(data).split(u'\n');
+    for (QString& line : m_lines) {
         if (line.endsWith(u'\r'))
             line.chop(1);
     }
-    if (!lines_.isEmpty() && lines_.last().isEmpty())
-        lines_.removeLast();
+    if (!m_lines.isEmpty() && m_lines.last().isEmpty())
+        m_lines.removeLast();
 }
 
 std::pair<int, int> IniFile::sectionRange(const QString& section) const
 {
     int begin = -1;
-    for (int i = 0; i < lines_.size(); ++i) {
-        const QString line = lines_[i].trimmed();
+    for (int i = 0; i < m_lines.size(); ++i) {
+        const QString line = m_lines[i].trimmed();
         if (!isSectionHeader(line))
             continue;
         if (begin >= 0)
@@ -77,7 +77,7 @@ std::pair<int, int> IniFile::sectionRange(const QString& section) const
         if (sameName(sectionName(line), section))
             begin = i + 1;
     }
-    return {begin, int(lines_.size())};
+    return {begin, int(m_lines.size())};
 }
 
 int IniFile::keyLine(const QString& section, const QString& key) const
@@ -86,7 +86,7 @@ int IniFile::keyLine(const QString& section, const QString& key) const
     if (begin < 0)
         return -1;
     for (int i = begin; i < end; ++i) {
-        const QString& line = lines_[i];
+        const QString& line = m_lines[i];
         const qsizetype equals = line.indexOf(u'=');
         if (equals < 0 || line.trimmed().startsWith(u';'))
             continue;
@@ -101,7 +101,7 @@ QString IniFile::readString(const QString& section, const QString& key, const QS
     const int i = keyLine(section, key);
     if (i < 0)
         return defaultValue;
-    return decodeValue(lines_[i].mid(lines_[i].indexOf(u'=') + 1));
+    return decodeValue(m_lines[i].mid(m_lines[i].indexOf(u'=') + 1));
 }
 
 bool IniFile::readBool(const QString& section, const QString& key, bool defaultValue) const
@@ -128,21 +128,21 @@ bool IniFile::writeString(const QString& section, const QString& key, const QStr
 
     const QString line = key + u'=' + encodeValue(value);
     if (const int i = keyLine(section, key); i >= 0) {
-        lines_[i] = line;
+        m_lines[i] = line;
         return true;
     }
     auto [begin, end] = sectionRange(section);
     if (begin < 0) {
-        if (!lines_.isEmpty() && !lines_.last().trimmed().isEmpty())
-            lines_.append(QString());
-        lines_.append(u'[' + section + u']');
-        lines_.append(line);
+        if (!m_lines.isEmpty() && !m_lines.last().trimmed().isEmpty())
+            m_lines.append(QString());
+        m_lines.append(u'[' + section + u']');
+        m_lines.append(line);
         return true;
     }
     // After the section's last entry, before the blank lines that separate it from the next.
-    while (end > begin && lines_[end - 1].trimmed().isEmpty())
+    while (end > begin && m_lines[end - 1].trimmed().isEmpty())
         --end;
-    lines_.insert(end, line);
+    m_lines.insert(end, line);
     return true;
 }
 
@@ -153,15 +153,15 @@ bool IniFile::writeBool(const QString& section, const QString& key, bool value)
 
 bool IniFile::save(QString* error) const
 {
-    if (unreadable_) {
+    if (m_unreadable) {
         if (error)
-            *error = QStringLiteral("%1 cannot be read, so it is not replaced").arg(path_);
+            *error = QStringLiteral("%1 cannot be read, so it is not replaced").arg(m_path);
         return false;
     }
-    QSaveFile file(path_);
+    QSaveFile file(m_path);
     const bool ok = file.open(QIODevice::WriteOnly)
         && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-        && file.write(lines_.isEmpty() ? QByteArray() : (lines_.join(u'\n') + u'\n').toUtf8()) >= 0
+        && file.write(m_lines.isEmpty() ? QByteArray() : (m_lines.join(u'\n') + u'\n').toUtf8()) >= 0
         && file.commit();
     if (!ok && error)
         *error = file.errorString();

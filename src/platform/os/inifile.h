@@ -17,9 +17,9 @@ public:
     // replace it, so its contents are never lost.
     explicit IniFile(QString path);
 
-    const QString& path() const { return path_; }
+    const QString& path() const { return m_path; }
     // Whether the file existed when it was read.
-    bool exists() const { return existed_; }
+    bool exists() const { return m_existed; }
 
     QString readString(const QString& section, const QString& key, const QString& defaultValue = {}) const;
     // Integers ("1", "0") and "true"/"false"; anything else gives the default.
@@ -39,8 +39,8 @@ private:
     std::pair<int, int> sectionRange(const QString& section) const;
     int keyLine(const QString& section, const QString& key) const;
 
-    QString path_;
-    QStringList lines_;
-    bool existed_ = false;
-    bool unreadable_ = false;
+    QString m_path;
+    QStringList m_lines;
+    bool m_existed = false;
+    bool m_unreadable = false;
 };

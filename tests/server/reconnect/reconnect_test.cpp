@@ -24,20 +24,20 @@ const QString kMessage = QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar 
 // Records each requested wait instead of waiting; a hook may act at a given wait.
 class RecordedWaits {
 public:
-    explicit RecordedWaits(std::function<void(int count)> atWait = {}) : atWait_(std::move(atWait))
+    explicit RecordedWaits(std::function<void(int count)> atWait = {}) : m_atWait(std::move(atWait))
     {
         waits::SetHandler([this](int ms) {
-            waits_.push_back(ms);
-            if (atWait_)
-                atWait_(int(waits_.size()));
+            m_waits.push_back(ms);
+            if (m_atWait)
+                m_atWait(int(m_waits.size()));
         });
     }
     ~RecordedWaits() { waits::SetHandler({}); }
-    const std::vector<int>& waits() const { return waits_; }
+    const std::vector<int>& waits() const { return m_waits; }
 
 private:
-    std::function<void(int)> atWait_;
-    std::vector<int> waits_;
+    std::function<void(int)> m_atWait;
+    std::vector<int> m_waits;
 };
 
 void PointAt(DSConnection& connection, int port)

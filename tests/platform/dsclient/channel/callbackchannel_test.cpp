@@ -27,26 +27,26 @@ public:
 
     QJsonValue Execute(const QJsonValue& arg) override
     {
-        std::lock_guard lock(mutex_);
-        args_.append(arg);
-        onMainThread_ = onMainThread_ || QThread::currentThread() == QCoreApplication::instance()->thread();
+        std::lock_guard lock(m_mutex);
+        m_args.append(arg);
+        m_onMainThread = m_onMainThread || QThread::currentThread() == QCoreApplication::instance()->thread();
         return true;
     }
     QJsonArray args() const
     {
-        std::lock_guard lock(mutex_);
-        return args_;
+        std::lock_guard lock(m_mutex);
+        return m_args;
     }
     bool ranOnMainThread() const
     {
-        std::lock_guard lock(mutex_);
-        return onMainThread_;
+        std::lock_guard lock(m_mutex);
+        return m_onMainThread;
     }
 
 private:
-    mutable std::mutex mutex_;
-    QJsonArray args_;
-    bool onMainThread_ = false;
+    mutable std::mutex m_mutex;
+    QJsonArray m_args;
+    bool m_onMainThread = false;
 };
 
 // "<channel>/<managerId>/<callbackId>/<channelNames>/<token>" split into its parts.
