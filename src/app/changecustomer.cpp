@@ -19,11 +19,11 @@ void TForm1::musteritusClick()
 void TForm1::ChangeCustomer()
 {
     {
-        Tseccari window(*bagc, *sbilgi, this);
+        Tseccari window(m_session, this);
         window.SepetSayisiYaz();
         window.TusSonuclari();
         window.exec();
     }
     AnaBilgiAl();
-    stockListTab->CustomerChanged();
+    tabScreen<StockListTab>()->CustomerChanged();
 }

@@ -17,10 +17,11 @@ void TForm1::LoadHomeContent()
 void TForm1::AnaBilgiAl()
 {
     RunOnMainThreadSync([this] {
-        kullanicilbl->setText(sbilgi->ADI());
-        cariadilbl->setText(sbilgi->CariAdi());
-        saticilbl->setText(sbilgi->SaticiAdi() + QStringLiteral(" Telefonu: ") + sbilgi->SaticiTelefon()
-                           + QStringLiteral(" email: ") + sbilgi->SaticiMail());
+        const TSonucBilgisi& sbilgi = m_session.sbilgi();
+        kullanicilbl->setText(sbilgi.ADI());
+        cariadilbl->setText(sbilgi.CariAdi());
+        saticilbl->setText(sbilgi.SaticiAdi() + QStringLiteral(" Telefonu: ") + sbilgi.SaticiTelefon()
+                           + QStringLiteral(" email: ") + sbilgi.SaticiMail());
     });
 }
 

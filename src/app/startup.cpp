@@ -1,8 +1,8 @@
 // The start-up sequence of the main window: login, user-type rules, home
 // content and the server-notification channel, in this order.
 #include "app/geribildirim.h"
+#include "app/loginfollowups.h"
 #include "app/tform1.h"
-#include "app/usertyperules.h"
 #include "login/girisformu.h"
 #include "login/utils.h"
 #include "platform/dsclient/callbackchannel.h"
@@ -13,6 +13,7 @@
 #include "server/deployment.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QApplication>
 #include <QFont>
 #include <QMessageBox>
@@ -35,17 +36,15 @@ void TForm1::FormCreate()
     messageFont.setPixelSize(kMessageFontPixels);
     QApplication::setFont(messageFont, "QMessageBox");
 
-    sbilgi = std::make_unique<TSonucBilgisi>();
-    sbilgi->setBilgiSayarAdi(GetComputerNameText());
-    sbilgi->setBilgisayarKullanici(GetWindowsUserName());
-    sbilgi->setIcip(GetLocalIpAddress());
-    sbilgi->setBILGISAYARID(GetMachineId());
+    m_session.ResetLoginRecord();
+    TSonucBilgisi& sbilgi = m_session.sbilgi();
+    sbilgi.setBilgiSayarAdi(GetComputerNameText());
+    sbilgi.setBilgisayarKullanici(GetWindowsUserName());
+    sbilgi.setIcip(GetLocalIpAddress());
+    sbilgi.setBILGISAYARID(GetMachineId());
 
-    const DeploymentValues& deployment = Deployment();
-    bagc->setHostName(deployment.serverHost);
-    bagc->setPort(QString::number(deployment.serverPort));
-    bagc->setConnectTimeoutMs(deployment.connectTimeoutMs);
-    bagc->setResponseTimeoutMs(deployment.responseTimeoutMs);
+    m_session.ConfigureConnection();
+    const DeploymentValues& deployment = m_session.deployment();
     WebSiteMenuItem->setText(deployment.webSite);
 
     if (!RunLoginAndApplyUserType())
@@ -65,7 +64,7 @@ void TForm1::FormCreate()
     }, this);
 
     // Registered at once, without waiting for the home content.
-    auto settings = dsclient::CallbackChannel::settingsFor(*bagc, kChannelName, kManagerId);
+    auto settings = dsclient::CallbackChannel::settingsFor(m_session.bagc(), kChannelName, kManagerId);
     settings.connectTimeoutMs = deployment.connectTimeoutMs;
     DSClientCallbackChannelManager1 = std::make_unique<dsclient::CallbackChannel>(settings);
     DSClientCallbackChannelManager1->registerCallback(
@@ -75,16 +74,18 @@ void TForm1::FormCreate()
 bool TForm1::RunLoginAndApplyUserType()
 {
     {
-        Tgirisform login(*bagc, *sbilgi);
+        Tgirisform login(m_session, StandardLoginFollowUps());
         if (login.exec() != QDialog::Accepted) {
             processend::EndProcessNow(0);
             return false;
         }
     }
-    if (sbilgi->Disip().trimmed().isEmpty()) {
+    if (m_session.sbilgi().Disip().trimmed().isEmpty()) {
         processend::EndProcessNow(0);
         return false;
     }
-    ApplyUserTypeRules(*this, sbilgi->MusteriTipi());
+    ApplyUserTypeRules(m_session.sbilgi().MusteriTipi());
+    // Typing and Enter search at once.
+    araedit->setFocus();
     return true;
 }

@@ -10,15 +10,17 @@
 #include "catalogue/stocklisttab.h"
 #include "content/announcementstab.h"
 #include "content/virtualpostab.h"
+#include "frame/tabscreen.h"
+#include "frame/usertyperules.h"
 #include "history/balancestab.h"
 #include "history/previousorderstab.h"
 #include "history/statementtab.h"
 #include "platform/dsclient/callbackchannel.h"
-#include "platform/dsclient/dsconnection.h"
 #include "platform/os/processend.h"
-#include "server/baglantiu.h"
 #include "platform/widgets/busypicture.h"
 #include "platform/widgets/messagedialog.h"
+#include "platform/widgets/namedmenu.h"
+#include "platform/widgets/pagecontrol.h"
 #include "platform/widgets/uppercasevalidator.h"
 
 #include <QCloseEvent>
@@ -27,14 +29,41 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
-#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
+
+using CreateScreen = TabScreen* (*)(const ScreenContext&, const TabInfo&, QObject* parent);
+
+template <class Screen>
+TabScreen* Create(const ScreenContext& context, const TabInfo& info, QObject* parent)
+{
+    return new Screen(context, info, parent);
+}
+
+// The tabs of the main window, in their order: page name, caption, the busy
+// picture in the search bar that turns while the tab loads, and the screen.
+struct TabEntry {
+    const char* objectName;
+    const char* layoutCaption;
+    const char* busyPicture;
+    CreateScreen create;
+};
+
+const TabEntry kTabs[] = {
+    {"sstoklistesi", "Stok Listesi", "gifstokara", Create<StockListTab>},
+    {"ssepet", "Sepet", nullptr, Create<BasketTab>},
+    {"sonceki", "Önceki Siparişler", "gifoncekiler", Create<PreviousOrdersTab>},
+    {"sccariekstre", "Cari Ekstre", "gifekstre", Create<StatementTab>},
+    {"syeniler", "Yeni Stoklar", "gifyeniler", Create<NewProductsTab>},
+    {"skampanyali", "Kampanyalı Stoklar", "gifkampanyali", Create<CampaignProductsTab>},
+    {"sTabSheetduyuru", "Duyurular", "gifduyuru", Create<AnnouncementsTab>},
+    {"sTabbakiyeler", "Bakiyeler", nullptr, Create<BalancesTab>},
+    {"ss", "Sanal Pos", nullptr, Create<VirtualPosTab>},
+};
 
 QLabel* NamedLabel(const QString& name, QWidget* parent, const QString& text = {})
 {
@@ -43,19 +72,23 @@ QLabel* NamedLabel(const QString& name, QWidget* parent, const QString& text = {
     return label;
 }
 
-BusyPicture* NamedBusyPicture(const QString& name, QWidget* parent)
-{
-    auto* picture = new BusyPicture(parent);
-    picture->setObjectName(name);
-    return picture;
-}
-
 QFrame* Panel(const QString& name, int height, QWidget* parent)
 {
     auto* panel = new QFrame(parent);
     panel->setObjectName(name);
     panel->setFixedHeight(height);
     return panel;
+}
+
+QToolButton* SearchButton(const QString& name, const QString& text, const QIcon& icon, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(text);
+    button->setToolTip(text);
+    button->setIcon(icon);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    return button;
 }
 
 } // namespace
@@ -80,19 +113,13 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     column->addWidget(BuildBottomPanel());
     setCentralWidget(central);
     BuildGeneralMenu();
+    ConnectScreens();
 
     // Maximised; the restored size fills the screen too, for desktops that do
     // not maximise on request.
     if (QScreen* screen = this->screen())
         setGeometry(screen->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
-
-    // The start-up sequence (FormCreate) configures and fills these.
-    bagc = std::make_unique<dsclient::DSConnection>();
-    sbilgi = std::make_unique<TSonucBilgisi>();
-
-    stockListTab->attach({araedit, SpeedButton1, SpeedButton2, gifstokara, sPageControl1, this,
-                          [this] { return bagc.get(); }, [this] { return sbilgi.get(); }});
 }
 
 TForm1::~TForm1() = default;
@@ -151,34 +178,22 @@ QWidget* TForm1::BuildSearchBar()
     araedit = new QLineEdit(bar);
     araedit->setObjectName(QStringLiteral("araedit"));
     araedit->setValidator(new UpperCaseValidator(araedit));
-    araedit->setFixedWidth(320);
+    araedit->setFixedWidth(340);
     row->addWidget(araedit);
-
-    SpeedButton2 = new QToolButton(bar);
-    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
-    SpeedButton2->setText(QStringLiteral("Ara"));
-    SpeedButton2->setToolTip(QStringLiteral("Ara"));
-    SpeedButton2->setIcon(SearchIcon());
-    SpeedButton2->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    SpeedButton2 = SearchButton(QStringLiteral("SpeedButton2"), QStringLiteral("Ara"), SearchIcon(), bar);
     row->addWidget(SpeedButton2);
-
-    SpeedButton1 = new QToolButton(bar);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setText(QStringLiteral("Temizle"));
-    SpeedButton1->setToolTip(QStringLiteral("Temizle"));
-    SpeedButton1->setIcon(ClearIcon());
-    SpeedButton1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    SpeedButton1 = SearchButton(QStringLiteral("SpeedButton1"), QStringLiteral("Temizle"), ClearIcon(), bar);
     row->addWidget(SpeedButton1);
 
-    gifstokara = NamedBusyPicture(QStringLiteral("gifstokara"), bar);
-    gifyeniler = NamedBusyPicture(QStringLiteral("gifyeniler"), bar);
-    gifkampanyali = NamedBusyPicture(QStringLiteral("gifkampanyali"), bar);
-    gifduyuru = NamedBusyPicture(QStringLiteral("gifduyuru"), bar);
-    gifekstre = NamedBusyPicture(QStringLiteral("gifekstre"), bar);
-    gifoncekiler = NamedBusyPicture(QStringLiteral("gifoncekiler"), bar);
-    for (BusyPicture* picture :
-         {gifstokara, gifyeniler, gifkampanyali, gifduyuru, gifekstre, gifoncekiler})
+    // The busy pictures of the tabs that load in the background.
+    for (const TabEntry& tab : kTabs) {
+        if (!tab.busyPicture)
+            continue;
+        auto* picture = new BusyPicture(bar);
+        picture->setObjectName(QString::fromLatin1(tab.busyPicture));
+        m_busyPictures.append(picture);
         row->addWidget(picture);
+    }
     row->addStretch(1);
 
     musteritus = new QPushButton(QStringLiteral("Başka Cari Seç"), bar);
@@ -191,34 +206,17 @@ QWidget* TForm1::BuildSearchBar()
 
 QWidget* TForm1::BuildTabs()
 {
-    sPageControl1 = new QTabWidget(this);
+    sPageControl1 = new PageControl(this);
     sPageControl1->setObjectName(QStringLiteral("sPageControl1"));
-    sPageControl1->setUsesScrollButtons(true);
-    sPageControl1->setDocumentMode(false);
 
-    stockListTab = new StockListTab(this);
-    basketTab = new BasketTab(this);
-    previousOrdersTab = new PreviousOrdersTab(this);
-    statementTab = new StatementTab(this);
-    newProductsTab = new NewProductsTab(this);
-    campaignProductsTab = new CampaignProductsTab(this);
-    announcementsTab = new AnnouncementsTab(this);
-    balancesTab = new BalancesTab(this);
-    virtualPosTab = new VirtualPosTab(this);
-
-    const std::pair<QWidget*, QString> pages[] = {
-        {stockListTab->page(), QStringLiteral("Stok Listesi")},
-        {basketTab->page(), QStringLiteral("Sepet")},
-        {previousOrdersTab->page(), QStringLiteral("Önceki Siparişler")},
-        {statementTab->page(), QStringLiteral("Cari Ekstre")},
-        {newProductsTab->page(), QStringLiteral("Yeni Stoklar")},
-        {campaignProductsTab->page(), QStringLiteral("Kampanyalı Stoklar")},
-        {announcementsTab->page(), QStringLiteral("Duyurular")},
-        {balancesTab->page(), QStringLiteral("Bakiyeler")},
-        {virtualPosTab->page(), QStringLiteral("Sanal Pos")},
-    };
-    for (const auto& [page, caption] : pages)
-        sPageControl1->addTab(page, caption);
+    const ScreenContext context{m_session, this, sPageControl1, araedit, SpeedButton1, SpeedButton2};
+    for (const TabEntry& tab : kTabs) {
+        QWidget* busy = tab.busyPicture ? findChild<QWidget*>(QString::fromLatin1(tab.busyPicture)) : nullptr;
+        TabScreen* screen = tab.create(
+            context, {QString::fromLatin1(tab.objectName), QString::fromUtf8(tab.layoutCaption), busy}, this);
+        screen->addToTabs();
+        m_screens.push_back(screen);
+    }
     sPageControl1->setCurrentIndex(0);
     return sPageControl1;
 }
@@ -239,30 +237,33 @@ QWidget* TForm1::BuildBottomPanel()
 
 void TForm1::BuildGeneralMenu()
 {
-    Genelmenu = new QMenu(this);
-    Genelmenu->setObjectName(QStringLiteral("Genelmenu"));
-    Genelmenu->setFont(font()); // a popup does not inherit the window's font
-
-    auto entry = [this](const QString& name, const QString& text) {
-        QAction* action = Genelmenu->addAction(text);
-        action->setObjectName(name);
-        return action;
-    };
-    MailMenuItem = entry(QStringLiteral("MailMenuItem"), QStringLiteral("Mail Gönder"));
+    Genelmenu = new NamedMenu(QStringLiteral("Genelmenu"), this);
+    Genelmenu->addEntry(QStringLiteral("MailMenuItem"), QStringLiteral("Mail Gönder"));
     Genelmenu->addSeparator();
-    SifreMenuItem =
-        entry(QStringLiteral("SifreMenuItem"), QStringLiteral("Şifre Değiştirme İsteği"));
+    Genelmenu->addEntry(QStringLiteral("SifreMenuItem"), QStringLiteral("Şifre Değiştirme İsteği"));
     Genelmenu->addSeparator();
     // Its caption becomes the distributor's web-site address at start-up.
-    WebSiteMenuItem = entry(QStringLiteral("WebSiteMenuItem"), QString());
+    WebSiteMenuItem = Genelmenu->addEntry(QStringLiteral("WebSiteMenuItem"), QString());
     Genelmenu->addSeparator();
-    G1 = entry(QStringLiteral("G1"), QStringLiteral("Çıkış"));
+    Genelmenu->addEntry(QStringLiteral("G1"), QStringLiteral("Çıkış"), [this] { G1Click(); });
     Genelmenu->addSeparator();
-    R1 = entry(QStringLiteral("R1"), QStringLiteral("Raporlar"));
+    R1 = Genelmenu->addEntry(QStringLiteral("R1"), QStringLiteral("Raporlar"));
     R1->setVisible(false);
-
-    connect(G1, &QAction::triggered, this, &TForm1::G1Click);
     Genelmenubutton->setMenu(Genelmenu);
+}
+
+// What the screens ask of each other goes through the shell.
+void TForm1::ConnectScreens() {}
+
+void TForm1::ApplyUserTypeRules(int musteriTipi)
+{
+    const UserTypeRules rules = RulesForUserType(musteriTipi);
+    musteritus->setVisible(rules.customerButtonVisible);
+    R1->setVisible(rules.reportsVisible);
+    if (auto* campaign = tabScreen<CampaignProductsTab>())
+        sPageControl1->setTabVisible(sPageControl1->indexOf(campaign->page()), rules.campaignTabVisible);
+    for (TabScreen* each : m_screens)
+        each->applyUserType(musteriTipi);
 }
 
 bool TForm1::FormCloseQuery()

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "server/session.h"
+
 #include <QMainWindow>
 
 #include <memory>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -11,36 +14,38 @@ class QMenu;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
-class BusyPicture;
-class TSonucBilgisi;
-class StockListTab;
-class BasketTab;
-class PreviousOrdersTab;
-class StatementTab;
-class NewProductsTab;
-class CampaignProductsTab;
-class AnnouncementsTab;
-class BalancesTab;
-class VirtualPosTab;
+class NamedMenu;
+class TabScreen;
 namespace dsclient {
 class CallbackChannel;
-class DSConnection;
 }
 
 // The main window: a shell hosting every screen of the dealer and the
-// salesperson. It owns the header, the search bar, the banner strips, the tab
-// control, the legend strip, the bottom panel and the general menu; what
-// happens inside each area belongs to the class that owns it.
+// salesperson. It owns the session, the header, the search bar, the banner
+// strips, the tab control with its screens (one table lists them), the legend
+// strip, the bottom panel and the general menu; what happens inside each tab
+// belongs to its screen class. Controls are found by their object names.
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
+    Session& session() { return m_session; }
+
+    // The screen of that class among the tabs, or none.
+    template <class Screen>
+    Screen* tabScreen() const
+    {
+        for (TabScreen* candidate : m_screens)
+            if (auto* found = dynamic_cast<Screen*>(candidate))
+                return found;
+        return nullptr;
+    }
+
     // Exit confirmation: asks the user; on Yes the process ends at once.
     // Answers whether the window may close.
     bool FormCloseQuery();
-
     // "Çıkış" in the general menu: asks the window to close.
     void G1Click();
 
@@ -51,6 +56,9 @@ public:
     // Runs the login window and applies the user-type rules; false when the
     // process was ended.
     bool RunLoginAndApplyUserType();
+    // What the kind of user (MusteriTipi) shows and hides in the shell and in
+    // every screen.
+    void ApplyUserTypeRules(int musteriTipi);
 
     // The home content, in its fixed order (homecontent.cpp). May run on any
     // thread; each load hands its control changes to the main thread.
@@ -63,58 +71,11 @@ public:
     void musteritusClick();
     void ChangeCustomer();
 
-    // State of the window.
-    // The one configured connection to the application server.
-    std::unique_ptr<dsclient::DSConnection> bagc;
     // The server-notification channel, registered at the end of start-up.
-    std::unique_ptr<dsclient::CallbackChannel> DSClientCallbackChannelManager1;
-
-    // The login record: created at start-up, filled by the login, kept for the
-    // life of the process.
-    std::unique_ptr<TSonucBilgisi> sbilgi;
+    dsclient::CallbackChannel* callbackChannel() const { return DSClientCallbackChannelManager1.get(); }
 
     // Number of opening advertisements the server announced.
     int _acilisadet = 0;
-
-    // Controls of the layout, named as the rest of the program refers to them.
-    // Header.
-    QLabel* kullanicilbl = nullptr;
-    QLabel* cariadilbl = nullptr;
-    QLabel* saticilbl = nullptr;
-    QLabel* GifResim1 = nullptr;
-    QToolButton* Genelmenubutton = nullptr;
-    QMenu* Genelmenu = nullptr;
-    QAction* MailMenuItem = nullptr;
-    QAction* SifreMenuItem = nullptr;
-    QAction* WebSiteMenuItem = nullptr;
-    QAction* G1 = nullptr;
-    QAction* R1 = nullptr;
-    // Search bar.
-    QLineEdit* araedit = nullptr;
-    QToolButton* SpeedButton1 = nullptr;
-    QToolButton* SpeedButton2 = nullptr;
-    BusyPicture* gifstokara = nullptr;
-    BusyPicture* gifyeniler = nullptr;
-    BusyPicture* gifkampanyali = nullptr;
-    BusyPicture* gifduyuru = nullptr;
-    BusyPicture* gifekstre = nullptr;
-    BusyPicture* gifoncekiler = nullptr;
-    QPushButton* musteritus = nullptr;
-    // Banner strips and scrolling text.
-    QLabel* RxGIFAnimator2 = nullptr;
-    QLabel* kayanyazi = nullptr;
-    QLabel* RealTimeMarquee1 = nullptr;
-    // Tabs, in the order they appear.
-    QTabWidget* sPageControl1 = nullptr;
-    StockListTab* stockListTab = nullptr;
-    BasketTab* basketTab = nullptr;
-    PreviousOrdersTab* previousOrdersTab = nullptr;
-    StatementTab* statementTab = nullptr;
-    NewProductsTab* newProductsTab = nullptr;
-    CampaignProductsTab* campaignProductsTab = nullptr;
-    AnnouncementsTab* announcementsTab = nullptr;
-    BalancesTab* balancesTab = nullptr;
-    VirtualPosTab* virtualPosTab = nullptr;
 
 signals:
     // The start-up load of the home content has ended (its continuation ran).
@@ -129,4 +90,28 @@ private:
     QWidget* BuildTabs();
     QWidget* BuildBottomPanel();
     void BuildGeneralMenu();
+    void ConnectScreens();
+
+    Session m_session;
+    std::unique_ptr<dsclient::CallbackChannel> DSClientCallbackChannelManager1;
+    std::vector<TabScreen*> m_screens;
+
+    // Controls the shell itself works with.
+    QLabel* kullanicilbl = nullptr;
+    QLabel* cariadilbl = nullptr;
+    QLabel* saticilbl = nullptr;
+    QLabel* GifResim1 = nullptr;
+    QToolButton* Genelmenubutton = nullptr;
+    NamedMenu* Genelmenu = nullptr;
+    QAction* WebSiteMenuItem = nullptr;
+    QAction* R1 = nullptr;
+    QLineEdit* araedit = nullptr;
+    QToolButton* SpeedButton1 = nullptr;
+    QToolButton* SpeedButton2 = nullptr;
+    QList<QWidget*> m_busyPictures;
+    QPushButton* musteritus = nullptr;
+    QLabel* RxGIFAnimator2 = nullptr;
+    QLabel* kayanyazi = nullptr;
+    QLabel* RealTimeMarquee1 = nullptr;
+    QTabWidget* sPageControl1 = nullptr;
 };

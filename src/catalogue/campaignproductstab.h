@@ -1,20 +1,9 @@
 #pragma once
 
-#include <QObject>
-#include <QPointer>
-#include <QWidget>
+#include "frame/tabscreen.h"
 
 // The "Kampanyalı Stoklar" tab: the items on campaign.
-// The main window hosts its page; everything inside the page belongs here.
-class CampaignProductsTab : public QObject {
-    Q_OBJECT
+class CampaignProductsTab : public TabScreen {
 public:
-    explicit CampaignProductsTab(QObject* parent = nullptr);
-    ~CampaignProductsTab() override;
-
-    // The tab's page, named "skampanyali"; the tab control takes it over when added.
-    QWidget* page() const;
-
-private:
-    QPointer<QWidget> m_page;
+    using TabScreen::TabScreen;
 };

@@ -1,20 +1,9 @@
 #pragma once
 
-#include <QObject>
-#include <QPointer>
-#include <QWidget>
+#include "frame/tabscreen.h"
 
 // The "Yeni Stoklar" tab: the distributor's new items.
-// The main window hosts its page; everything inside the page belongs here.
-class NewProductsTab : public QObject {
-    Q_OBJECT
+class NewProductsTab : public TabScreen {
 public:
-    explicit NewProductsTab(QObject* parent = nullptr);
-    ~NewProductsTab() override;
-
-    // The tab's page, named "syeniler"; the tab control takes it over when added.
-    QWidget* page() const;
-
-private:
-    QPointer<QWidget> m_page;
+    using TabScreen::TabScreen;
 };

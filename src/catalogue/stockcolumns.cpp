@@ -9,26 +9,19 @@
 
 namespace {
 
-struct StockColumn {
-    const char* field;
-    const char* caption;
-    ColumnVisibility visibility;
-    int weight;
-    DisplayKind display;
-};
-
 constexpr auto kShown = ColumnVisibility::Shown;
 constexpr auto kOffered = ColumnVisibility::HiddenOffered;
 constexpr auto kHidden = ColumnVisibility::HiddenNotOffered;
 // The price columns follow the window's width (LayoutStockColumns), not the user.
 constexpr auto kByWidth = ColumnVisibility::HiddenNotOffered;
 constexpr auto kWrapped = DisplayKind::WrappedText;
+constexpr auto kWide = WidthLayout::WideOnly;
 
-const StockColumn kStockColumns[] = {
+const ColumnRow kStockColumns[] = {
     {"DURUM", "Durum", kShown, 1, DisplayKind::Icon},
-    {"OEM1", "Oem1", kOffered, 2, kWrapped},
-    {"OEM2", "Oem2", kOffered, 2, kWrapped},
-    {"OEM3", "Oem3", kOffered, 2, kWrapped},
+    {"OEM1", "Oem1", kOffered, 2, kWrapped, 80},
+    {"OEM2", "Oem2", kOffered, 2, kWrapped, 70},
+    {"OEM3", "Oem3", kOffered, 2, kWrapped, 70},
     {"BARKOD", "Barkod", kShown, 2, kWrapped},
     {"ADI", "Açıklama", kShown, 3, kWrapped},
     {"OEM4", "Oem4", kOffered, 2, kWrapped},
@@ -44,20 +37,22 @@ const StockColumn kStockColumns[] = {
     {"MARKA", "Marka", kShown, 2, kWrapped},
     {"MODEL", "Model", kShown, 2, kWrapped},
     {"ANAGRUP", "Ana Grup", kOffered, 2, kWrapped},
-    {"OZELKOD", "Özel Kod", kOffered, 2, kWrapped},
+    {"OZELKOD", "Özel Kod", kOffered, 2, kWrapped, 60},
     {"KALAN", "", kHidden, 1, kWrapped},
     {"PKOD", "", kHidden, 1, kWrapped},
     {"KDV", "", kOffered, 1, kWrapped},
     {"ALINANSIPARIS", "", kHidden, 1, kWrapped},
     {"VERILENSIPARIS", "", kHidden, 1, kWrapped},
-    {"LISTEFIYAT1", "Liste Fiyatı", kByWidth, 2, kWrapped},
-    {"KAMPFIYAT", "Kampanyalı Fiyat", kByWidth, 2, kWrapped},
+    {"LISTEFIYAT1", "Liste Fiyatı", kByWidth, 2, kWrapped, 0, kWide},
+    {"KAMPFIYAT", "Kampanyalı Fiyat", kByWidth, 2, kWrapped, 0, kWide},
     {"FIYAT", "Liste Fiyatı", kOffered, 2, kWrapped},
     {"Y", "Yeni", kShown, 1, DisplayKind::YesNoIcon},
     {"K", "Kampanyalı", kShown, 1, DisplayKind::YesNoIcon},
     {"INDIRIMYAZI", "İndirim Oran", kShown, 2, DisplayKind::CentredText},
-    {"NETFIYAT", "Net Fiyatı", kByWidth, 2, kWrapped},
-    {"KDVDAHIL", "KDV Dahil Fiyat", kByWidth, 3, kWrapped},
+    {"NETFIYAT", "Net Fiyatı", kByWidth, 2, kWrapped, 0, kWide},
+    {"KDVDAHIL", "KDV Dahil Fiyat", kByWidth, 3, kWrapped, 0, kWide},
+    // The row's prices as one summary, drawn by the program on narrow windows.
+    {"", "Fiyat Bilgisi", kByWidth, 2, DisplayKind::CustomDrawn, 150, WidthLayout::NarrowOnly},
 };
 
 QIcon StateIconOf(const QVariant& value)
@@ -86,33 +81,18 @@ double PriceOf(const ClientDataSet& dataSet, int row, const char* field)
 
 } // namespace
 
-QStringList WidePriceFields()
-{
-    return {QStringLiteral("KDVDAHIL"), QStringLiteral("NETFIYAT"), QStringLiteral("KAMPFIYAT"),
-            QStringLiteral("LISTEFIYAT1")};
-}
-
 ColumnTable StockColumns(std::function<bool()> campaignPriceShown)
 {
-    ColumnTable table;
-    for (const StockColumn& c : kStockColumns) {
-        ColumnSpec spec;
-        spec.field = QString::fromLatin1(c.field);
-        spec.caption = QString::fromUtf8(c.caption);
-        spec.visibility = c.visibility;
-        spec.weight = c.weight;
-        spec.display = c.display;
-        if (c.display == DisplayKind::Icon)
+    ColumnTable table = MakeColumnTable(kStockColumns);
+    for (ColumnSpec& spec : table) {
+        if (spec.field == QLatin1String("DURUM")) {
             spec.icon = StateIconOf;
+            spec.valueText = StockStateMeaning;
+        }
         if (spec.field == QLatin1String("KALAN"))
             spec.sort = Qt::DescendingOrder; // most in stock first
-        table.push_back(std::move(spec));
     }
-    ColumnSpec summary;
-    summary.caption = kPriceSummaryCaption;
-    summary.visibility = kByWidth;
-    summary.weight = 2;
-    summary.display = DisplayKind::CustomDrawn;
+    ColumnSpec& summary = table.back();
     auto campaign = [shown = std::move(campaignPriceShown)] { return !shown || shown(); };
     summary.paint = [campaign](QPainter& painter, const GridCell& cell) {
         PaintStockPriceSummary(painter, cell, campaign());
@@ -120,7 +100,6 @@ ColumnTable StockColumns(std::function<bool()> campaignPriceShown)
     summary.text = [campaign](const ClientDataSet& dataSet, int row) {
         return StockPriceSummary(dataSet, row, campaign()).trimmed();
     };
-    table.push_back(std::move(summary));
     return table;
 }
 

@@ -13,9 +13,6 @@ class ClientDataSet;
 // summary, shown instead of the four price columns on narrow windows.
 inline const QString kPriceSummaryCaption = QStringLiteral("Fiyat Bilgisi");
 
-// The price columns that show on wide windows only.
-QStringList WidePriceFields();
-
 // Column table of the stock grid: states, codes, names, prices and flags, in
 // the order the dealer sees them. While `campaignPriceShown` answers false the
 // price summary leaves the campaign price out (a customer kind that sees no

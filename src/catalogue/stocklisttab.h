@@ -1,64 +1,22 @@
 #pragma once
 
-#include <QObject>
-#include <QPointer>
-#include <QSet>
-#include <QString>
-#include <QWidget>
+#include "frame/gridtabscreen.h"
 
-#include <functional>
+#include <QChar>
+#include <QString>
+
 #include <memory>
 
-class ClientDataSet;
-class DataGrid;
-class QAbstractButton;
 class QAction;
-class QLineEdit;
-class QMenu;
-class QTabWidget;
-class TabLoad;
-class TSonucBilgisi;
-struct StockSearchRequest;
-namespace dsclient {
-class DSConnection;
-}
-
-// The controls of the main window the stock search works with: the search
-// strip along the top, the tab control, and the window whose width picks the
-// column layout. The connection and the login record are asked for when a
-// search starts, as the start-up sequence replaces them.
-struct StockSearchControls {
-    QLineEdit* araedit = nullptr;
-    QAbstractButton* SpeedButton1 = nullptr; // "Temizle"
-    QAbstractButton* SpeedButton2 = nullptr; // "Ara"
-    QWidget* gifstokara = nullptr;
-    QTabWidget* sPageControl1 = nullptr;
-    QWidget* window = nullptr;
-    std::function<const dsclient::DSConnection*()> bagc;
-    std::function<const TSonucBilgisi*()> sbilgi;
-};
 
 // The "Stok Listesi" tab: the search box's letter mapping and Enter, the
 // background stock search, the stock grid with its price summary and its
-// context menu. The main window hosts its page and the search strip.
-class StockListTab : public QObject {
+// context menu. The search strip is the main window's (ScreenContext).
+class StockListTab : public GridTabScreen {
     Q_OBJECT
 public:
-    explicit StockListTab(QObject* parent = nullptr);
+    StockListTab(const ScreenContext& context, const TabInfo& info, QObject* parent = nullptr);
     ~StockListTab() override;
-
-    // The tab's page, named "sstoklistesi"; the tab control takes it over when added.
-    QWidget* page() const;
-    DataGrid* grid() const { return cxGrid1; }
-    ClientDataSet* dataSet() const { return stok; }
-    QMenu* contextMenu() const { return popstok; }
-
-    // Connects the search strip; call once, after the page was added to the tabs.
-    void attach(const StockSearchControls& controls);
-
-    // A rule of the kind of user for one stock column. A column hidden and not
-    // offered by a rule stays hidden through every layout.
-    void applyColumnRule(const QString& field, bool shown, bool offered);
 
     // Replaces the typed character by the letter table; Enter (13) starts a search.
     void araeditKeyPress(QChar& Key);
@@ -66,18 +24,16 @@ public:
     void SpeedButton2Click();
     // "Temizle": empties the list and the search box, while no search runs.
     void SpeedButton1Click();
-    // Worker of the background search: true when the search failed.
-    bool SearchStock(const QString& kod, const TSonucBilgisi& bilgi, const dsclient::DSConnection& connection);
     // Column visibility, widths and row height by the window's width.
     void LayoutStockColumns();
 
-    bool isSearching() const;
+    bool isSearching() const { return isLoading(); }
 
     // Another customer was chosen: the list of the previous one goes, the
     // caption reads "0=Stok Listesi" and the search box takes the focus.
     void CustomerChanged();
 
-    // Row actions; their windows come with the add-to-basket and all-orders work.
+    // Row actions: "Sepete Ekle" (and the double click) and "Siparişleri Göster".
     void cxGrid1DBTableView1DblClick();
     void S2Click();
     void S3Click();
@@ -95,22 +51,13 @@ protected:
 
 private:
     void StartSearch();
-    void ActivateStockTab();
-    void SetCaption(const QString& caption);
     void FinishSearch(bool hata);
     int FocusedStokNo() const;
-    bool CampaignPriceShown() const;
-    void BuildContextMenu();
 
-    QPointer<QWidget> m_page;
-    DataGrid* cxGrid1 = nullptr;
-    ClientDataSet* stok = nullptr;
-    QMenu* popstok = nullptr;
-    QAction* S2 = nullptr;
-    QAction* B1 = nullptr;
-    QAction* S3 = nullptr;
-    TabLoad* m_search = nullptr;
-    std::shared_ptr<StockSearchRequest> m_pending;
-    StockSearchControls m_controls;
-    QSet<QString> m_withheld; // fields the kind of user never sees
+    // The text of the running search, taken on the main thread when it starts.
+    std::shared_ptr<QString> m_kod = std::make_shared<QString>();
+    // Bumped by every customer change: a search started for the previous
+    // customer must not fill the list of the new one.
+    int m_customerGeneration = 0;
+    int m_searchGeneration = 0;
 };

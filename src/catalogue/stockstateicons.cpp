@@ -184,6 +184,13 @@ QString StockStateLegendLabel(int durum)
     return Known(durum) ? QString::fromUtf8(kStates[size_t(durum)].legendLabel) : QString();
 }
 
+QString StockStateMeaning(const QVariant& durum)
+{
+    bool ok = false;
+    const int code = durum.toInt(&ok);
+    return durum.isNull() || !ok ? QString() : StockStateLegendLabel(code).trimmed();
+}
+
 QString StockStateLegendHeading()
 {
     return QStringLiteral("Durum Açıklaması:    ");

@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 // Stock state codes (DURUM) of the stock lists: 0 none, 1 in stock, 2 call us,
 // 3 on the way, 4 special order, 5 being supplied, 6 running low. Any other
@@ -12,6 +13,10 @@ QIcon StockStateIcon(int durum);
 // The caption beside the state's icon in the legend strip, blanks included;
 // empty for a code without a description.
 QString StockStateLegendLabel(int durum);
+
+// What a state value means, in the legend's words without their blanks
+// ("Stok mevcut", "Yok", ...); empty for a value without a description.
+QString StockStateMeaning(const QVariant& durum);
 
 // The legend's heading and the codes it explains, in the order they are shown.
 QString StockStateLegendHeading();

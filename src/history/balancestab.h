@@ -1,20 +1,9 @@
 #pragma once
 
-#include <QObject>
-#include <QPointer>
-#include <QWidget>
+#include "frame/tabscreen.h"
 
-// The "Bakiyeler" tab: the open order balances.
-// The main window hosts its page; everything inside the page belongs here.
-class BalancesTab : public QObject {
-    Q_OBJECT
+// The "Bakiyeler" tab: the undelivered rest of the order lines.
+class BalancesTab : public TabScreen {
 public:
-    explicit BalancesTab(QObject* parent = nullptr);
-    ~BalancesTab() override;
-
-    // The tab's page, named "sTabbakiyeler"; the tab control takes it over when added.
-    QWidget* page() const;
-
-private:
-    QPointer<QWidget> m_page;
+    using TabScreen::TabScreen;
 };

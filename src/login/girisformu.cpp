@@ -7,12 +7,8 @@
 #include "platform/os/processend.h"
 #include "platform/widgets/busypicture.h"
 #include "platform/widgets/uppercasevalidator.h"
-#include "requests/dosyaindiru.h"
-#include "requests/formistekyeniu.h"
-#include "sales/seccariu.h"
-#include "server/baglantiu.h"
 #include "server/beklesinu.h"
-#include "server/deployment.h"
+#include "server/session.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -63,13 +59,14 @@ void ShowStandardWarning(QWidget* owner, const QString& text)
 {
     QMessageBox box(QMessageBox::Warning, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok, owner);
     box.setObjectName(QStringLiteral("StandardWarning"));
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("Tamam"));
     box.exec();
 }
 
 } // namespace
 
-Tgirisform::Tgirisform(dsclient::DSConnection& bagim, TSonucBilgisi& Bilgim, QWidget* parent)
-    : QDialog(parent), bagim(bagim), Bilgim(Bilgim)
+Tgirisform::Tgirisform(Session& session, LoginFollowUps followUps, QWidget* parent)
+    : QDialog(parent), m_session(session), m_followUps(std::move(followUps))
 {
     setObjectName(QStringLiteral("girisform"));
     buildLayout();
@@ -121,6 +118,8 @@ void Tgirisform::buildLayout()
     sifre->setObjectName(QStringLiteral("sifre"));
     sifre->setValidator(new UpperCaseValidator(sifre));
     sifre->setEchoMode(QLineEdit::Password);
+    // The password shows a star per letter, whatever the desktop's own mark is.
+    sifre->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
     boxes->addWidget(BoxCaption(QStringLiteral(" Kullanıcı Adı:"), this), 0, 0);
     boxes->addWidget(adi, 0, 1);
     boxes->addWidget(BoxCaption(QStringLiteral(" Şifre:"), this), 1, 0);
@@ -142,15 +141,20 @@ void Tgirisform::buildLayout()
     column->addLayout(buttons);
     column->addSpacing(24);
 
-    const DeploymentValues& deployment = Deployment();
+    const DeploymentValues& deployment = m_session.deployment();
     column->addWidget(ContactLine(QStringLiteral("☎"), deployment.supportTelephone, this));
     column->addWidget(ContactLine(QStringLiteral("✉"),
                                   deployment.supportMail1 + QStringLiteral("\n     ") + deployment.supportMail2, this));
 
     connect(Button1, &QPushButton::clicked, this, &Tgirisform::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &Tgirisform::Button2Click);
-    adi->installEventFilter(this);
-    sifre->installEventFilter(this);
+    for (QWidget* watched : std::initializer_list<QWidget*>{adi, sifre, Button1, Button2})
+        watched->installEventFilter(this);
+    // Tab goes from the name to the password and on to "Giriş".
+    setTabOrder(adi, sifre);
+    setTabOrder(sifre, Button1);
+    setTabOrder(Button1, Button2);
+    setTabOrder(Button2, benihatirla);
     adi->setFocus();
 
     if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -211,6 +215,16 @@ void Tgirisform::SaveLoginSettings()
 
 bool Tgirisform::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress && (watched == Button1 || watched == Button2)) {
+        // Enter on a focused button presses it, as Space does.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            auto* button = static_cast<QPushButton*>(watched);
+            if (button->isEnabled())
+                button->click();
+            return true;
+        }
+    }
     if (event->type() == QEvent::KeyPress && (watched == adi || watched == sifre)) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (watched == adi)
@@ -292,14 +306,14 @@ void Tgirisform::Devamet(const QString& ip)
         Button1->setEnabled(true);
         return;
     }
-    Bilgim.setDisip(ip);
+    m_session.sbilgi().setDisip(ip);
 
     // The worker keeps to the connection, the record and the identifier: the
     // window may be gone before it ends.
     auto state = NewLoadState(this);
     auto closing = m_closing;
-    dsclient::DSConnection* connection = &bagim;
-    TSonucBilgisi* record = &Bilgim;
+    dsclient::DSConnection* connection = &m_session.bagc();
+    TSonucBilgisi* record = &m_session.sbilgi();
     const QString machineId = idsi;
     Async([state, closing, connection, record, machineId] {
         state->veri = FetchLoginRecordFor(*connection, machineId, *record, *closing);
@@ -313,12 +327,13 @@ void Tgirisform::Devamet(const QString& ip)
 
 bool Tgirisform::FetchLoginRecord()
 {
-    return FetchLoginRecordFor(bagim, idsi, Bilgim, *m_closing);
+    return FetchLoginRecordFor(m_session.bagc(), idsi, m_session.sbilgi(), *m_closing);
 }
 
 void Tgirisform::CheckLoginRecord(bool fetched)
 {
     RxGIFAnimator1->stop();
+    const TSonucBilgisi& Bilgim = m_session.sbilgi();
     if (!fetched) {
         ShowMessageDialog(QStringLiteral("Bağlantı Kurulamadı !"), MsgDlgType::Error, mbOK, mbOK);
         backToIdle();
@@ -328,7 +343,7 @@ void Tgirisform::CheckLoginRecord(bool fetched)
         StartUpdateDownload(); // ends the process once the set-up has started
     if (!Bilgim.Varmi()) {
         // An unknown machine goes to the registration request, whatever was typed.
-        OpenRequestForm(Deployment().webSite);
+        OpenRequestForm(m_session.deployment().webSite);
         processend::EndProcessNow(0);
         return;
     }
@@ -361,29 +376,23 @@ void Tgirisform::backToIdle()
 
 void Tgirisform::StartUpdateDownload()
 {
-    Tdosyaindir window(Bilgim.Version(), this);
-    window.bag = &bagim;
-    window.exec();
+    if (m_followUps.downloadUpdate)
+        m_followUps.downloadUpdate(m_session, m_session.sbilgi().Version(), this);
 }
 
 void Tgirisform::OpenRequestForm(const QString& webAddress)
 {
-    Tformistekyeni window(this);
-    window.setWindowTitle(QStringLiteral("Velkora B2B Programı İstek Formu"));
-    window.Navigate(webAddress + QStringLiteral("formmailgonder.aspx?carino=0&kullanici= &id=") + idsi);
-    window.exec();
+    if (m_followUps.openRequestForm)
+        m_followUps.openRequestForm(
+            webAddress + QStringLiteral("formmailgonder.aspx?carino=0&kullanici= &id=") + idsi, this);
 }
 
 bool Tgirisform::OpenCustomerSelection()
 {
-    Tseccari window(bagim, Bilgim, this);
-    window.SepetSayisiYaz();
-    window.TusSonuclari();
-    if (window.exec() != QDialog::Accepted) {
-        processend::EndProcessNow(0);
-        return false;
-    }
-    return true;
+    if (m_followUps.chooseCustomer && m_followUps.chooseCustomer(m_session, this))
+        return true;
+    processend::EndProcessNow(0);
+    return false;
 }
 
 void Tgirisform::Button2Click()

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -11,10 +12,18 @@ class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 class BusyPicture;
-class TSonucBilgisi;
-namespace dsclient {
-class DSConnection;
-}
+class Session;
+
+// The windows the login leads to, handed in by the start-up code so that the
+// login depends on none of them.
+struct LoginFollowUps {
+    // A salesperson chooses the customer to act for; true when one was chosen.
+    std::function<bool(Session& session, QWidget* parent)> chooseCustomer;
+    // The server reports another program version: download and start it.
+    std::function<void(Session& session, int version, QWidget* parent)> downloadUpdate;
+    // An unknown machine: the registration request page at this address.
+    std::function<void(const QString& address, QWidget* parent)> openRequestForm;
+};
 
 // The login window "Giriş". It learns the machine's external address, fetches
 // the account bound to this machine, checks the typed name and password
@@ -22,12 +31,12 @@ class DSConnection;
 // a customer. Accepted is the only way into the program; every other outcome
 // ends the process (exit code 0).
 //
-// Opener: construct with the main connection and the main login record (both
-// outlive the window), exec(). The login fills the record.
+// Opener: construct with the session (it outlives the window) and the windows
+// the login leads to, exec(). The login fills the session's login record.
 class Tgirisform : public QDialog {
     Q_OBJECT
 public:
-    Tgirisform(dsclient::DSConnection& bagim, TSonucBilgisi& Bilgim, QWidget* parent = nullptr);
+    Tgirisform(Session& session, LoginFollowUps followUps, QWidget* parent = nullptr);
     ~Tgirisform() override;
 
     // "ayar.ini" in GetAppDataFolder(): section "kullanici", keys "isim", "sifre", "hatırla".
@@ -76,8 +85,8 @@ private:
     // Handles Enter in one of the boxes; true when the key was swallowed.
     bool enterIn(QLineEdit* box, const QString& emptyWarning, QKeyEvent* event);
 
-    dsclient::DSConnection& bagim;
-    TSonucBilgisi& Bilgim;
+    Session& m_session;
+    LoginFollowUps m_followUps;
     // Set when the window goes or the program ends, so that running workers
     // stop waiting for the address service.
     std::shared_ptr<std::atomic_bool> m_closing = std::make_shared<std::atomic_bool>(false);

@@ -4,33 +4,24 @@
 
 namespace {
 
-ColumnTable customerColumns()
-{
-    constexpr auto shown = ColumnVisibility::Shown;
-    constexpr auto hidden = ColumnVisibility::HiddenOffered;
-    const std::pair<const char*, ColumnVisibility> columns[] = {
-        {"CARINO", hidden},         {"CARIKOD", shown},        {"CARIADI", shown},
-        {"SATICISI", shown},        {"TLBAKIYE", shown},       {"DURUM", shown},
-        {"OZELKOD", hidden},        {"KOD1", hidden},          {"KOD2", hidden},
-        {"KOD3", hidden},           {"KOD4", hidden},          {"KOD5", hidden},
-        {"TEL1", hidden},           {"TEL2", hidden},          {"ILCE", hidden},
-        {"IL", hidden},             {"GSM", hidden},           {"SEPET", shown},
-        {"YETKILI", hidden},        {"INDIRIM", hidden},       {"VADE", hidden},
-        {"VADEKONTROLGUN", hidden}, {"VADEKONTROLAY", hidden}, {"VERGIDAIRESI", hidden},
-        {"VERGINO", hidden},        {"ADRES1", hidden},        {"ADRES2", hidden},
-        {"ANAGRUP", hidden},        {"ALTGRUP", hidden},       {"FAX1", hidden},
-        {"FAX2", hidden},           {"EMAIL", hidden},         {"ALINDI", shown},
-        {"ONAYLANDI", shown},       {"GORULDU", shown},        {"HAZIRLANDI", shown},
-        {"PARCALIHAZIRLANDI", shown}};
-    ColumnTable table;
-    for (const auto& [field, visibility] : columns) {
-        ColumnSpec spec;
-        spec.field = QString::fromLatin1(field);
-        spec.visibility = visibility;
-        table.push_back(spec);
-    }
-    return table;
-}
+constexpr auto kShown = ColumnVisibility::Shown;
+constexpr auto kHidden = ColumnVisibility::HiddenOffered;
+
+// No captions: the headers show the field names.
+const ColumnRow kCustomerColumns[] = {
+    {"CARINO", "", kHidden},         {"CARIKOD", "", kShown},        {"CARIADI", "", kShown},
+    {"SATICISI", "", kShown},        {"TLBAKIYE", "", kShown},       {"DURUM", "", kShown},
+    {"OZELKOD", "", kHidden},        {"KOD1", "", kHidden},          {"KOD2", "", kHidden},
+    {"KOD3", "", kHidden},           {"KOD4", "", kHidden},          {"KOD5", "", kHidden},
+    {"TEL1", "", kHidden},           {"TEL2", "", kHidden},          {"ILCE", "", kHidden},
+    {"IL", "", kHidden},             {"GSM", "", kHidden},           {"SEPET", "", kShown},
+    {"YETKILI", "", kHidden},        {"INDIRIM", "", kHidden},       {"VADE", "", kHidden},
+    {"VADEKONTROLGUN", "", kHidden}, {"VADEKONTROLAY", "", kHidden}, {"VERGIDAIRESI", "", kHidden},
+    {"VERGINO", "", kHidden},        {"ADRES1", "", kHidden},        {"ADRES2", "", kHidden},
+    {"ANAGRUP", "", kHidden},        {"ALTGRUP", "", kHidden},       {"FAX1", "", kHidden},
+    {"FAX2", "", kHidden},           {"EMAIL", "", kHidden},         {"ALINDI", "", kShown},
+    {"ONAYLANDI", "", kShown},       {"GORULDU", "", kShown},        {"HAZIRLANDI", "", kShown},
+    {"PARCALIHAZIRLANDI", "", kShown}};
 
 } // namespace
 
@@ -42,7 +33,7 @@ DataGrid* CreateCustomerGrid(QWidget* parent)
     options.rowHeight = 24;
     options.showFooter = true;
     grid->setOptions(options);
-    grid->setColumns(customerColumns());
+    grid->setColumns(MakeColumnTable(kCustomerColumns));
     grid->setFooterSummaries({FooterSummary{QStringLiteral("CARIKOD"), FooterSummary::Kind::Count}});
     return grid;
 }

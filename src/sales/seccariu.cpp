@@ -1,18 +1,17 @@
 #include "sales/seccariu.h"
 
-#include "login/datasetutils.h"
+#include "frame/datasetutils.h"
 #include "platform/dataset/clientdataset.h"
-#include "platform/dataset/dataseterror.h"
-#include "platform/dsclient/servercallerror.h"
-#include "platform/grid/datagrid.h"
 #include "platform/format/formatfloat.h"
+#include "platform/grid/datagrid.h"
 #include "platform/os/processend.h"
 #include "platform/widgets/messagedialog.h"
+#include "platform/widgets/namedmenu.h"
 #include "platform/widgets/uppercasevalidator.h"
 #include "sales/customergrid.h"
 #include "server/callframe.h"
 #include "server/proxim.h"
-#include "server/reconnect.h"
+#include "server/session.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -21,7 +20,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
@@ -49,23 +47,15 @@ const DetailRow kDetailRows[] = {
     {"Vade (Gün):", {"vade"}},
 };
 
-// The customer's text of a field on the dataset's current row; empty for null
-// or when the packet lacks the field.
-QString currentText(const ClientDataSet& ds, const char* name)
-{
-    const auto* f = ds.findField(QString::fromLatin1(name));
-    return f ? f->asString() : QString();
-}
 
 } // namespace
 
-Tseccari::Tseccari(dsclient::DSConnection& bag, TSonucBilgisi& bilgim, QWidget* parent)
-    : QDialog(parent), bag(bag), bilgim(bilgim)
+Tseccari::Tseccari(Session& session, QWidget* parent) : QDialog(parent), m_session(session)
 {
     setObjectName("Tseccari");
     setWindowTitle(QStringLiteral("Cari Seçimi"));
-    CARILER_ = new ClientDataSet(this);
-    CARILER_->setObjectName("CARILER");
+    m_cariler = new ClientDataSet(this);
+    m_cariler->setObjectName("CARILER");
     buildLayout();
 }
 
@@ -132,31 +122,21 @@ void Tseccari::buildLayout()
 
     cxGrid1DBTableView1 = CreateCustomerGrid(this);
     cxGrid1DBTableView1->setObjectName("cxGrid1DBTableView1");
-    cxGrid1DBTableView1->setDataSet(CARILER_);
+    cxGrid1DBTableView1->setDataSet(m_cariler);
     connect(cxGrid1DBTableView1, &DataGrid::focusedRowChanged, this,
             &Tseccari::cxGrid1DBTableView1FocusedRecordChanged);
     connect(cxGrid1DBTableView1, &DataGrid::rowDoubleClicked, this, &Tseccari::cxGrid1DBTableView1DblClick);
 
-    gridMenu = new QMenu(this);
-    gridMenu->setObjectName("gridMenu");
     // Their screens come with the order balances and the reports.
-    const std::pair<const char*, const char*> entries[] = {
-        {"B1", "Bakiyelerini Göster"}, {nullptr, nullptr}, {"C1", "Cari Özeti Göster"},
-        {"CariAlSatTablosuSatcl1", "Cari Alış Satış Tablosu (Satıcılı)"},
-        {"CariTopluAlacakVadeleri1", "Cari Toplu Alacak Vadeleri"}};
-    for (const auto& [name, caption] : entries) {
-        if (!name) {
-            gridMenu->addSeparator();
-            continue;
-        }
-        QAction* a = gridMenu->addAction(QString::fromUtf8(caption));
-        a->setObjectName(name);
-        a->setEnabled(false);
-    }
-    QTableView* view = cxGrid1DBTableView1->view();
-    view->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(view, &QWidget::customContextMenuRequested, this,
-            [this, view](const QPoint& pos) { gridMenu->popup(view->viewport()->mapToGlobal(pos)); });
+    gridMenu = new NamedMenu(QStringLiteral("gridMenu"), this);
+    gridMenu->addEntry(QStringLiteral("B1"), QStringLiteral("Bakiyelerini Göster"))->setEnabled(false);
+    gridMenu->addSeparator();
+    gridMenu->addEntry(QStringLiteral("C1"), QStringLiteral("Cari Özeti Göster"))->setEnabled(false);
+    gridMenu->addEntry(QStringLiteral("CariAlSatTablosuSatcl1"), QStringLiteral("Cari Alış Satış Tablosu (Satıcılı)"))
+        ->setEnabled(false);
+    gridMenu->addEntry(QStringLiteral("CariTopluAlacakVadeleri1"), QStringLiteral("Cari Toplu Alacak Vadeleri"))
+        ->setEnabled(false);
+    gridMenu->attachAsContextMenu(cxGrid1DBTableView1->view());
 
     cariBilgileri = new QGroupBox(QStringLiteral("Cari Bilgileri"), this);
     cariBilgileri->setObjectName("cariBilgileri");
@@ -232,26 +212,13 @@ bool Tseccari::eventFilter(QObject* watched, QEvent* event)
 
 bool Tseccari::callServer(const std::function<void(TServerMethods1Client&)>& call)
 {
-    try {
-        if (CallOnWindowConnection(bag, WindowOpen::Plain, call))
-            return true;
-        ShowConnectionFailureMessage();
-    } catch (const dsclient::ServerCallError& e) {
-        if (e.kind() == dsclient::ServerCallError::Kind::ServerError)
-            ShowMessageDialog(e.serverText(), MsgDlgType::Error, mbOK, mbOK);
-        else
-            ShowConnectionFailureMessage();
-    } catch (const std::exception& e) {
-        // A packet the dataset cannot take, or a malformed record.
-        ShowMessageDialog(QString::fromUtf8(e.what()), MsgDlgType::Error, mbOK, mbOK);
-    }
-    return false;
+    return CallReporting(m_session.bagc(), WindowOpen::Plain, call);
 }
 
 bool Tseccari::SepetSayisiYaz()
 {
     qint32 count = 0;
-    if (!callServer([&](TServerMethods1Client& proxy) { count = proxy.SepetSayisi(CopyLoginRecord(bilgim)); }))
+    if (!callServer([&](TServerMethods1Client& proxy) { count = proxy.SepetSayisi(CopyLoginRecord(m_session.sbilgi())); }))
         return false;
     sepettus->setText(count < 1 ? QString() : QString::number(count));
     return true;
@@ -261,7 +228,7 @@ bool Tseccari::TusSonuclari()
 {
     TTusSonuclari counters;
     if (!callServer([&](TServerMethods1Client& proxy) {
-            if (const auto answer = proxy.TusSonuclariVer(CopyLoginRecord(bilgim)))
+            if (const auto answer = proxy.TusSonuclariVer(CopyLoginRecord(m_session.sbilgi())))
                 counters.Kopyala(*answer);
         }))
         return false;
@@ -298,26 +265,26 @@ void Tseccari::SearchCustomers()
 {
     const QString aranan = ReplaceDotlessI(NEdit1->text()).trimmed();
     DataTable table;
-    if (callServer([&](TServerMethods1Client& proxy) { table = proxy.CariAra(CopyLoginRecord(bilgim), aranan); }))
+    if (callServer([&](TServerMethods1Client& proxy) { table = proxy.CariAra(CopyLoginRecord(m_session.sbilgi()), aranan); }))
         showCustomers(std::move(table));
 }
 
 void Tseccari::ListCustomersByState(int code)
 {
     DataTable table;
-    if (callServer([&](TServerMethods1Client& proxy) { table = proxy.CariSepetVer(CopyLoginRecord(bilgim), code); }))
+    if (callServer([&](TServerMethods1Client& proxy) { table = proxy.CariSepetVer(CopyLoginRecord(m_session.sbilgi()), code); }))
         showCustomers(std::move(table));
 }
 
 void Tseccari::showCustomers(DataTable table)
 {
     try {
-        CARILER_->disableControls();
-        CARILER_->setData(std::move(table));
-        SetFloatDisplayFormats(*CARILER_);
-        CARILER_->enableControls();
+        m_cariler->disableControls();
+        m_cariler->setData(std::move(table));
+        SetFloatDisplayFormats(*m_cariler);
+        m_cariler->enableControls();
     } catch (const std::exception& e) {
-        CARILER_->enableControls();
+        m_cariler->enableControls();
         ShowMessageDialog(QString::fromUtf8(e.what()), MsgDlgType::Error, mbOK, mbOK);
         return;
     }
@@ -347,15 +314,25 @@ void Tseccari::parcalihazirlandiClick() { ListCustomersByState(5); }
 void Tseccari::hazirlanditusClick() { ListCustomersByState(6); }
 void Tseccari::sevktusClick() { ListCustomersByState(7); }
 
-int Tseccari::focusedRow() const
+bool Tseccari::hasFocusedCustomer() const
 {
+    // The dataset's cursor follows the focused row; a list just replaced may
+    // not have one yet.
     const int row = cxGrid1DBTableView1->focusedRow();
-    return row >= 0 && row < CARILER_->recordCount() && CARILER_->currentRow() == row ? row : -1;
+    return row >= 0 && row == m_cariler->currentRow();
+}
+
+std::optional<QVariant> Tseccari::focusedValue(const char* field) const
+{
+    if (!hasFocusedCustomer())
+        return std::nullopt;
+    return cxGrid1DBTableView1->focusedValue(QString::fromLatin1(field));
 }
 
 QString Tseccari::focusedText(const char* field) const
 {
-    return currentText(*CARILER_, field);
+    const std::optional<QVariant> value = focusedValue(field);
+    return value && value->isValid() ? value->toString() : QString();
 }
 
 void Tseccari::setDetail(const char* label, const QString& text)
@@ -366,7 +343,7 @@ void Tseccari::setDetail(const char* label, const QString& text)
 
 void Tseccari::cxGrid1DBTableView1FocusedRecordChanged()
 {
-    if (focusedRow() < 0) {
+    if (!hasFocusedCustomer()) {
         cariBilgileri->hide();
         return;
     }
@@ -388,8 +365,8 @@ void Tseccari::cxGrid1DBTableView1FocusedRecordChanged()
     setDetail("gsm", focusedText("GSM"));
     setDetail("vergi", joined("VERGIDAIRESI", "VERGINO"));
     setDetail("email", focusedText("EMAIL"));
-    const auto* balance = CARILER_->findField("TLBAKIYE");
-    const QString amount = balance && !balance->isNull() ? FormatFloat(kMoneyFormat, balance->asFloat()) : QString();
+    const std::optional<QVariant> balance = focusedValue("TLBAKIYE");
+    const QString amount = balance && balance->isValid() ? FormatFloat(kMoneyFormat, balance->toDouble()) : QString();
     setDetail("bakiye", amount + ' ' + focusedText("DURUM"));
     setDetail("indirim", focusedText("INDIRIM"));
     setDetail("vade", focusedText("VADE"));
@@ -397,19 +374,14 @@ void Tseccari::cxGrid1DBTableView1FocusedRecordChanged()
 
 void Tseccari::ChooseCustomer()
 {
-    const int row = focusedRow();
-    if (row < 0)
-        return;
-    const auto* no = CARILER_->findField("CARINO");
-    if (!no)
+    const std::optional<QVariant> no = focusedValue("CARINO");
+    if (!no || !no->isValid())
         return;
     bool ok = false;
-    const qlonglong carino = no->value().toLongLong(&ok);
+    const qlonglong carino = no->toLongLong(&ok);
     if (!ok || carino <= 0 || carino > std::numeric_limits<qint32>::max())
         return;
-    bilgim.setCARINO(qint32(carino));
-    bilgim.setcarikod(focusedText("CARIKOD"));
-    bilgim.setCariAdi(focusedText("CARIADI"));
+    m_session.ChooseCustomer(qint32(carino), focusedText("CARIKOD"), focusedText("CARIADI"));
     done(QDialog::Accepted);
 }
 

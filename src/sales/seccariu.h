@@ -2,7 +2,10 @@
 
 #include <QDialog>
 
+#include <QVariant>
+
 #include <functional>
+#include <optional>
 
 class QGroupBox;
 class QKeyEvent;
@@ -11,16 +14,12 @@ class QLineEdit;
 class QPushButton;
 class QSplitter;
 class QToolButton;
-class QAction;
-class QMenu;
 class ClientDataSet;
 class DataGrid;
 class DataTable;
-class TSonucBilgisi;
+class NamedMenu;
+class Session;
 class TServerMethods1Client;
-namespace dsclient {
-class DSConnection;
-}
 
 // Customer selection of a salesperson ("Cari Seçimi"): find a customer by text
 // or by the state of its orders, look at its details and choose the customer
@@ -37,7 +36,7 @@ class DSConnection;
 class Tseccari : public QDialog {
     Q_OBJECT
 public:
-    Tseccari(dsclient::DSConnection& bag, TSonucBilgisi& bilgim, QWidget* parent = nullptr);
+    explicit Tseccari(Session& session, QWidget* parent = nullptr);
     ~Tseccari() override;
 
     // Count of customers with a filled basket into the caption of sepettus
@@ -69,7 +68,7 @@ public:
     void B1Click();
 
     // The customers listed now.
-    ClientDataSet& CARILER() const { return *CARILER_; }
+    ClientDataSet& CARILER() const { return *m_cariler; }
 
     // "ı" becomes "i"; nothing else changes.
     static QString ReplaceDotlessI(const QString& text);
@@ -86,15 +85,15 @@ private:
     void ListCustomersByState(int code);
     void showCustomers(DataTable table);
     bool callServer(const std::function<void(TServerMethods1Client&)>& call);
+    bool hasFocusedCustomer() const;
+    std::optional<QVariant> focusedValue(const char* field) const;
     void focusSearchBox();
     void ChooseCustomer();
-    int focusedRow() const;
     QString focusedText(const char* field) const;
     void setDetail(const char* label, const QString& text);
 
-    dsclient::DSConnection& bag;
-    TSonucBilgisi& bilgim;
-    ClientDataSet* CARILER_ = nullptr;
+    Session& m_session;
+    ClientDataSet* m_cariler = nullptr;
 
 public:
     // Controls, named as the rest of the program refers to them.
@@ -112,5 +111,5 @@ public:
     QGroupBox* cariBilgileri = nullptr;
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
-    QMenu* gridMenu = nullptr;
+    NamedMenu* gridMenu = nullptr;
 };

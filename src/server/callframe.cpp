@@ -2,6 +2,7 @@
 
 #include "platform/dsclient/dsconnection.h"
 #include "platform/dsclient/servercallerror.h"
+#include "server/failurenotice.h"
 #include "server/proxim.h"
 #include "server/reconnect.h"
 
@@ -55,4 +56,22 @@ bool CallOnWindowConnection(dsclient::DSConnection& connection, WindowOpen open,
     }
     callOn(connection, call);
     return true;
+}
+
+bool CallReporting(dsclient::DSConnection& connection, WindowOpen open, const ServerCall& call)
+{
+    try {
+        if (CallOnWindowConnection(connection, open, call))
+            return true;
+        ShowConnectionFailureMessage();
+    } catch (const dsclient::ServerCallError& e) {
+        if (e.kind() == dsclient::ServerCallError::Kind::ServerError)
+            failurenotice::Show(e.serverText());
+        else
+            ShowConnectionFailureMessage();
+    } catch (const std::exception& e) {
+        // A packet the dataset cannot take, or a malformed record.
+        failurenotice::Show(QString::fromUtf8(e.what()));
+    }
+    return false;
 }

@@ -27,3 +27,11 @@ bool CallInForeground(dsclient::DSConnection& bagc, bool showMessage, const Serv
 enum class WindowOpen { Plain, Reconnect };
 bool CallOnWindowConnection(dsclient::DSConnection& connection, WindowOpen open, const ServerCall& call,
                             bool showMessage = false);
+
+// The window form for secondary windows that report their own failures: the
+// call is made as CallOnWindowConnection makes it, and whatever goes wrong is
+// reported once through the failure notice: the server's own text for an
+// error it answered, the connection message when the connection cannot be
+// opened or breaks, the reason for an answer that cannot be read. Returns true
+// only when the call was made and `call` took its result.
+bool CallReporting(dsclient::DSConnection& connection, WindowOpen open, const ServerCall& call);

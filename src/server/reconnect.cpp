@@ -3,7 +3,7 @@
 #include "platform/dsclient/dsconnection.h"
 #include "platform/dsclient/servercallerror.h"
 #include "platform/os/waits.h"
-#include "platform/widgets/messagedialog.h"
+#include "server/failurenotice.h"
 
 #include <QString>
 
@@ -26,6 +26,5 @@ bool ReconnectServer(dsclient::DSConnection& connection, bool showMessage)
 
 void ShowConnectionFailureMessage()
 {
-    ShowMessageDialog(QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"), MsgDlgType::Error, mbOK,
-                      mbOK);
+    failurenotice::Show(kConnectionFailureText);
 }

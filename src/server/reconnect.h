@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace dsclient {
 class DSConnection;
 }
@@ -12,7 +14,9 @@ class DSConnection;
 // shown on the main thread while the worker waits).
 bool ReconnectServer(dsclient::DSConnection& connection, bool showMessage);
 
-// The one message of a server that cannot be reached (error, OK).
+// The one message of a server that cannot be reached, shown through the
+// installed failure notice (an error box in the program).
+inline const QString kConnectionFailureText = QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!");
 void ShowConnectionFailureMessage();
 
 inline constexpr int kReconnectAttempts = 11;

@@ -126,9 +126,9 @@ struct GetterTraits<V (R::*)() const> {
 
 } // namespace transferrecord
 
-// One table entry: Field<&R::CARINO, &R::setCARINO>("FCARINO").
+// One table entry: FieldEntry<&R::CARINO, &R::setCARINO>("FCARINO").
 template <auto Getter, auto Setter>
-constexpr auto Field(const char* name)
+constexpr auto FieldEntry(const char* name)
 {
     using R = typename transferrecord::GetterTraits<decltype(Getter)>::Record;
     using V = typename transferrecord::GetterTraits<decltype(Getter)>::Value;

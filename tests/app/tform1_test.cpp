@@ -1,4 +1,5 @@
 #include "app/tform1.h"
+#include "support/named.h"
 #include "platform/os/processend.h"
 #include "platform/widgets/busypicture.h"
 #include "support/scriptedmessages.h"
@@ -135,9 +136,9 @@ TEST_F(ShellTest, GeneralMenuEntriesInOrderWithSeparators)
                                     "-", "G1", "-", "R1"}));
     EXPECT_EQ(menu->actions()[0]->text(), "Mail Gönder");
     EXPECT_EQ(menu->actions()[2]->text(), "Şifre Değiştirme İsteği");
-    EXPECT_EQ(m_window->G1->text(), "Çıkış");
-    EXPECT_EQ(m_window->R1->text(), "Raporlar");
-    EXPECT_FALSE(m_window->R1->isVisible());
+    EXPECT_EQ(testsupport::Named<QAction>(m_window.get(), "G1")->text(), "Çıkış");
+    EXPECT_EQ(testsupport::Named<QAction>(m_window.get(), "R1")->text(), "Raporlar");
+    EXPECT_FALSE(testsupport::Named<QAction>(m_window.get(), "R1")->isVisible());
 
     // The split button opens this menu; pressing the button itself does nothing.
     auto* button = named<QToolButton>("Genelmenubutton");
@@ -157,15 +158,14 @@ TEST_F(ShellTest, SearchBoxTakesCapitals)
 
 TEST_F(ShellTest, NoToTheExitQuestionKeepsTheWindow)
 {
-    m_window->sPageControl1->setCurrentIndex(3);
+    testsupport::Named<QTabWidget>(m_window.get(), "sPageControl1")->setCurrentIndex(3);
     m_messages.answer(mrNo);
     EXPECT_FALSE(m_window->close());
     ExpectExitQuestion(m_messages);
     EXPECT_TRUE(m_window->isVisible());
-    EXPECT_EQ(m_window->sPageControl1->currentIndex(), 3);
+    EXPECT_EQ(testsupport::Named<QTabWidget>(m_window.get(), "sPageControl1")->currentIndex(), 3);
     EXPECT_TRUE(m_endCodes.isEmpty());
-    EXPECT_NE(m_window->sbilgi, nullptr);
-    EXPECT_EQ(m_window->_acilisadet, 0);
+        EXPECT_EQ(m_window->_acilisadet, 0);
 }
 
 TEST_F(ShellTest, YesToTheExitQuestionEndsTheProcessWithZero)
@@ -179,14 +179,14 @@ TEST_F(ShellTest, YesToTheExitQuestionEndsTheProcessWithZero)
 TEST_F(ShellTest, CikisAsksTheSameQuestion)
 {
     m_messages.answer(mrNo);
-    m_window->G1->trigger();
+    testsupport::Named<QAction>(m_window.get(), "G1")->trigger();
     ExpectExitQuestion(m_messages);
     EXPECT_TRUE(m_window->isVisible());
     EXPECT_TRUE(m_endCodes.isEmpty());
 
     m_messages.clear();
     m_messages.answer(mrYes);
-    m_window->G1->trigger();
+    testsupport::Named<QAction>(m_window.get(), "G1")->trigger();
     ExpectExitQuestion(m_messages);
     EXPECT_EQ(m_endCodes, QList<int>{0});
 }

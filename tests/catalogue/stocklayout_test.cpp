@@ -1,8 +1,9 @@
 // The stock grid's layout by window width, its look, its menu, the price
 // summary and the rules of the kind of user.
 #include "stocktabfixture.h"
+#include "support/named.h"
 
-#include "app/usertyperules.h"
+#include "frame/usertyperules.h"
 #include "catalogue/stockcolumns.h"
 #include "platform/dsclient/tablecodec.h"
 #include "support/recordingserver.h"
@@ -46,7 +47,7 @@ protected:
 
 TEST_F(StockLayoutTest, NarrowUpTo1152PixelsWideFrom1153)
 {
-    const QStringList prices = WidePriceFields();
+    const QStringList prices = {"KDVDAHIL", "NETFIYAT", "KAMPFIYAT", "LISTEFIYAT1"};
 
     window->resize(1152, 800);
     QTRY_COMPARE_WITH_TIMEOUT(window->width(), 1152, 30000);
@@ -131,7 +132,7 @@ TEST_F(StockLayoutTest, GridLookAndMenu)
 TEST_F(StockLayoutTest, UserTypeRules)
 {
     // A salesperson sees the stock balance columns; they can be switched off.
-    ApplyUserTypeRules(*window, 1);
+    window->ApplyUserTypeRules(1);
     for (const char* field : {"KALAN", "ALINANSIPARIS", "VERILENSIPARIS"}) {
         const int column = tab->grid()->columnIndex(QString::fromLatin1(field));
         EXPECT_TRUE(tab->grid()->isColumnShown(column)) << field;
@@ -144,10 +145,10 @@ TEST_F(StockLayoutTest, UserTypeRules)
     auto fresh = std::make_unique<TForm1>();
     fresh->setWindowState(Qt::WindowNoState);
     fresh->resize(1300, 800);
-    ApplyUserTypeRules(*fresh, 4);
+    fresh->ApplyUserTypeRules(4);
     fresh->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(fresh.get(), 30000));
-    DataGrid* grid = fresh->stockListTab->grid();
+    DataGrid* grid = fresh->tabScreen<StockListTab>()->grid();
     for (int width : {1000, 1300}) {
         fresh->resize(width, 800);
         QTRY_COMPARE_WITH_TIMEOUT(grid->rowHeight(), width > 1152 ? 60 : 100, 30000);

@@ -1,5 +1,6 @@
 // The stock search against the real reference server.
 #include "stocktabfixture.h"
+#include "support/named.h"
 
 #include "support/referenceserver.h"
 
@@ -18,14 +19,14 @@ protected:
 
 TEST_F(StockSearchReferenceTest, SearchFillsTheGridWithMoneyFormats)
 {
-    window->sPageControl1->setCurrentIndex(1);
+    testsupport::Named<QTabWidget>(window.get(), "sPageControl1")->setCurrentIndex(1);
     search(QStringLiteral("fren"));
 
     ClientDataSet* stok = tab->dataSet();
     ASSERT_GT(stok->recordCount(), 0);
     EXPECT_EQ(messages.count(), 0);
     EXPECT_EQ(caption(), QStringLiteral("%1=Stok Listesi").arg(stok->recordCount()));
-    EXPECT_EQ(window->sPageControl1->currentWidget(), tab->page());
+    EXPECT_EQ(testsupport::Named<QTabWidget>(window.get(), "sPageControl1")->currentWidget(), tab->page());
     EXPECT_EQ(tab->grid()->rowCount(), stok->recordCount());
     EXPECT_FALSE(tab->grid()->isDetached());
     EXPECT_TRUE(araedit->isEnabled());
@@ -79,27 +80,27 @@ TEST_F(StockSearchReferenceTest, ClearEmptiesListAndBox)
 {
     search(QStringLiteral("fren"));
     ASSERT_GT(tab->dataSet()->recordCount(), 0);
-    window->sPageControl1->setCurrentIndex(2);
+    testsupport::Named<QTabWidget>(window.get(), "sPageControl1")->setCurrentIndex(2);
 
-    window->SpeedButton1->click();
+    testsupport::Named<QToolButton>(window.get(), "SpeedButton1")->click();
 
     EXPECT_EQ(tab->dataSet()->recordCount(), 0);
     EXPECT_EQ(caption(), QStringLiteral("Stok Listesi"));
     EXPECT_TRUE(araedit->text().isEmpty());
-    EXPECT_EQ(window->sPageControl1->currentWidget(), tab->page());
+    EXPECT_EQ(testsupport::Named<QTabWidget>(window.get(), "sPageControl1")->currentWidget(), tab->page());
 }
 
 TEST_F(StockSearchReferenceTest, AnotherCustomerStartsFromAnEmptyList)
 {
     search(QStringLiteral("fren"));
     ASSERT_GT(tab->dataSet()->recordCount(), 0);
-    window->sPageControl1->setCurrentIndex(1);
+    testsupport::Named<QTabWidget>(window.get(), "sPageControl1")->setCurrentIndex(1);
 
     tab->CustomerChanged();
 
     EXPECT_EQ(tab->dataSet()->recordCount(), 0);
     EXPECT_EQ(caption(), QStringLiteral("0=Stok Listesi"));
-    EXPECT_EQ(window->sPageControl1->currentWidget(), tab->page());
+    EXPECT_EQ(testsupport::Named<QTabWidget>(window.get(), "sPageControl1")->currentWidget(), tab->page());
     EXPECT_EQ(araedit->selectedText(), QStringLiteral("FREN"));
 }
 

@@ -1,6 +1,7 @@
 // The stock search against a scripted server: the exact text sent, searches
 // that are still running, and packets the reference data never sends.
 #include "stocktabfixture.h"
+#include "support/named.h"
 
 #include "platform/dsclient/tablecodec.h"
 #include "support/recordingserver.h"
@@ -110,9 +111,9 @@ TEST_F(StockSearchScriptedTest, OneSearchAtATime)
     ASSERT_TRUE(tab->isSearching());
     EXPECT_FALSE(araedit->isEnabled());
     pressEnter();
-    window->SpeedButton2->click();
+    testsupport::Named<QToolButton>(window.get(), "SpeedButton2")->click();
     // "Temizle" while the search runs changes nothing.
-    window->SpeedButton1->click();
+    testsupport::Named<QToolButton>(window.get(), "SpeedButton1")->click();
     EXPECT_EQ(araedit->text(), QStringLiteral("FREN"));
 
     QTRY_VERIFY_WITH_TIMEOUT(!tab->isSearching(), 30000);

@@ -4,6 +4,7 @@
 // messages answered by script and the reconnect waits cut short.
 
 #include "app/tform1.h"
+#include "support/named.h"
 #include "catalogue/stocklisttab.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dsclient/dsconnection.h"
@@ -31,17 +32,17 @@ protected:
         waits::SetHandler([](int) {});
         SetCurrentLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
         window = std::make_unique<TForm1>();
-        window->bagc->setHostName(QStringLiteral("127.0.0.1"));
-        window->bagc->setPort(QString::number(port));
-        window->sbilgi->setADI(QStringLiteral("BAYI"));
-        window->sbilgi->setCARINO(1);
-        window->sbilgi->setMusteriTipi(0);
+        window->session().bagc().setHostName(QStringLiteral("127.0.0.1"));
+        window->session().bagc().setPort(QString::number(port));
+        window->session().sbilgi().setADI(QStringLiteral("BAYI"));
+        window->session().sbilgi().setCARINO(1);
+        window->session().sbilgi().setMusteriTipi(0);
         window->setWindowState(Qt::WindowNoState);
         window->resize(1300, 800);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 30000));
-        tab = window->stockListTab;
-        araedit = window->araedit;
+        tab = window->tabScreen<StockListTab>();
+        araedit = testsupport::Named<QLineEdit>(window.get(), "araedit");
     }
 
     void TearDown() override
@@ -76,7 +77,7 @@ protected:
 
     QString caption() const
     {
-        return window->sPageControl1->tabText(window->sPageControl1->indexOf(tab->page()));
+        return testsupport::Named<QTabWidget>(window.get(), "sPageControl1")->tabText(testsupport::Named<QTabWidget>(window.get(), "sPageControl1")->indexOf(tab->page()));
     }
 
     ScriptedMessages messages;

@@ -111,3 +111,16 @@ private:
     int m_disableCount = 0;
     std::vector<std::optional<QVariant>> m_editBuffer;
 };
+
+// Keeps a dataset's controls disabled while it lives, however the scope ends
+// (a load that throws half-way still gives the views their one reset).
+class ControlsDisabled {
+public:
+    explicit ControlsDisabled(ClientDataSet& dataSet) : m_dataSet(dataSet) { m_dataSet.disableControls(); }
+    ~ControlsDisabled() { m_dataSet.enableControls(); }
+    ControlsDisabled(const ControlsDisabled&) = delete;
+    ControlsDisabled& operator=(const ControlsDisabled&) = delete;
+
+private:
+    ClientDataSet& m_dataSet;
+};

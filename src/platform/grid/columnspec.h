@@ -43,6 +43,11 @@ struct GridCell {
 using CellPainter = std::function<void(QPainter& painter, const GridCell& cell)>;
 using ValueIcon = std::function<QIcon(const QVariant& value)>;
 using CellText = std::function<QString(const ClientDataSet& dataSet, int row)>;
+using ValueText = std::function<QString(const QVariant& value)>;
+
+// Which of a window-width dependent layout a column belongs to: most columns
+// show in both; some only on wide windows, some only on narrow ones.
+enum class WidthLayout { Both, WideOnly, NarrowOnly };
 
 // One column of a grid, as a row of the grid's column table.
 struct ColumnSpec {
@@ -56,6 +61,16 @@ struct ColumnSpec {
     ValueIcon icon;    // DisplayKind::Icon
     CellPainter paint; // DisplayKind::CustomDrawn
     CellText text;     // text of a column without a field (export); optional
+    // What a value means, for columns that show marks instead of text: the
+    // header filter lists these words and matches by them, and the export
+    // writes them. The mark kinds have defaults (meaningText).
+    ValueText valueText;
+    int narrowWidth = 0; // a fixed width in the narrow layout (0: by weight)
+    WidthLayout layout = WidthLayout::Both;
+
+    // valueText, or the default words of the mark kinds: Evet/Hayır for yes/no
+    // marks and check boxes, Var/Yok for picture marks; none for other kinds.
+    ValueText meaningText() const;
 
     QString shownCaption() const { return caption.isEmpty() ? field : caption; }
     bool isShown() const
@@ -69,3 +84,29 @@ struct ColumnSpec {
 };
 
 using ColumnTable = std::vector<ColumnSpec>;
+
+// One column as a line of a screen's constant column table. Every grid of the
+// program is described by such a table; MakeColumnTable turns it into the
+// grid's columns.
+struct ColumnRow {
+    const char* field;   // dataset field, Latin-1; "" for a column the program draws itself
+    const char* caption; // UTF-8; "" shows the field name
+    ColumnVisibility visibility = ColumnVisibility::Shown;
+    int weight = 1;
+    DisplayKind display = DisplayKind::Text;
+    int narrowWidth = 0;
+    WidthLayout layout = WidthLayout::Both;
+    int alignment = 0;   // Qt::Alignment flags; 0: numbers right, text left
+};
+
+ColumnTable MakeColumnTable(const ColumnRow* rows, size_t count);
+
+template <size_t N>
+ColumnTable MakeColumnTable(const ColumnRow (&rows)[N])
+{
+    return MakeColumnTable(rows, N);
+}
+
+// The words of the mark kinds.
+QString YesNoText(const QVariant& value);   // "Evet" for a non-zero value, "Hayır" otherwise
+QString PictureText(const QVariant& value); // "Var" for 1, "Yok" otherwise

@@ -143,6 +143,7 @@ void DataGrid::setColumns(ColumnTable columns)
 {
     m_shown.clear();
     m_offered.clear();
+    m_withheld.assign(columns.size(), false);
     for (const ColumnSpec& c : columns) {
         m_shown.push_back(c.isShown());
         m_offered.push_back(c.isOffered());
@@ -250,6 +251,8 @@ void DataGrid::setColumnShown(int column, bool shown)
 {
     if (column < 0 || column >= int(m_shown.size()) || m_shown[size_t(column)] == shown)
         return;
+    if (shown && m_withheld[size_t(column)])
+        return;
     m_shown[size_t(column)] = shown;
     applyColumnState();
     m_footer->update();
@@ -258,7 +261,48 @@ void DataGrid::setColumnShown(int column, bool shown)
 void DataGrid::setColumnOffered(int column, bool offered)
 {
     if (column >= 0 && column < int(m_offered.size()))
-        m_offered[size_t(column)] = offered;
+        m_offered[size_t(column)] = offered && !m_withheld[size_t(column)];
+}
+
+void DataGrid::setColumnCaption(int column, const QString& caption)
+{
+    m_columnsModel->setColumnCaption(column, caption);
+}
+
+void DataGrid::withholdColumn(int column, bool withheld)
+{
+    if (column < 0 || column >= int(m_withheld.size()))
+        return;
+    if (withheld) {
+        setColumnShown(column, false);
+        setColumnOffered(column, false);
+    }
+    m_withheld[size_t(column)] = withheld;
+}
+
+bool DataGrid::isColumnWithheld(int column) const
+{
+    return column >= 0 && column < int(m_withheld.size()) && m_withheld[size_t(column)];
+}
+
+void DataGrid::showWidthLayout(bool wide)
+{
+    const ColumnTable& cols = columns();
+    for (size_t c = 0; c < cols.size(); ++c) {
+        if (cols[c].layout == WidthLayout::WideOnly)
+            setColumnShown(int(c), wide);
+        else if (cols[c].layout == WidthLayout::NarrowOnly)
+            setColumnShown(int(c), !wide);
+    }
+}
+
+void DataGrid::applyNarrowWidths()
+{
+    // Hidden columns get theirs too: it holds once the user switches them on.
+    const ColumnTable& cols = columns();
+    for (size_t c = 0; c < cols.size(); ++c)
+        if (cols[c].narrowWidth > 0)
+            setColumnWidth(int(c), cols[c].narrowWidth);
 }
 
 void DataGrid::setColumnVisibility(int column, ColumnVisibility visibility)
@@ -471,6 +515,18 @@ void DataGrid::focusRow(int row)
     const QModelIndex index = m_grouping->mapFromSource(m_rows->mapFromSource(m_columnsModel->index(row, column)));
     if (index.isValid())
         m_view->setCurrentIndex(index);
+}
+
+std::optional<QVariant> DataGrid::focusedValue(const QString& field) const
+{
+    const int row = focusedRow();
+    const ClientDataSet* ds = dataSet();
+    if (row < 0 || !ds || row >= ds->recordCount())
+        return std::nullopt;
+    const int column = ds->fieldIndex(field);
+    if (column < 0)
+        return std::nullopt;
+    return ds->isNull(row, column) ? QVariant() : ds->value(row, column);
 }
 
 void DataGrid::onCurrentChanged()

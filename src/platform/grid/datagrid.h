@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
+
 #include <vector>
 
 class ClientDataSet;
@@ -61,6 +63,16 @@ public:
     void setColumnShown(int column, bool shown);
     void setColumnOffered(int column, bool offered);
     void setColumnVisibility(int column, ColumnVisibility visibility);
+    void setColumnCaption(int column, const QString& caption);
+    // A withheld column (a rule of the kind of user) stays hidden and out of
+    // the customisation whatever a layout or the program asks later.
+    void withholdColumn(int column, bool withheld = true);
+    bool isColumnWithheld(int column) const;
+    // Shows the columns of the wide or the narrow layout (ColumnSpec::layout);
+    // columns of both layouts keep their state.
+    void showWidthLayout(bool wide);
+    // Gives every column with a narrow-layout width that width.
+    void applyNarrowWidths();
     // Shown columns in the order the user sees them.
     QList<int> shownColumns() const;
     // Columns the customisation lists, in table order.
@@ -99,6 +111,9 @@ public:
     int focusedRow() const;
     int focusedColumn() const;
     void focusRow(int dataSetRow);
+    // The value of a field on the focused row: none when no row is focused or
+    // the dataset lacks the field; a null value is an invalid QVariant.
+    std::optional<QVariant> focusedValue(const QString& field) const;
 
     // Freezes painting and footer updates; calls nest.
     void beginUpdate();
@@ -150,6 +165,7 @@ private:
     GridStyle m_style;
     std::vector<bool> m_shown;
     std::vector<bool> m_offered;
+    std::vector<bool> m_withheld;
     std::vector<int> m_widths; // 0: the header's default
     std::vector<FooterSummary> m_summaries;
     std::vector<FooterSummary> m_groupSummaries;

@@ -24,6 +24,14 @@ void GridColumnsModel::setColumns(ColumnTable columns)
     endResetModel();
 }
 
+void GridColumnsModel::setColumnCaption(int column, const QString& caption)
+{
+    if (column < 0 || column >= columnCount())
+        return;
+    m_columns[size_t(column)].caption = caption;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
 void GridColumnsModel::setSourceModel(QAbstractItemModel* source)
 {
     beginResetModel();
@@ -157,6 +165,10 @@ QVariant GridColumnsModel::data(const QModelIndex& index, int role) const
             return spec.text(*ds, index.row());
         return {};
     }
+    if (role == Qt::DisplayRole) {
+        if (const ValueText meaning = spec.meaningText())
+            return meaning(sourceModel()->data(source, Qt::UserRole));
+    }
     return sourceModel()->data(source, role);
 }
 
@@ -167,7 +179,7 @@ QVariant GridColumnsModel::headerData(int section, Qt::Orientation orientation, 
     if (role == Qt::DisplayRole)
         return m_columns[size_t(section)].shownCaption();
     if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(Qt::AlignCenter);
+        return QVariant::fromValue(Qt::AlignCenter | Qt::TextWordWrap);
     return {};
 }
 

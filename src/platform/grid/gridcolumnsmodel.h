@@ -16,6 +16,7 @@ public:
     explicit GridColumnsModel(QObject* parent = nullptr);
 
     void setColumns(ColumnTable columns);
+    void setColumnCaption(int column, const QString& caption);
     const ColumnTable& columns() const { return m_columns; }
     void setSourceModel(QAbstractItemModel* source) override;
 

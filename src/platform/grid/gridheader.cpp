@@ -13,6 +13,9 @@ GridHeader::GridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
 {
     setSectionsClickable(true);
     setHighlightSections(false);
+    setMouseTracking(true);
+    // Captions wrap instead of being cut to one elided line.
+    setTextElideMode(Qt::ElideNone);
 }
 
 void GridHeader::setFilterButtons(bool shown)
@@ -43,6 +46,11 @@ QRect GridHeader::filterButtonRect(int logicalIndex) const
     return buttonInSection(section);
 }
 
+bool GridHeader::isFilterButtonShown(int logicalIndex) const
+{
+    return m_filterButtons && (logicalIndex == m_hoverSection || m_filtered.contains(logicalIndex));
+}
+
 int GridHeader::buttonAt(const QPoint& pos) const
 {
     const int logical = logicalIndexAt(pos);
@@ -52,7 +60,7 @@ int GridHeader::buttonAt(const QPoint& pos) const
 void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
 {
     QHeaderView::paintSection(painter, rect, logicalIndex);
-    if (!m_filterButtons)
+    if (!isFilterButtonShown(logicalIndex))
         return;
     const QRect button = buttonInSection(rect);
     if (button.isEmpty())
@@ -94,4 +102,21 @@ void GridHeader::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     QHeaderView::mouseReleaseEvent(event);
+}
+
+void GridHeader::mouseMoveEvent(QMouseEvent* event)
+{
+    const int section = logicalIndexAt(event->position().toPoint());
+    if (section != m_hoverSection) {
+        m_hoverSection = section;
+        viewport()->update();
+    }
+    QHeaderView::mouseMoveEvent(event);
+}
+
+void GridHeader::leaveEvent(QEvent* event)
+{
+    m_hoverSection = -1;
+    viewport()->update();
+    QHeaderView::leaveEvent(event);
 }

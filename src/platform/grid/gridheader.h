@@ -3,8 +3,10 @@
 #include <QHeaderView>
 
 // The column header of a grid: a filter button at the right of each section when
-// filters are on (drawn filled while the column is filtered). Clicking the button
-// asks for the column's filter list instead of sorting.
+// filters are on. The button shows while the mouse is over its section, and
+// stays (drawn filled) while the column is filtered, so it never hides the
+// caption of a narrow column. Clicking the button's place asks for the
+// column's filter list instead of sorting. Captions wrap onto a second line.
 class GridHeader : public QHeaderView {
     Q_OBJECT
 public:
@@ -16,6 +18,8 @@ public:
 
     // The filter button of a section, in header coordinates (empty when none).
     QRect filterButtonRect(int logicalIndex) const;
+    // Whether the button of the section is drawn now.
+    bool isFilterButtonShown(int logicalIndex) const;
 
 signals:
     void filterButtonClicked(int logicalIndex);
@@ -24,6 +28,8 @@ protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     int buttonAt(const QPoint& pos) const;
@@ -32,4 +38,5 @@ private:
     bool m_filterButtons = true;
     QList<int> m_filtered;
     int m_pressedButton = -1;
+    int m_hoverSection = -1;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/tabload.h"
+#include "platform/widgets/loadview.h"
 
 #include <QPointer>
 
@@ -8,7 +8,7 @@ class DataGrid;
 
 // A grid as the view of a tab load: cut from its dataset and frozen while the
 // worker refills the dataset, attached again (footer recomputed) afterwards.
-class DataGridLoadView : public TabLoadView {
+class DataGridLoadView : public LoadView {
 public:
     explicit DataGridLoadView(DataGrid* grid);
 

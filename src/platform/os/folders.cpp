@@ -1,29 +1,19 @@
 #include "platform/os/folders.h"
 
+#include "platform/os/seam.h"
+
 #include <QDir>
 
-#include <mutex>
 
 namespace folders {
 namespace {
 const QString productFolder = QStringLiteral("velkora");
 
-std::mutex& baseMutex()
-{
-    static std::mutex m;
-    return m;
-}
-
-QString& baseFolder()
-{
-    static QString base;
-    return base;
-}
+Seam<QString> s_base;
 
 QString testBase()
 {
-    std::lock_guard lock(baseMutex());
-    return baseFolder();
+    return s_base.get();
 }
 
 QString withoutTrailingSeparator(const QString& path)
@@ -63,8 +53,7 @@ QString LocalDataFolder()
 
 void SetBaseFolder(const QString& base)
 {
-    std::lock_guard lock(baseMutex());
-    baseFolder() = base;
+    s_base.set(base);
 }
 
 } // namespace folders

@@ -1,22 +1,12 @@
 #include "platform/os/identitysources.h"
 
-#include <QByteArray>
+#include "platform/os/seam.h"
 
-#include <mutex>
+#include <QByteArray>
 
 namespace machineidentity {
 namespace {
-std::mutex& sourcesMutex()
-{
-    static std::mutex m;
-    return m;
-}
-
-std::shared_ptr<const IdentitySources>& installedSources()
-{
-    static std::shared_ptr<const IdentitySources> s;
-    return s;
-}
+Seam<std::shared_ptr<const IdentitySources>> s_sources;
 } // namespace
 
 QString FormatAdapterAddress(const QByteArray& bytes)
@@ -28,16 +18,15 @@ QString FormatAdapterAddress(const QByteArray& bytes)
 
 std::shared_ptr<const IdentitySources> CurrentSources()
 {
-    std::lock_guard lock(sourcesMutex());
-    if (!installedSources())
-        installedSources() = std::make_shared<SystemIdentitySources>();
-    return installedSources();
+    if (auto installed = s_sources.get())
+        return installed;
+    static const auto system = std::make_shared<SystemIdentitySources>();
+    return system;
 }
 
 void SetSources(std::shared_ptr<const IdentitySources> sources)
 {
-    std::lock_guard lock(sourcesMutex());
-    installedSources() = std::move(sources);
+    s_sources.set(std::move(sources));
 }
 
 } // namespace machineidentity

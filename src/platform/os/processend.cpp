@@ -1,20 +1,18 @@
 #include "platform/os/processend.h"
 
+#include "platform/os/seam.h"
+
 #include <unistd.h>
 #include <cstdio>
 
 namespace processend {
 namespace {
-Handler& handler()
-{
-    static Handler h;
-    return h;
-}
+Seam<Handler> s_handler;
 } // namespace
 
 void EndProcessNow(int exitCode)
 {
-    if (const Handler& h = handler()) {
+    if (const Handler h = s_handler.get()) {
         h(exitCode);
         return;
     }
@@ -24,7 +22,7 @@ void EndProcessNow(int exitCode)
 
 void SetHandler(Handler h)
 {
-    handler() = std::move(h);
+    s_handler.set(std::move(h));
 }
 
 } // namespace processend

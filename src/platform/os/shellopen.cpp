@@ -1,28 +1,17 @@
 #include "platform/os/shellopen.h"
 
+#include "platform/os/seam.h"
+
 #include <QDesktopServices>
 #include <QProcess>
 
-#include <mutex>
-
 namespace shellopen {
 namespace {
-std::mutex& handlerMutex()
-{
-    static std::mutex m;
-    return m;
-}
-
-Handler& installedHandler()
-{
-    static Handler h;
-    return h;
-}
+Seam<Handler> s_handler;
 
 Handler currentHandler()
 {
-    std::lock_guard lock(handlerMutex());
-    return installedHandler();
+    return s_handler.get();
 }
 } // namespace
 
@@ -47,8 +36,7 @@ bool StartProgram(const QString& program, const QStringList& arguments)
 
 void SetHandler(Handler handler)
 {
-    std::lock_guard lock(handlerMutex());
-    installedHandler() = std::move(handler);
+    s_handler.set(std::move(handler));
 }
 
 } // namespace shellopen

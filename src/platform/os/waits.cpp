@@ -1,32 +1,17 @@
 #include "platform/os/waits.h"
 
-#include <QThread>
+#include "platform/os/seam.h"
 
-#include <mutex>
+#include <QThread>
 
 namespace waits {
 namespace {
-std::mutex& handlerMutex()
-{
-    static std::mutex m;
-    return m;
-}
-
-Handler& installedHandler()
-{
-    static Handler h;
-    return h;
-}
+Seam<Handler> s_handler;
 } // namespace
 
 void Sleep(int ms)
 {
-    Handler h;
-    {
-        std::lock_guard lock(handlerMutex());
-        h = installedHandler();
-    }
-    if (h) {
+    if (const Handler h = s_handler.get()) {
         h(ms);
         return;
     }
@@ -36,8 +21,7 @@ void Sleep(int ms)
 
 void SetHandler(Handler handler)
 {
-    std::lock_guard lock(handlerMutex());
-    installedHandler() = std::move(handler);
+    s_handler.set(std::move(handler));
 }
 
 } // namespace waits

@@ -1,22 +1,20 @@
 #include "platform/widgets/filedialogs.h"
 
+#include "platform/os/seam.h"
+
 #include <QFileDialog>
 
 namespace filedialogs {
 namespace {
 
-Responder& CurrentResponder()
-{
-    static Responder responder;
-    return responder;
-}
+Seam<Responder> s_responder;
 
 } // namespace
 
 QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& suggestedName,
                         const QString& filter)
 {
-    if (const auto& responder = CurrentResponder())
+    if (const Responder responder = s_responder.get())
         return responder({DialogKind::Save, caption, suggestedName, filter});
     return QFileDialog::getSaveFileName(parent, caption, suggestedName, filter);
 }
@@ -24,14 +22,14 @@ QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& 
 QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& suggestedName,
                         const QString& filter)
 {
-    if (const auto& responder = CurrentResponder())
+    if (const Responder responder = s_responder.get())
         return responder({DialogKind::Open, caption, suggestedName, filter});
     return QFileDialog::getOpenFileName(parent, caption, suggestedName, filter);
 }
 
 void SetResponder(Responder responder)
 {
-    CurrentResponder() = std::move(responder);
+    s_responder.set(std::move(responder));
 }
 
 } // namespace filedialogs

@@ -1,5 +1,7 @@
 #include "platform/widgets/messagedialog.h"
 
+#include "platform/os/seam.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
@@ -36,11 +38,7 @@ const std::array<ButtonSpec, 11> kButtons{{
     {mbHelp, QMessageBox::Help, "Yardım", mrHelp},
 }};
 
-messagedialog::Responder& CurrentResponder()
-{
-    static messagedialog::Responder responder;
-    return responder;
-}
+Seam<messagedialog::Responder> s_responder;
 
 void ApplyKind(QMessageBox* box, MsgDlgType type)
 {
@@ -80,7 +78,7 @@ int ResultOf(const QMessageBox* box)
 int ShowOnThisThread(const QString& text, MsgDlgType type, MsgDlgButtons buttons,
                      MsgDlgBtn defaultButton)
 {
-    if (const auto& responder = CurrentResponder())
+    if (const messagedialog::Responder responder = s_responder.get())
         return responder({text, type, buttons, defaultButton});
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return mrCancel; // no windowing: nobody could answer
@@ -158,7 +156,7 @@ int ResultOfButton(MsgDlgBtn button)
 
 void SetResponder(Responder responder)
 {
-    CurrentResponder() = std::move(responder);
+    s_responder.set(std::move(responder));
 }
 
 } // namespace messagedialog

@@ -1,4 +1,5 @@
 #include "app/tform1.h"
+#include "support/named.h"
 #include "login/girisformu.h"
 #include "platform/grid/datagrid.h"
 #include "platform/dsclient/callbackchannel.h"
@@ -50,7 +51,7 @@ protected:
                 login->sifre->setText(QStringLiteral("1234"));
                 QTest::mouseClick(login->Button1, Qt::LeftButton);
             } else if (auto* customers = qobject_cast<Tseccari*>(modal)) {
-                atSelection = *form->sbilgi;
+                atSelection = form->session().sbilgi();
                 if (onCustomers)
                     onCustomers(*customers);
             }
@@ -73,8 +74,8 @@ protected:
 
     bool campaignTabVisible() const
     {
-        return form->sPageControl1->isTabVisible(form->sPageControl1->indexOf(
-            form->sPageControl1->findChild<QWidget*>(QStringLiteral("skampanyali"))));
+        return testsupport::Named<QTabWidget>(form.get(), "sPageControl1")->isTabVisible(testsupport::Named<QTabWidget>(form.get(), "sPageControl1")->indexOf(
+            testsupport::Named<QTabWidget>(form.get(), "sPageControl1")->findChild<QWidget*>(QStringLiteral("skampanyali"))));
     }
 
     LoginEnvironment env;
@@ -92,40 +93,40 @@ TEST_F(StartupTest, DealerGetsTheDesignDefaultsTheHeaderAndTheChannel)
     ASSERT_TRUE(loginShown);
     EXPECT_TRUE(env.ends.isEmpty());
     EXPECT_EQ(form->windowTitle(), "Velkora B2B Programı");
-    EXPECT_EQ(form->WebSiteMenuItem->text(), env.server.baseUrl());
-    EXPECT_EQ(form->bagc->hostName(), "127.0.0.1");
-    EXPECT_EQ(form->bagc->port(), QString::number(env.server.port()));
-    EXPECT_EQ(form->sbilgi->BILGISAYARID(), LoginEnvironment::kMachineId);
-    EXPECT_EQ(form->sbilgi->MusteriTipi(), 0);
-    EXPECT_FALSE(form->musteritus->isVisibleTo(form.get()));
-    EXPECT_FALSE(form->R1->isVisible());
+    EXPECT_EQ(testsupport::Named<QAction>(form.get(), "WebSiteMenuItem")->text(), env.server.baseUrl());
+    EXPECT_EQ(form->session().bagc().hostName(), "127.0.0.1");
+    EXPECT_EQ(form->session().bagc().port(), QString::number(env.server.port()));
+    EXPECT_EQ(form->session().sbilgi().BILGISAYARID(), LoginEnvironment::kMachineId);
+    EXPECT_EQ(form->session().sbilgi().MusteriTipi(), 0);
+    EXPECT_FALSE(testsupport::Named<QPushButton>(form.get(), "musteritus")->isVisibleTo(form.get()));
+    EXPECT_FALSE(testsupport::Named<QAction>(form.get(), "R1")->isVisible());
     EXPECT_TRUE(campaignTabVisible());
 
     // The channel is registered without waiting for the home content.
-    ASSERT_NE(form->DSClientCallbackChannelManager1, nullptr);
-    EXPECT_EQ(form->DSClientCallbackChannelManager1->settings().channelName, "Morvilo");
-    EXPECT_EQ(form->DSClientCallbackChannelManager1->settings().managerId, "MorviloId");
-    EXPECT_EQ(form->DSClientCallbackChannelManager1->settings().port, QString::number(env.server.port()));
+    ASSERT_NE(form->callbackChannel(), nullptr);
+    EXPECT_EQ(form->callbackChannel()->settings().channelName, "Morvilo");
+    EXPECT_EQ(form->callbackChannel()->settings().managerId, "MorviloId");
+    EXPECT_EQ(form->callbackChannel()->settings().port, QString::number(env.server.port()));
 
     ASSERT_TRUE(waitForHomeContent());
-    const TSonucBilgisi& record = *form->sbilgi;
-    EXPECT_EQ(form->kullanicilbl->text(), "BAYI");
-    EXPECT_EQ(form->cariadilbl->text(), record.CariAdi());
+    const TSonucBilgisi& record = form->session().sbilgi();
+    EXPECT_EQ(testsupport::Named<QLabel>(form.get(), "kullanicilbl")->text(), "BAYI");
+    EXPECT_EQ(testsupport::Named<QLabel>(form.get(), "cariadilbl")->text(), record.CariAdi());
     EXPECT_FALSE(record.CariAdi().isEmpty());
-    EXPECT_EQ(form->saticilbl->text(), record.SaticiAdi() + " Telefonu: " + record.SaticiTelefon()
+    EXPECT_EQ(testsupport::Named<QLabel>(form.get(), "saticilbl")->text(), record.SaticiAdi() + " Telefonu: " + record.SaticiTelefon()
                                            + " email: " + record.SaticiMail());
     // Minimised during start-up, back maximised once the home content is in.
     EXPECT_FALSE(form->windowState() & Qt::WindowMinimized);
     EXPECT_TRUE(form->windowState() & Qt::WindowMaximized);
 
     // A server notification reloads the header.
-    form->kullanicilbl->clear();
+    testsupport::Named<QLabel>(form.get(), "kullanicilbl")->clear();
     int polls = 0;
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             if (polls++ % 50 == 0)
                 env.server.notify(); // again until the channel stands
-            return form->kullanicilbl->text() == "BAYI";
+            return testsupport::Named<QLabel>(form.get(), "kullanicilbl")->text() == "BAYI";
         },
         kLimitMs));
 }
@@ -146,8 +147,8 @@ TEST_F(StartupTest, UserTypesShowWhatTheirRulesAllow)
         SCOPED_TRACE(c.user);
         start(QString::fromLatin1(c.user), &StartupTest::chooseFirstCustomer);
         ASSERT_TRUE(env.ends.isEmpty());
-        EXPECT_EQ(form->musteritus->isVisibleTo(form.get()), c.customerButton);
-        EXPECT_EQ(form->R1->isVisible(), c.reports);
+        EXPECT_EQ(testsupport::Named<QPushButton>(form.get(), "musteritus")->isVisibleTo(form.get()), c.customerButton);
+        EXPECT_EQ(testsupport::Named<QAction>(form.get(), "R1")->isVisible(), c.reports);
         EXPECT_EQ(campaignTabVisible(), c.campaignTab);
         ASSERT_TRUE(waitForHomeContent());
     }
@@ -157,7 +158,7 @@ TEST_F(StartupTest, SalespersonsChoiceChangesOnlyTheCustomerFields)
 {
     start(QStringLiteral("SATICI"), &StartupTest::chooseFirstCustomer);
     ASSERT_TRUE(env.ends.isEmpty());
-    const TSonucBilgisi& after = *form->sbilgi;
+    const TSonucBilgisi& after = form->session().sbilgi();
     EXPECT_EQ(after.MusteriTipi(), 1);
     EXPECT_GT(after.CARINO(), 0);
     EXPECT_NE(after.CARINO(), atSelection.CARINO());
@@ -170,15 +171,15 @@ TEST_F(StartupTest, SalespersonsChoiceChangesOnlyTheCustomerFields)
     EXPECT_TRUE(after == expected);
 
     ASSERT_TRUE(waitForHomeContent());
-    EXPECT_EQ(form->cariadilbl->text(), after.CariAdi());
+    EXPECT_EQ(testsupport::Named<QLabel>(form.get(), "cariadilbl")->text(), after.CariAdi());
 }
 
 TEST_F(StartupTest, AnotherCustomerFromTheMainWindowRefreshesTheHeader)
 {
     start(QStringLiteral("SATICI"), &StartupTest::chooseFirstCustomer);
     ASSERT_TRUE(waitForHomeContent());
-    const TSonucBilgisi first = *form->sbilgi;
-    form->sPageControl1->setCurrentIndex(2);
+    const TSonucBilgisi first = form->session().sbilgi();
+    testsupport::Named<QTabWidget>(form.get(), "sPageControl1")->setCurrentIndex(2);
 
     ModalWatcher watcher([&](QWidget* modal) {
         auto* window = qobject_cast<Tseccari*>(modal);
@@ -190,17 +191,17 @@ TEST_F(StartupTest, AnotherCustomerFromTheMainWindowRefreshesTheHeader)
         grid->focusRow(grid->dataSetRow(1));
         window->Button1Click();
     });
-    QTest::mouseClick(form->musteritus, Qt::LeftButton);
+    QTest::mouseClick(testsupport::Named<QPushButton>(form.get(), "musteritus"), Qt::LeftButton);
 
-    const TSonucBilgisi& now = *form->sbilgi;
+    const TSonucBilgisi& now = form->session().sbilgi();
     EXPECT_NE(now.CARINO(), first.CARINO());
     TSonucBilgisi expected = first;
     expected.setCARINO(now.CARINO());
     expected.setcarikod(now.carikod());
     expected.setCariAdi(now.CariAdi());
     EXPECT_TRUE(now == expected);
-    EXPECT_EQ(form->cariadilbl->text(), now.CariAdi());
-    EXPECT_EQ(form->sPageControl1->currentIndex(), 0);
+    EXPECT_EQ(testsupport::Named<QLabel>(form.get(), "cariadilbl")->text(), now.CariAdi());
+    EXPECT_EQ(testsupport::Named<QTabWidget>(form.get(), "sPageControl1")->currentIndex(), 0);
 }
 
 TEST_F(StartupTest, EveryCancelledStartEndsTheProcessWithoutTheMainWindow)
@@ -209,8 +210,8 @@ TEST_F(StartupTest, EveryCancelledStartEndsTheProcessWithoutTheMainWindow)
     start(QStringLiteral("SATICI"), [](Tseccari& window) { window.reject(); });
     ASSERT_FALSE(env.ends.isEmpty());
     EXPECT_EQ(env.ends.count(0), env.ends.size());
-    EXPECT_EQ(form->DSClientCallbackChannelManager1, nullptr);
-    EXPECT_FALSE(form->musteritus->isVisibleTo(form.get()));
+    EXPECT_EQ(form->callbackChannel(), nullptr);
+    EXPECT_FALSE(testsupport::Named<QPushButton>(form.get(), "musteritus")->isVisibleTo(form.get()));
 
     env.ends.clear();
     form.reset();
@@ -223,5 +224,5 @@ TEST_F(StartupTest, EveryCancelledStartEndsTheProcessWithoutTheMainWindow)
     ASSERT_FALSE(env.ends.isEmpty());
     EXPECT_EQ(env.ends.count(0), env.ends.size());
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(form->DSClientCallbackChannelManager1, nullptr);
+    EXPECT_EQ(form->callbackChannel(), nullptr);
 }

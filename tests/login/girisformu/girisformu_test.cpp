@@ -1,4 +1,6 @@
+#include "app/loginfollowups.h"
 #include "login/girisformu.h"
+#include "server/session.h"
 #include "platform/dsclient/dsconnection.h"
 #include "platform/widgets/busypicture.h"
 #include "requests/dosyaindiru.h"
@@ -39,7 +41,7 @@ protected:
     // A fresh window, as the start-up creates it.
     Tgirisform& open()
     {
-        window = std::make_unique<Tgirisform>(bagc, sbilgi);
+        window = std::make_unique<Tgirisform>(session, StandardLoginFollowUps());
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get(), kLimitMs));
         return *window;
@@ -72,8 +74,9 @@ protected:
     }
 
     LoginEnvironment env;
-    dsclient::DSConnection bagc;
-    TSonucBilgisi sbilgi;
+    Session session;
+    dsclient::DSConnection& bagc = session.bagc();
+    TSonucBilgisi& sbilgi = session.sbilgi();
     std::unique_ptr<Tgirisform> window;
 };
 

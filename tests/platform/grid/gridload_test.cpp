@@ -1,7 +1,7 @@
 #include "gridfixture.h"
 
 #include "platform/grid/gridloadview.h"
-#include "server/tabload.h"
+#include "frame/tabload.h"
 
 #include <QDeadlineTimer>
 #include <QTableView>

@@ -5,6 +5,7 @@
 #include "platform/dsclient/tablecodec.h"
 #include "platform/grid/datagrid.h"
 #include "sales/seccariu.h"
+#include "server/session.h"
 #include "server/baglantiu.h"
 #include "support/recordingserver.h"
 #include "support/sampletables.h"
@@ -74,7 +75,7 @@ protected:
         sbilgi.setMusteriTipi(1);
         sbilgi.setSaticiNo(1);
         sbilgi.setBILGISAYARID("M1");
-        window = std::make_unique<Tseccari>(bag, sbilgi);
+        window = std::make_unique<Tseccari>(session);
         window->resize(1200, 600);
         window->show();
     }
@@ -103,8 +104,9 @@ protected:
     }
 
     RecordingServer server;
-    dsclient::DSConnection bag;
-    TSonucBilgisi sbilgi;
+    Session session;
+    dsclient::DSConnection& bag = session.bagc();
+    TSonucBilgisi& sbilgi = session.sbilgi();
     std::unique_ptr<Tseccari> window;
     ScriptedMessages messages;
 };

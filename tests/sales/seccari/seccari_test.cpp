@@ -4,6 +4,7 @@
 #include "platform/os/processend.h"
 #include "platform/grid/datagrid.h"
 #include "sales/seccariu.h"
+#include "server/session.h"
 #include "server/proxim.h"
 #include "support/referenceserver.h"
 #include "support/scriptedmessages.h"
@@ -48,7 +49,7 @@ protected:
         sbilgi = *record;
         bag.close();
         processend::SetHandler([this](int code) { exitCodes.push_back(code); });
-        window = std::make_unique<Tseccari>(bag, sbilgi);
+        window = std::make_unique<Tseccari>(session);
         window->show();
     }
     void TearDown() override
@@ -86,8 +87,9 @@ protected:
     }
 
     static ReferenceServer* server;
-    dsclient::DSConnection bag;
-    TSonucBilgisi sbilgi;
+    Session session;
+    dsclient::DSConnection& bag = session.bagc();
+    TSonucBilgisi& sbilgi = session.sbilgi();
     std::unique_ptr<Tseccari> window;
     std::vector<int> exitCodes;
     ScriptedMessages messages;

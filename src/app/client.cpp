@@ -1,0 +1,29 @@
+#include "app/client.h"
+
+#include "app/options.h"
+#include "app/tform1.h"
+#include "app/visualstyle.h"
+#include "frame/messagenotices.h"
+
+#include <QApplication>
+
+int RunClient(int argc, char** argv,
+              const std::function<void(TForm1& window, const QStringList& arguments)>& beforeStartUp)
+{
+    // The options come first: --machine-id needs no display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (const std::optional<int> exitCode = HandleCommandLine(arguments))
+        return *exitCode;
+
+    QApplication app(argc, argv);
+    ShowFailuresInMessageBoxes();
+    ApplyVisualStyle(QStringLiteral("velkora"));
+    TForm1 form;
+    if (beforeStartUp)
+        beforeStartUp(form, arguments);
+    form.FormCreate(); // the login; returns only when it succeeded
+    form.showMaximized();
+    return app.exec();
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "login/girisformu.h"
+
+// The windows the login leads to: the customer selection, the update
+// download and the request form.
+LoginFollowUps StandardLoginFollowUps();

@@ -1,0 +1,133 @@
+#include "frame/gridtabscreen.h"
+
+#include "frame/datasetutils.h"
+#include "frame/tabload.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/dsclient/dsconnection.h"
+#include "platform/grid/gridloadview.h"
+#include "platform/widgets/namedmenu.h"
+#include "server/callframe.h"
+#include "server/proxim.h"
+#include "server/session.h"
+
+#include <QTableView>
+#include <QVBoxLayout>
+
+// What one load hands its worker: taken on the main thread when it starts and
+// read by the worker only, so the worker never touches the session.
+struct GridLoadInputs {
+    std::unique_ptr<TSonucBilgisi> bilgi;
+    std::unique_ptr<dsclient::DSConnection> connection;
+};
+
+GridTabScreen::GridTabScreen(const ScreenContext& context, const TabInfo& info, QObject* parent)
+    : TabScreen(context, info, parent), m_inputs(std::make_shared<GridLoadInputs>())
+{
+    m_dataSet = new ClientDataSet(this);
+    m_grid = new DataGrid(page());
+    auto* layout = new QVBoxLayout(page());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_grid);
+}
+
+GridTabScreen::~GridTabScreen() = default;
+
+void GridTabScreen::setUpGrid(const QString& gridName, const QString& dataSetName, const ColumnTable& columns,
+                              const GridOptions& options, std::vector<FooterSummary> footer)
+{
+    m_grid->setObjectName(gridName);
+    m_dataSet->setObjectName(dataSetName);
+    m_grid->setOptions(options);
+    m_grid->setColumns(columns);
+    m_grid->setFooterSummaries(std::move(footer));
+    m_grid->setDataSet(m_dataSet);
+}
+
+NamedMenu* GridTabScreen::createContextMenu(const QString& name)
+{
+    m_menu = new NamedMenu(name, m_grid);
+    m_menu->attachAsContextMenu(m_grid->view());
+    return m_menu;
+}
+
+void GridTabScreen::setLoad(GridLoad load)
+{
+    m_load = std::move(load);
+    TabLoadSpec spec;
+    spec.busyPicture = busyPicture();
+    spec.input = m_load.input ? m_load.input : m_grid;
+    spec.view = std::make_shared<DataGridLoadView>(m_grid);
+    // The dataset is our child; the worker only runs while we exist, as the
+    // window ends the process rather than closing while a load runs.
+    spec.load = [this, inputs = m_inputs] { return runLoad(*inputs); };
+    spec.beforeReattach = [this](bool hata) {
+        if (m_load.beforeReattach)
+            m_load.beforeReattach(hata);
+    };
+    spec.followUp = [this](bool hata) {
+        if (!hata)
+            setCountCaption(m_dataSet->recordCount());
+        if (m_load.followUp)
+            m_load.followUp(hata);
+        emit loadFinished(hata);
+    };
+    delete m_tabLoad;
+    m_tabLoad = new TabLoad(std::move(spec), this);
+}
+
+bool GridTabScreen::startLoad()
+{
+    if (!m_tabLoad || m_tabLoad->isRunning())
+        return false;
+    // Taken here, on the main thread, so the worker reads nothing of the session.
+    m_inputs->bilgi = std::make_unique<TSonucBilgisi>();
+    m_inputs->bilgi->Kopyala(session().sbilgi());
+    m_inputs->connection = session().bagc().clone();
+    return m_tabLoad->start();
+}
+
+bool GridTabScreen::isLoading() const
+{
+    return m_tabLoad && m_tabLoad->isRunning();
+}
+
+bool GridTabScreen::runLoad(const GridLoadInputs& inputs)
+{
+    if (!inputs.bilgi || !inputs.connection || !m_load.fetch)
+        return true;
+    try {
+        const bool opened = CallInBackground(*inputs.connection, false, [&](TServerMethods1Client& proxy) {
+            ControlsDisabled quiet(*m_dataSet);
+            m_dataSet->setData(m_load.fetch(proxy, *inputs.bilgi));
+            if (m_load.afterFill)
+                m_load.afterFill(*m_dataSet);
+            SetFloatDisplayFormats(*m_dataSet);
+        });
+        return !opened;
+    } catch (...) {
+        return true;
+    }
+}
+
+void GridTabScreen::applyUserType(int musteriTipi)
+{
+    if (!m_ruledGrid)
+        return;
+    for (const ColumnRule& rule : ColumnRulesFor(*m_ruledGrid, musteriTipi))
+        applyColumnRule(rule.field, rule.shown, rule.offered, rule.caption);
+}
+
+void GridTabScreen::applyColumnRule(const QString& field, bool shown, bool offered, const QString& caption)
+{
+    const int column = m_grid->columnIndex(field);
+    if (column < 0)
+        return;
+    if (!caption.isEmpty())
+        m_grid->setColumnCaption(column, caption);
+    const bool withheld = !shown && !offered;
+    m_grid->withholdColumn(column, withheld);
+    if (!withheld) {
+        m_grid->setColumnOffered(column, offered);
+        m_grid->setColumnShown(column, shown);
+    }
+}

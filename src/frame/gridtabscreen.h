@@ -1,0 +1,89 @@
+#pragma once
+
+#include "frame/tabscreen.h"
+#include "frame/usertyperules.h"
+#include "platform/grid/columnspec.h"
+#include "platform/grid/datagrid.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class ClientDataSet;
+class DataTable;
+class NamedMenu;
+class TabLoad;
+class TServerMethods1Client;
+class TSonucBilgisi;
+struct GridLoadInputs;
+
+// How a grid tab fills its dataset in the background (the tab-load pattern).
+struct GridLoad {
+    // Pool thread: the server call. It gets a copy of the login record taken
+    // when the load started and answers the rows for the dataset.
+    std::function<DataTable(TServerMethods1Client& proxy, const TSonucBilgisi& bilgi)> fetch;
+    // Pool thread, after the rows are in: the screen's own checks and
+    // post-processing. An exception makes the load a failed one.
+    std::function<void(ClientDataSet& dataSet)> afterFill;
+    // Disabled while loading so the load cannot start again; the grid when null.
+    QWidget* input = nullptr;
+    // Main thread, before the grid is attached again.
+    std::function<void(bool hata)> beforeReattach;
+    // Main thread, after the tab is usable again and its count caption was
+    // written (on success); the connection message follows a failure.
+    std::function<void(bool hata)> followUp;
+};
+
+// A tab showing one dataset in one grid, the base of every list tab: the grid
+// and its dataset, the background load with busy picture and count caption,
+// a context menu of named entries, the focused row's values and the columns
+// the kind of user may see. A screen adds its column table, its load and its
+// handlers.
+class GridTabScreen : public TabScreen {
+    Q_OBJECT
+public:
+    GridTabScreen(const ScreenContext& context, const TabInfo& info, QObject* parent = nullptr);
+    ~GridTabScreen() override;
+
+    DataGrid* grid() const { return m_grid; }
+    ClientDataSet* dataSet() const { return m_dataSet; }
+    NamedMenu* contextMenu() const { return m_menu; }
+
+    // Starts the load; ignored (false) while one runs or when none is set.
+    bool startLoad();
+    bool isLoading() const;
+
+    // The value of a field on the focused row; none without a focused row.
+    std::optional<QVariant> focusedValue(const QString& field) const { return m_grid->focusedValue(field); }
+
+    // The rules of the kind of user for this grid (ruledGrid), as the table
+    // of usertyperules says.
+    void applyUserType(int musteriTipi) override;
+    // One column rule: shown and offered as given, with a caption of its own
+    // when one is given. A column neither shown nor offered is withheld: it
+    // stays hidden through every layout.
+    void applyColumnRule(const QString& field, bool shown, bool offered, const QString& caption = {});
+
+signals:
+    // A load has ended and the tab shows its result (or its failure).
+    void loadFinished(bool hata);
+
+protected:
+    // Set-up, called by the screen's constructor.
+    void setUpGrid(const QString& gridName, const QString& dataSetName, const ColumnTable& columns,
+                   const GridOptions& options = {}, std::vector<FooterSummary> footer = {});
+    NamedMenu* createContextMenu(const QString& name);
+    void setRuledGrid(RuledGrid grid) { m_ruledGrid = grid; }
+    void setLoad(GridLoad load);
+
+private:
+    bool runLoad(const GridLoadInputs& inputs);
+
+    DataGrid* m_grid = nullptr;
+    ClientDataSet* m_dataSet = nullptr;
+    NamedMenu* m_menu = nullptr;
+    std::optional<RuledGrid> m_ruledGrid;
+    GridLoad m_load;
+    TabLoad* m_tabLoad = nullptr;
+    std::shared_ptr<GridLoadInputs> m_inputs;
+};

@@ -1,0 +1,76 @@
+#include "frame/tabload.h"
+
+#include "platform/widgets/busypicture.h"
+#include "platform/widgets/loadview.h"
+#include "server/beklesinu.h"
+#include "server/reconnect.h"
+
+namespace {
+
+void ShowBusy(QWidget* picture, bool busy)
+{
+    if (!picture)
+        return;
+    if (auto* turning = qobject_cast<BusyPicture*>(picture))
+        busy ? turning->start() : turning->stop();
+    else
+        picture->setVisible(busy);
+}
+
+} // namespace
+
+TabLoad::TabLoad(TabLoadSpec spec, QObject* window)
+    : QObject(window),
+      m_spec(std::move(spec)),
+      m_busyPicture(m_spec.busyPicture),
+      m_input(m_spec.input)
+{
+}
+
+bool TabLoad::start()
+{
+    if (m_running)
+        return false;
+    m_running = true;
+    auto state = NewLoadState(parent() ? parent() : this);
+    prepare();
+
+    QPointer<TabLoad> self = this;
+    Async([state, load = m_spec.load] {
+        if (load)
+            state->hata = load();
+    })->Await([self, state] {
+        if (self)
+            self->restore(state->hata);
+    }, state);
+    return true;
+}
+
+void TabLoad::prepare()
+{
+    ShowBusy(m_busyPicture, true);
+    if (m_input)
+        m_input->setEnabled(false);
+    if (m_spec.view)
+        m_spec.view->detach();
+}
+
+void TabLoad::restore(bool hata)
+{
+    if (m_spec.beforeReattach)
+        m_spec.beforeReattach(hata);
+    if (m_spec.view)
+        m_spec.view->reattach();
+    if (m_input)
+        m_input->setEnabled(true);
+    ShowBusy(m_busyPicture, false);
+    m_running = false;
+
+    QPointer<TabLoad> self = this;
+    if (m_spec.followUp)
+        m_spec.followUp(hata);
+    if (hata)
+        ShowConnectionFailureMessage();
+    if (self)
+        emit finished(hata);
+}

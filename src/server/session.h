@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/dsclient/dsconnection.h"
+#include "server/baglantiu.h"
+#include "server/deployment.h"
+
+// What every screen and window of one running program shares: the main
+// connection `bagc` to the application server, the login record `sbilgi` and
+// the deployment values. The application owns one session for the life of
+// the process and hands it to every screen by reference.
+//
+// Workers never touch the session: what a background call needs (a copy of
+// the login record, a clone of the connection) is taken on the main thread.
+class Session {
+public:
+    explicit Session(const DeploymentValues& deployment = Deployment());
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    dsclient::DSConnection& bagc() { return m_bagc; }
+    const dsclient::DSConnection& bagc() const { return m_bagc; }
+    TSonucBilgisi& sbilgi() { return m_sbilgi; }
+    const TSonucBilgisi& sbilgi() const { return m_sbilgi; }
+    const DeploymentValues& deployment() const { return m_deployment; }
+
+    // Points `bagc` at the deployment's application server and its time-outs.
+    void ConfigureConnection();
+    // A fresh login record with every field at its default.
+    void ResetLoginRecord();
+    // A salesperson acts for another customer: only its number, code and name
+    // change; the salesperson's own fields, the kind and the machine stay.
+    void ChooseCustomer(qint32 carino, const QString& carikod, const QString& cariAdi);
+
+private:
+    const DeploymentValues& m_deployment;
+    dsclient::DSConnection m_bagc;
+    TSonucBilgisi m_sbilgi;
+};
