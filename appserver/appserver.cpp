@@ -20,21 +20,25 @@ constexpr const char* kJson = "application/json; charset=utf-8";
 
 } // namespace
 
-ServerState::ServerState(const QString& dbFile) : FDatabase(dbFile), FCallbacks(std::make_unique<CallbackHub>()) {}
+ServerState::ServerState(const QString& dbFile) : m_database(dbFile), m_callbacks(std::make_unique<CallbackHub>()) {}
 
 ServerState::~ServerState() = default;
 
 AppServer::AppServer(const QString& dbFile)
-    : FState(std::make_unique<ServerState>(dbFile)), FHttp(std::make_unique<httplib::Server>()),
-      FHandlers(AllHandlers())
+    : m_state(std::make_unique<ServerState>(dbFile)), m_http(std::make_unique<httplib::Server>()),
+      m_handlers(AllHandlers())
 {
     // Keep-alive connections and long polls each hold a worker thread.
-    FHttp->new_task_queue = [] { return new httplib::ThreadPool(64); };
-    FHttp->set_keep_alive_max_count(100000);
-    FHttp->set_keep_alive_timeout(30);
-    FHttp->set_read_timeout(60);
-    FHttp->set_write_timeout(60);
-    FHttp->set_payload_max_length(kMaxBody);
+    m_http->new_task_queue = [] { return new httplib::ThreadPool(64); };
+    m_http->set_keep_alive_max_count(100000);
+    m_http->set_keep_alive_timeout(30);
+    m_http->set_read_timeout(60);
+    m_http->set_write_timeout(60);
+    m_http->set_payload_max_length(kMaxBody);
+    // An answer goes out in several writes (headers, then body); with Nagle's
+    // algorithm the last one waits for the client's delayed acknowledgement,
+    // about 40 ms per call on a kept-alive connection.
+    m_http->set_tcp_nodelay(true);
     installRoutes();
 }
 
@@ -45,13 +49,13 @@ AppServer::~AppServer()
 
 void AppServer::installRoutes()
 {
-    FHttp->Post(R"(/datasnap/rest/TServerMethods1/([A-Za-z0-9_]+))",
+    m_http->Post(R"(/datasnap/rest/TServerMethods1/([A-Za-z0-9_]+))",
                 [this](const httplib::Request& req, httplib::Response& res) {
                     QString line;
                     const QByteArray answer =
                         AnswerCall(QString::fromStdString(req.matches[1]),
-                                   QByteArray::fromStdString(req.body), FHandlers, *FState, &line);
-                    if (FLogging) {
+                                   QByteArray::fromStdString(req.body), m_handlers, *m_state, &line);
+                    if (m_logging) {
                         const QByteArray text = (QDateTime::currentDateTime().toString("HH:mm:ss.zzz ") +
                                                  QString::fromStdString(req.remote_addr) + ' ' + line + '\n')
                                                     .toUtf8();
@@ -59,8 +63,8 @@ void AppServer::installRoutes()
                     }
                     res.set_content(answer.toStdString(), kJson);
                 });
-    InstallWebPages(*FHttp, *FState);
-    FHttp->set_error_handler([](const httplib::Request&, httplib::Response& res) {
+    InstallWebPages(*m_http, *m_state);
+    m_http->set_error_handler([](const httplib::Request&, httplib::Response& res) {
         QString text;
         switch (res.status) {
         case 413: text = "the request body is too large"; break;
@@ -69,7 +73,7 @@ void AppServer::installRoutes()
         }
         res.set_content(ErrorAnswer(text).toStdString(), kJson);
     });
-    FHttp->set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr ep) {
+    m_http->set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr ep) {
         QString text = "internal error";
         try {
             std::rethrow_exception(ep);
@@ -86,19 +90,19 @@ int AppServer::bind(const QString& host, int port)
 {
     const std::string h = host.toStdString();
     if (port == 0)
-        return FHttp->bind_to_any_port(h);
-    return FHttp->bind_to_port(h, port) ? port : -1;
+        return m_http->bind_to_any_port(h);
+    return m_http->bind_to_port(h, port) ? port : -1;
 }
 
 bool AppServer::serve()
 {
-    return FHttp->listen_after_bind();
+    return m_http->listen_after_bind();
 }
 
 void AppServer::stop()
 {
-    FState->callbacks().shutdown();
-    FHttp->stop();
+    m_state->callbacks().shutdown();
+    m_http->stop();
 }
 
 } // namespace appserver

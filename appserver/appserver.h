@@ -29,18 +29,18 @@ public:
     bool serve();
     void stop();
 
-    ServerState& state() { return *FState; }
+    ServerState& state() { return *m_state; }
 
     // Logs one line per call to standard error unless switched off.
-    void setLogging(bool on) { FLogging = on; }
+    void setLogging(bool on) { m_logging = on; }
 
 private:
     void installRoutes();
 
-    std::unique_ptr<ServerState> FState;
-    std::unique_ptr<httplib::Server> FHttp;
-    HandlerTable FHandlers;
-    bool FLogging = true;
+    std::unique_ptr<ServerState> m_state;
+    std::unique_ptr<httplib::Server> m_http;
+    HandlerTable m_handlers;
+    bool m_logging = true;
 };
 
 } // namespace appserver

@@ -8,12 +8,12 @@ constexpr auto kStaleAfter = std::chrono::minutes(5);
 
 std::optional<QJsonValue> CallbackHub::poll(const ClientKey& key, std::chrono::milliseconds wait)
 {
-    std::unique_lock lock(FMutex);
+    std::unique_lock lock(m_mutex);
     dropStale();
-    Client& c = FClients[key];
+    Client& c = m_clients[key];
     c.lastSeen = std::chrono::steady_clock::now();
-    FWake.wait_for(lock, wait, [&] { return FShutdown || !FClients[key].queue.empty(); });
-    Client& now = FClients[key];
+    m_wake.wait_for(lock, wait, [&] { return m_shutdown || !m_clients[key].queue.empty(); });
+    Client& now = m_clients[key];
     now.lastSeen = std::chrono::steady_clock::now();
     if (now.queue.empty())
         return std::nullopt;
@@ -26,44 +26,44 @@ int CallbackHub::broadcast(const QJsonValue& message)
 {
     int n = 0;
     {
-        std::lock_guard lock(FMutex);
+        std::lock_guard lock(m_mutex);
         dropStale();
-        for (auto& [key, client] : FClients) {
+        for (auto& [key, client] : m_clients) {
             client.queue.push_back(message);
             ++n;
         }
     }
-    FWake.notify_all();
+    m_wake.notify_all();
     return n;
 }
 
 void CallbackHub::unregister(const ClientKey& key)
 {
-    std::lock_guard lock(FMutex);
-    FClients.erase(key);
+    std::lock_guard lock(m_mutex);
+    m_clients.erase(key);
 }
 
 int CallbackHub::clientCount() const
 {
-    std::lock_guard lock(FMutex);
-    return int(FClients.size());
+    std::lock_guard lock(m_mutex);
+    return int(m_clients.size());
 }
 
 void CallbackHub::shutdown()
 {
     {
-        std::lock_guard lock(FMutex);
-        FShutdown = true;
+        std::lock_guard lock(m_mutex);
+        m_shutdown = true;
     }
-    FWake.notify_all();
+    m_wake.notify_all();
 }
 
 void CallbackHub::dropStale()
 {
     const auto now = std::chrono::steady_clock::now();
-    for (auto it = FClients.begin(); it != FClients.end();) {
+    for (auto it = m_clients.begin(); it != m_clients.end();) {
         if (now - it->second.lastSeen > kStaleAfter)
-            it = FClients.erase(it);
+            it = m_clients.erase(it);
         else
             ++it;
     }

@@ -53,10 +53,10 @@ private:
     };
     void dropStale();
 
-    mutable std::mutex FMutex;
-    std::condition_variable FWake;
-    std::map<ClientKey, Client> FClients;
-    bool FShutdown = false;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::map<ClientKey, Client> m_clients;
+    bool m_shutdown = false;
 };
 
 } // namespace appserver

@@ -111,14 +111,14 @@ struct StatementGuard {
 
 Connection::Connection(const QString& file)
 {
-    if (sqlite3_open_v2(file.toUtf8().constData(), &FDb,
+    if (sqlite3_open_v2(file.toUtf8().constData(), &m_db,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-        const QString msg = FDb ? QString::fromUtf8(sqlite3_errmsg(FDb)) : QStringLiteral("out of memory");
-        sqlite3_close(FDb);
+        const QString msg = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
+        sqlite3_close(m_db);
         throw DatabaseError(("cannot open " + file + ": " + msg).toStdString());
     }
-    sqlite3_busy_timeout(FDb, 30000);
-    registerFunctions(FDb);
+    sqlite3_busy_timeout(m_db, 30000);
+    registerFunctions(m_db);
     exec("PRAGMA journal_mode=WAL");
     // FULL makes every commit durable on its own: a kill right after an answer
     // loses nothing the client was told had been saved.
@@ -128,13 +128,13 @@ Connection::Connection(const QString& file)
 
 Connection::~Connection()
 {
-    sqlite3_close(FDb);
+    sqlite3_close(m_db);
 }
 
 void Connection::exec(const QString& sql)
 {
     char* err = nullptr;
-    if (sqlite3_exec(FDb, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
         const QString msg = QString::fromUtf8(err ? err : "unknown error");
         sqlite3_free(err);
         throw DatabaseError(msg.toStdString());
@@ -145,11 +145,11 @@ sqlite3_stmt* Connection::prepare(const QString& sql, const QVariantList& params
 {
     sqlite3_stmt* st = nullptr;
     const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(FDb, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK)
-        fail(FDb, "prepare");
+    if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK)
+        fail(m_db, "prepare");
     for (int i = 0; i < params.size(); ++i) {
         try {
-            bindOne(FDb, st, i + 1, params[i]);
+            bindOne(m_db, st, i + 1, params[i]);
         } catch (...) {
             sqlite3_finalize(st);
             throw;
@@ -162,16 +162,16 @@ std::vector<QVariantList> Connection::query(const QString& sql, const QVariantLi
 {
     StatementGuard g{prepare(sql, params)};
     const int n = sqlite3_column_count(g.st);
-    FColumns.clear();
+    m_columns.clear();
     for (int i = 0; i < n; ++i)
-        FColumns << QString::fromUtf8(sqlite3_column_name(g.st, i));
+        m_columns << QString::fromUtf8(sqlite3_column_name(g.st, i));
     std::vector<QVariantList> rows;
     for (;;) {
         const int rc = sqlite3_step(g.st);
         if (rc == SQLITE_DONE)
             break;
         if (rc != SQLITE_ROW)
-            fail(FDb, "step");
+            fail(m_db, "step");
         QVariantList row;
         row.reserve(n);
         for (int i = 0; i < n; ++i)
@@ -194,25 +194,25 @@ int Connection::run(const QString& sql, const QVariantList& params)
     while ((rc = sqlite3_step(g.st)) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE)
-        fail(FDb, "step");
-    return sqlite3_changes(FDb);
+        fail(m_db, "step");
+    return sqlite3_changes(m_db);
 }
 
 qint64 Connection::lastInsertId() const
 {
-    return sqlite3_last_insert_rowid(FDb);
+    return sqlite3_last_insert_rowid(m_db);
 }
 
-Transaction::Transaction(Connection& c) : FConnection(c)
+Transaction::Transaction(Connection& c) : m_connection(c)
 {
-    FConnection.exec("BEGIN IMMEDIATE");
+    m_connection.exec("BEGIN IMMEDIATE");
 }
 
 Transaction::~Transaction()
 {
-    if (!FDone) {
+    if (!m_done) {
         try {
-            FConnection.exec("ROLLBACK");
+            m_connection.exec("ROLLBACK");
         } catch (...) {
         }
     }
@@ -220,31 +220,31 @@ Transaction::~Transaction()
 
 void Transaction::commit()
 {
-    FConnection.exec("COMMIT");
-    FDone = true;
+    m_connection.exec("COMMIT");
+    m_done = true;
 }
 
-Database::Database(QString file) : FFile(std::move(file)) {}
+Database::Database(QString file) : m_file(std::move(file)) {}
 
 Database::Lease Database::borrow()
 {
     {
-        std::lock_guard lock(FMutex);
-        if (!FIdle.empty()) {
-            auto c = std::move(FIdle.back());
-            FIdle.pop_back();
+        std::lock_guard lock(m_mutex);
+        if (!m_idle.empty()) {
+            auto c = std::move(m_idle.back());
+            m_idle.pop_back();
             return Lease(*this, std::move(c));
         }
     }
-    return Lease(*this, std::make_unique<Connection>(FFile));
+    return Lease(*this, std::make_unique<Connection>(m_file));
 }
 
 void Database::giveBack(std::unique_ptr<Connection> c)
 {
     if (!c)
         return;
-    std::lock_guard lock(FMutex);
-    FIdle.push_back(std::move(c));
+    std::lock_guard lock(m_mutex);
+    m_idle.push_back(std::move(c));
 }
 
 } // namespace appserver

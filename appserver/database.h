@@ -41,15 +41,15 @@ public:
     qint64 lastInsertId() const;
 
     // Column names of the last query() call.
-    const QStringList& lastColumns() const { return FColumns; }
+    const QStringList& lastColumns() const { return m_columns; }
 
-    sqlite3* handle() const { return FDb; }
+    sqlite3* handle() const { return m_db; }
 
 private:
     sqlite3_stmt* prepare(const QString& sql, const QVariantList& params);
 
-    sqlite3* FDb = nullptr;
-    QStringList FColumns;
+    sqlite3* m_db = nullptr;
+    QStringList m_columns;
 };
 
 // Commits on commit(), rolls back when left without it (an exception, an early
@@ -62,8 +62,8 @@ public:
     void commit();
 
 private:
-    Connection& FConnection;
-    bool FDone = false;
+    Connection& m_connection;
+    bool m_done = false;
 };
 
 // Hands connections to request threads; each thread borrows one for a call and
@@ -74,26 +74,26 @@ public:
 
     class Lease {
     public:
-        Lease(Database& owner, std::unique_ptr<Connection> c) : FOwner(owner), FConnection(std::move(c)) {}
-        ~Lease() { FOwner.giveBack(std::move(FConnection)); }
+        Lease(Database& owner, std::unique_ptr<Connection> c) : m_owner(owner), m_connection(std::move(c)) {}
+        ~Lease() { m_owner.giveBack(std::move(m_connection)); }
         Lease(const Lease&) = delete;
-        Connection& operator*() const { return *FConnection; }
-        Connection* operator->() const { return FConnection.get(); }
+        Connection& operator*() const { return *m_connection; }
+        Connection* operator->() const { return m_connection.get(); }
 
     private:
-        Database& FOwner;
-        std::unique_ptr<Connection> FConnection;
+        Database& m_owner;
+        std::unique_ptr<Connection> m_connection;
     };
 
     Lease borrow();
-    const QString& file() const { return FFile; }
+    const QString& file() const { return m_file; }
 
 private:
     void giveBack(std::unique_ptr<Connection> c);
 
-    QString FFile;
-    std::mutex FMutex;
-    std::vector<std::unique_ptr<Connection>> FIdle;
+    QString m_file;
+    std::mutex m_mutex;
+    std::vector<std::unique_ptr<Connection>> m_idle;
 };
 
 } // namespace appserver

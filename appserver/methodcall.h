@@ -29,35 +29,35 @@ public:
 // kinds, read by position.
 class CallArgs {
 public:
-    CallArgs(const catalogue::Method& method, QJsonArray values) : FMethod(method), FValues(std::move(values)) {}
+    CallArgs(const catalogue::Method& method, QJsonArray values) : m_method(method), m_values(std::move(values)) {}
 
-    QString text(int i) const { return FValues.at(i).toString(); }
-    int int32(int i) const { return int(FValues.at(i).toDouble()); }
-    qint64 int64(int i) const { return qint64(FValues.at(i).toDouble()); }
-    double number(int i) const { return FValues.at(i).toDouble(); }
-    bool boolean(int i) const { return FValues.at(i).toBool(); }
+    QString text(int i) const { return m_values.at(i).toString(); }
+    int int32(int i) const { return int(m_values.at(i).toDouble()); }
+    qint64 int64(int i) const { return qint64(m_values.at(i).toDouble()); }
+    double number(int i) const { return m_values.at(i).toDouble(); }
+    bool boolean(int i) const { return m_values.at(i).toBool(); }
     // The "fields" object of a record parameter; empty when it was sent as null.
-    QJsonObject fields(int i) const { return FValues.at(i).toObject().value("fields").toObject(); }
-    bool isNull(int i) const { return FValues.at(i).isNull(); }
-    const QJsonArray& values() const { return FValues; }
+    QJsonObject fields(int i) const { return m_values.at(i).toObject().value("fields").toObject(); }
+    bool isNull(int i) const { return m_values.at(i).isNull(); }
+    const QJsonArray& values() const { return m_values; }
     // A record parameter decoded into its class R; a null parameter gives a
     // default record. A malformed record is the caller's error.
     template <class R>
     R record(int i) const
     {
-        if (FValues.at(i).isNull())
+        if (m_values.at(i).isNull())
             return R();
         try {
-            return R::fromJson(FValues.at(i));
+            return R::fromJson(m_values.at(i));
         } catch (const std::exception& e) {
             throw CallError(QString::fromStdString(e.what()));
         }
     }
-    const catalogue::Method& method() const { return FMethod; }
+    const catalogue::Method& method() const { return m_method; }
 
 private:
-    const catalogue::Method& FMethod;
-    QJsonArray FValues;
+    const catalogue::Method& m_method;
+    QJsonArray m_values;
 };
 
 // What one handler gets: its arguments, a database connection for this call and

@@ -16,12 +16,12 @@ public:
     explicit ServerState(const QString& dbFile);
     ~ServerState();
 
-    Database& database() { return FDatabase; }
-    CallbackHub& callbacks() { return *FCallbacks; }
+    Database& database() { return m_database; }
+    CallbackHub& callbacks() { return *m_callbacks; }
 
 private:
-    Database FDatabase;
-    std::unique_ptr<CallbackHub> FCallbacks;
+    Database m_database;
+    std::unique_ptr<CallbackHub> m_callbacks;
 };
 
 } // namespace appserver

@@ -4,6 +4,8 @@
 #include "app/tform1.h"
 #include "app/visualstyle.h"
 #include "frame/messagenotices.h"
+#include "platform/format/formatfloat.h"
+#include "server/deployment.h"
 
 #include <QApplication>
 
@@ -18,6 +20,9 @@ int RunClient(int argc, char** argv,
         return *exitCode;
 
     QApplication app(argc, argv);
+    // Numbers follow the user's locale unless an option or the environment names one.
+    if (const QString locale = Deployment().locale; !locale.isEmpty())
+        SetCurrentLocale(QLocale(locale));
     ShowFailuresInMessageBoxes();
     ApplyVisualStyle(QStringLiteral("velkora"));
     TForm1 form;

@@ -231,17 +231,16 @@ bool Tgirisform::eventFilter(QObject* watched, QEvent* event)
             adiKeyDown(key);
         else
             sifreKeyDown(key);
-        return key->isAccepted();
+        // Keys other than Enter go on to the box untouched (Tab moves on once).
+        return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     }
     return QDialog::eventFilter(watched, event);
 }
 
 bool Tgirisform::enterIn(QLineEdit* box, const QString& emptyWarning, QKeyEvent* event)
 {
-    event->ignore();
     if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
-        return false;
-    event->accept();
+        return true; // not ours: nothing more to do here
     if (box->text().trimmed().isEmpty()) {
         QApplication::beep();
         ShowStandardWarning(this, emptyWarning);
@@ -254,7 +253,7 @@ bool Tgirisform::enterIn(QLineEdit* box, const QString& emptyWarning, QKeyEvent*
 
 void Tgirisform::adiKeyDown(QKeyEvent* event)
 {
-    if (enterIn(adi, QStringLiteral("Lütfen kullanıcı adını giriniz !"), event) || !event->isAccepted())
+    if (enterIn(adi, QStringLiteral("Lütfen kullanıcı adını giriniz !"), event))
         return;
     sifre->selectAll();
     sifre->setFocus();
@@ -262,7 +261,7 @@ void Tgirisform::adiKeyDown(QKeyEvent* event)
 
 void Tgirisform::sifreKeyDown(QKeyEvent* event)
 {
-    if (enterIn(sifre, QStringLiteral("Lütfen kullanıcı şifresini giriniz !"), event) || !event->isAccepted())
+    if (enterIn(sifre, QStringLiteral("Lütfen kullanıcı şifresini giriniz !"), event))
         return;
     // While a stage runs "Giriş" is disabled; Enter must not start a second login beside it.
     if (Button1->isEnabled())

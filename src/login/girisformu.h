@@ -82,7 +82,8 @@ private:
     void CheckLoginRecord(bool fetched);
     void backToIdle();
     void rejectCredentials();
-    // Handles Enter in one of the boxes; true when the key was swallowed.
+    // The checks of Enter in one of the boxes; true when nothing more is to be
+    // done with the key (another key, or an empty box that was warned about).
     bool enterIn(QLineEdit* box, const QString& emptyWarning, QKeyEvent* event);
 
     Session& m_session;

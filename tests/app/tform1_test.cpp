@@ -1,7 +1,10 @@
 #include "app/tform1.h"
 #include "support/named.h"
 #include "platform/os/processend.h"
+#include "catalogue/stocklisttab.h"
 #include "platform/widgets/busypicture.h"
+#include "platform/widgets/pagecontrol.h"
+#include "platform/widgets/wrappingtabbar.h"
 #include "support/scriptedmessages.h"
 
 #include <QAction>
@@ -197,4 +200,24 @@ TEST_F(ShellTest, ShellFontIsBoldThirteenPixels)
     EXPECT_TRUE(font.bold());
     EXPECT_EQ(font.pixelSize(), 13);
     EXPECT_TRUE(font.families().contains("Tahoma"));
+}
+
+TEST_F(ShellTest, NineTabsInOneRowAt1152WithTheCountAsABadge)
+{
+    m_window->setWindowState(Qt::WindowNoState);
+    m_window->resize(1152, 864);
+    auto* tabs = named<PageControl>("sPageControl1");
+    ASSERT_NE(tabs, nullptr);
+    WrappingTabBar* bar = tabs->wrappingTabBar();
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->width(), 1152, 30000);
+    EXPECT_EQ(bar->rowCount(), 1);
+    for (int i = 0; i < tabs->count(); ++i)
+        EXPECT_TRUE(bar->rect().contains(bar->tabRectAt(i))) << i;
+
+    // The program's look switches the badges on (velkora.qss).
+    bar->setDrawBadges(true);
+    m_window->tabScreen<StockListTab>()->setCountCaption(232);
+    EXPECT_EQ(tabs->tabText(0), "232=Stok Listesi");
+    EXPECT_EQ(bar->shownTitle(0), "Stok Listesi");
+    EXPECT_EQ(bar->shownBadge(0), "(232)");
 }

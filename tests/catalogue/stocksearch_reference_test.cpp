@@ -2,6 +2,8 @@
 #include "stocktabfixture.h"
 #include "support/named.h"
 
+#include "platform/widgets/pagecontrol.h"
+#include "platform/widgets/wrappingtabbar.h"
 #include "support/referenceserver.h"
 
 #include <QTableView>
@@ -43,6 +45,19 @@ TEST_F(StockSearchReferenceTest, SearchFillsTheGridWithMoneyFormats)
     EXPECT_EQ(cell.data().toString(), FormatFloat(QStringLiteral("#,###,##0.00"), value,
                                                   QLocale(QLocale::Turkish, QLocale::Turkey)));
     EXPECT_TRUE(cell.data().toString().contains(QLatin1Char(',')));
+
+    // The state column's filter lists what the states mean, never their codes.
+    const QStringList states = tab->grid()->filterValues(tab->grid()->columnIndex(QStringLiteral("DURUM")));
+    EXPECT_TRUE(states.contains(QStringLiteral("Stok mevcut")));
+    for (const QString& state : states)
+        EXPECT_FALSE(state.isEmpty() || state.at(0).isDigit()) << state.toStdString();
+    EXPECT_EQ(tab->grid()->filterValues(tab->grid()->columnIndex(QStringLiteral("K"))).size(), 2);
+
+    // The tab draws the count as a badge beside its title.
+    WrappingTabBar* bar = testsupport::Named<PageControl>(window.get(), "sPageControl1")->wrappingTabBar();
+    bar->setDrawBadges(true);
+    EXPECT_EQ(bar->shownTitle(0), QStringLiteral("Stok Listesi"));
+    EXPECT_EQ(bar->shownBadge(0), QStringLiteral("(%1)").arg(stok->recordCount()));
 
     // Rows with the most in stock first.
     const int kalan = stok->fieldIndex(QStringLiteral("KALAN"));

@@ -590,6 +590,8 @@ void DataGrid::placeCustomizeButton()
     const int w = std::max(m_options.indicatorWidth, 14);
     m_customizeButton->setGeometry(frame, frame, w, std::max(m_options.headerHeight, 1));
     m_customizeButton->raise();
+    const int indicator = m_view->verticalHeader()->isVisible() ? m_view->verticalHeader()->width() : 0;
+    m_header->setLeftCover(m_customizeButton->isVisibleTo(this) ? w - indicator : 0);
 }
 
 void DataGrid::showCustomizeMenu()

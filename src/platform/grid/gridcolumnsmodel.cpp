@@ -176,7 +176,8 @@ QVariant GridColumnsModel::headerData(int section, Qt::Orientation orientation, 
 {
     if (orientation == Qt::Vertical || section < 0 || section >= columnCount())
         return {};
-    if (role == Qt::DisplayRole)
+    // The whole caption also as a tip, for a narrow column that cuts it.
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
         return m_columns[size_t(section)].shownCaption();
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::AlignCenter | Qt::TextWordWrap);

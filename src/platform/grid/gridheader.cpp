@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kButtonWidth = 12;
@@ -57,9 +59,62 @@ int GridHeader::buttonAt(const QPoint& pos) const
     return logical >= 0 && filterButtonRect(logical).contains(pos) ? logical : -1;
 }
 
-void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
+GridHeader::CaptionLayout GridHeader::layoutCaption(int logicalIndex) const
 {
+    // Captions are drawn bold; a word wider than the section makes the whole
+    // caption smaller, down to a size that is still legible; below that the
+    // caption is cut with an ellipsis rather than on both sides.
+    constexpr int kLargestPixels = 13;
+    constexpr int kSmallestPixels = 10;
+    constexpr int kSidePadding = 6;
+    constexpr int kSortArrow = 14;
+    CaptionLayout layout;
+    layout.text = model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
+    int width = sectionSize(logicalIndex) - kSidePadding;
+    if (isSortIndicatorShown() && sortIndicatorSection() == logicalIndex)
+        width -= kSortArrow;
+    width -= std::max(0, m_leftCover - sectionViewportPosition(logicalIndex));
+    layout.font = font();
+    layout.font.setBold(true);
+    const QStringList words = layout.text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const int largest = layout.font.pixelSize() > 0 ? layout.font.pixelSize() : kLargestPixels;
+    for (int pixels = largest; pixels >= kSmallestPixels; --pixels) {
+        layout.font.setPixelSize(pixels);
+        const QFontMetrics metrics(layout.font);
+        const bool fits = std::all_of(words.begin(), words.end(),
+                                      [&](const QString& word) { return metrics.horizontalAdvance(word) <= width; });
+        if (fits)
+            return layout;
+    }
+    layout.text = QFontMetrics(layout.font).elidedText(layout.text, Qt::ElideRight, std::max(width, 0));
+    return layout;
+}
+
+void GridHeader::initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const
+{
+    QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+    option->text = layoutCaption(logicalIndex).text;
+}
+
+void GridHeader::setLeftCover(int pixels)
+{
+    m_leftCover = std::max(0, pixels);
+    viewport()->update();
+}
+
+void GridHeader::paintSection(QPainter* painter, const QRect& whole, int logicalIndex) const
+{
+    // What lies under the control at the left edge is not drawn, so the
+    // caption centres in what can be seen.
+    QRect rect = whole;
+    if (rect.left() < m_leftCover)
+        rect.setLeft(m_leftCover);
+    if (rect.width() <= 0)
+        return;
+    painter->save();
+    painter->setFont(layoutCaption(logicalIndex).font);
     QHeaderView::paintSection(painter, rect, logicalIndex);
+    painter->restore();
     if (!isFilterButtonShown(logicalIndex))
         return;
     const QRect button = buttonInSection(rect);

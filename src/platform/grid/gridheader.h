@@ -15,9 +15,20 @@ public:
     void setFilterButtons(bool shown);
     bool filterButtons() const { return m_filterButtons; }
     void setFilteredColumns(QList<int> columns);
+    // How much of the header's left edge another control covers (the column
+    // customisation button); captions keep clear of it.
+    void setLeftCover(int pixels);
 
     // The filter button of a section, in header coordinates (empty when none).
     QRect filterButtonRect(int logicalIndex) const;
+    // How a caption is drawn: the header's font, bold, made smaller when one of
+    // its words is wider than the section, and the caption cut with an
+    // ellipsis only when even the smallest size does not fit.
+    struct CaptionLayout {
+        QFont font;
+        QString text;
+    };
+    CaptionLayout layoutCaption(int logicalIndex) const;
     // Whether the button of the section is drawn now.
     bool isFilterButtonShown(int logicalIndex) const;
 
@@ -26,6 +37,7 @@ signals:
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+    void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -39,4 +51,5 @@ private:
     QList<int> m_filtered;
     int m_pressedButton = -1;
     int m_hoverSection = -1;
+    int m_leftCover = 0;
 };

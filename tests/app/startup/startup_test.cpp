@@ -108,6 +108,9 @@ TEST_F(StartupTest, DealerGetsTheDesignDefaultsTheHeaderAndTheChannel)
     EXPECT_EQ(form->callbackChannel()->settings().managerId, "MorviloId");
     EXPECT_EQ(form->callbackChannel()->settings().port, QString::number(env.server.port()));
 
+    // Typing and Enter search at once.
+    EXPECT_EQ(form->focusWidget(), testsupport::Named<QLineEdit>(form.get(), "araedit"));
+
     ASSERT_TRUE(waitForHomeContent());
     const TSonucBilgisi& record = form->session().sbilgi();
     EXPECT_EQ(testsupport::Named<QLabel>(form.get(), "kullanicilbl")->text(), "BAYI");

@@ -8,7 +8,9 @@
 #include "server/baglantiu.h"
 #include "support/loginenvironment.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QStyle>
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -118,6 +120,7 @@ TEST_F(LoginWindowTest, EnterOnAnEmptyBoxWarnsAndSendsNothing)
         ModalWatcher watcher([&](QWidget* modal) {
             if (auto* box = qobject_cast<QMessageBox*>(modal)) {
                 warnings << box->text();
+                EXPECT_EQ(box->button(QMessageBox::Ok)->text(), "Tamam");
                 box->accept();
             }
         });
@@ -131,6 +134,42 @@ TEST_F(LoginWindowTest, EnterOnAnEmptyBoxWarnsAndSendsNothing)
         EXPECT_TRUE(named<QPushButton>("Button1")->isEnabled());
         EXPECT_EQ(env.messages.count(), 0);
     }
+}
+
+TEST_F(LoginWindowTest, KeyboardAloneLogsIn)
+{
+    env.registerThisMachine(QStringLiteral("BAYI"));
+    Tgirisform& login = open();
+    login.activateWindow();
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), named<QLineEdit>("adi"), kLimitMs);
+    // The password shows a star per letter.
+    auto* password = named<QLineEdit>("sifre");
+    EXPECT_EQ(password->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, password), '*');
+
+    // Name, Tab, password, Tab reaches "Giriş", Shift+Tab back, Enter.
+    QTest::keyClicks(QApplication::focusWidget(), "bayi");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), password) << QApplication::focusWidget()->objectName().toStdString();
+    QTest::keyClicks(QApplication::focusWidget(), "1234");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), named<QPushButton>("Button1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), password);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+
+    ASSERT_TRUE(waitForOutcome());
+    EXPECT_EQ(window->result(), QDialog::Accepted);
+    EXPECT_EQ(env.messages.count(), 0);
+    EXPECT_EQ(sbilgi.ADI(), "BAYI");
+}
+
+TEST_F(LoginWindowTest, EnterOnAFocusedButtonPressesIt)
+{
+    open();
+    auto* cancel = named<QPushButton>("Button2");
+    cancel->setFocus();
+    QTest::keyClick(cancel, Qt::Key_Return);
+    EXPECT_EQ(env.ends, QList<int>{0});
 }
 
 TEST_F(LoginWindowTest, LowerCaseTypingLogsInUpperCaseAndRemembers)

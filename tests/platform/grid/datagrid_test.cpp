@@ -126,3 +126,29 @@ TEST_F(GridTest, CustomDrawnCellGetsTheDataSetRow)
     // STOKNO*10 + position: sorted by KALAN the rows show as 2, 1, 4, 3.
     EXPECT_EQ(paintedRows, (QList<int>{11, 20, 33, 42}));
 }
+
+TEST_F(GridTest, MarkColumnsFilterByWhatTheMarksMean)
+{
+    const int yeni = col("Y");
+    EXPECT_EQ(grid->filterValues(yeni), (QStringList{"Hayır", "Evet"}));
+    grid->setColumnFilter(yeni, QStringLiteral("Evet"));
+    for (int r = 0; r < grid->rowCount(); ++r)
+        EXPECT_NE(dataSet->value(grid->dataSetRow(r), dataSet->fieldIndex("Y")).toInt(), 0);
+}
+
+TEST_F(GridTest, FilterButtonShowsOnHoverOrWhileFilteredSoCaptionsStayInSight)
+{
+    const int marka = col("MARKA");
+    GridHeader* header = grid->header();
+    EXPECT_FALSE(header->isFilterButtonShown(marka));
+    QTest::mouseMove(header->viewport(), header->filterButtonRect(marka).center());
+    QTRY_VERIFY(header->isFilterButtonShown(marka));
+    EXPECT_FALSE(header->isFilterButtonShown(col("ADI")));
+
+    QTest::mouseMove(grid->view()->viewport(), QPoint(5, 5));
+    grid->setColumnFilter(marka, QStringLiteral("ARDEN"));
+    EXPECT_TRUE(header->isFilterButtonShown(marka));
+    // Captions wrap instead of being cut to one elided line.
+    const int alignment = grid->view()->model()->headerData(marka, Qt::Horizontal, Qt::TextAlignmentRole).toInt();
+    EXPECT_TRUE(alignment & Qt::TextWordWrap);
+}
