@@ -6,6 +6,7 @@
 #include "platform/os/inifile.h"
 #include "platform/os/processend.h"
 #include "platform/widgets/busypicture.h"
+#include "platform/widgets/passwordbox.h"
 #include "platform/widgets/uppercasevalidator.h"
 #include "server/beklesinu.h"
 #include "server/session.h"
@@ -117,9 +118,7 @@ void Tgirisform::buildLayout()
     sifre = new QLineEdit(this);
     sifre->setObjectName(QStringLiteral("sifre"));
     sifre->setValidator(new UpperCaseValidator(sifre));
-    sifre->setEchoMode(QLineEdit::Password);
-    // The password shows a star per letter, whatever the desktop's own mark is.
-    sifre->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+    MakePasswordBox(sifre); // a star per letter
     boxes->addWidget(BoxCaption(QStringLiteral(" Kullanıcı Adı:"), this), 0, 0);
     boxes->addWidget(adi, 0, 1);
     boxes->addWidget(BoxCaption(QStringLiteral(" Şifre:"), this), 1, 0);

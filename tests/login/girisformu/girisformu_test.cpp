@@ -142,15 +142,14 @@ TEST_F(LoginWindowTest, KeyboardAloneLogsIn)
     Tgirisform& login = open();
     login.activateWindow();
     QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), named<QLineEdit>("adi"), kLimitMs);
-    // The password shows a star per letter.
     auto* password = named<QLineEdit>("sifre");
-    EXPECT_EQ(password->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, password), '*');
 
     // Name, Tab, password, Tab reaches "Giriş", Shift+Tab back, Enter.
     QTest::keyClicks(QApplication::focusWidget(), "bayi");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), password) << QApplication::focusWidget()->objectName().toStdString();
     QTest::keyClicks(QApplication::focusWidget(), "1234");
+    EXPECT_EQ(password->displayText(), "****");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), named<QPushButton>("Button1"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
