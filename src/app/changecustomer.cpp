@@ -1,4 +1,5 @@
 #include "app/tform1.h"
+#include "basket/baskettab.h"
 #include "catalogue/stocklisttab.h"
 
 #include "sales/seccariu.h"
@@ -25,5 +26,6 @@ void TForm1::ChangeCustomer()
         window.exec();
     }
     AnaBilgiAl();
+    tabScreen<BasketTab>()->CustomerChanged();
     tabScreen<StockListTab>()->CustomerChanged();
 }

@@ -4,6 +4,7 @@
 #include "app/legendstrip.h"
 #include "app/shellicons.h"
 #include "app/visualstyle.h"
+#include "basket/basketlines.h"
 #include "basket/baskettab.h"
 #include "catalogue/campaignproductstab.h"
 #include "catalogue/newproductstab.h"
@@ -253,7 +254,14 @@ void TForm1::BuildGeneralMenu()
 }
 
 // What the screens ask of each other goes through the shell.
-void TForm1::ConnectScreens() {}
+void TForm1::ConnectScreens()
+{
+    auto* stock = tabScreen<StockListTab>();
+    auto* basket = tabScreen<BasketTab>();
+    connect(stock, &StockListTab::addToBasketRequested, this, [stock, basket](int stokNo) {
+        basket->lines().OpenFromList(*stock->dataSet(), BasketLines::List::StockList, stokNo);
+    });
+}
 
 void TForm1::ApplyUserTypeRules(int musteriTipi)
 {

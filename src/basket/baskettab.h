@@ -1,9 +1,64 @@
 #pragma once
 
-#include "frame/tabscreen.h"
+#include "frame/gridtabscreen.h"
 
-// The "Sepet" tab: the basket held on the server and sending it as an order.
-class BasketTab : public TabScreen {
+class BasketLines;
+class OrderPanel;
+class QLabel;
+class QPushButton;
+
+// The "Sepet" tab: the basket held on the server, its lines with their
+// selection flags and the totals of the selected ones, changing, selecting
+// and deleting lines, the spreadsheet export, the overdue warning, and the
+// order panel that sends the selected lines.
+class BasketTab : public GridTabScreen {
+    Q_OBJECT
 public:
-    using TabScreen::TabScreen;
+    BasketTab(const ScreenContext& context, const TabInfo& info, QObject* parent = nullptr);
+    ~BasketTab() override;
+
+    // Loads the basket; false (the lines stay as they were) when the server
+    // could not be reached or answered no basket.
+    bool LoadBasket();
+    void ComputeBasketTotals();
+    void FitBasketColumns();
+    // "Hepsini Seç", "Seçimleri Kaldır": one call per line.
+    void Button4Click();
+    void Button5Click();
+    bool UpdateLineSelection(int sirano, int flag);
+    // "Satır Değiştir" and the double click: the "Seç" cell toggles the line,
+    // any other cell opens the line in the add-to-basket dialog.
+    void Deitir1Click();
+    void cxGridDBTableView1DblClick();
+    void SatrSil1Click();
+    void HepsiniSil1Click();
+    // "Excel Kaydet".
+    void Button2Click();
+    // Starts the overdue check; its text lands in lbluyarbakiye.
+    void CariBakiyeUyariBak();
+
+    // Another customer was chosen: their basket and warning are shown.
+    void CustomerChanged();
+
+    // Adding items and changing lines through the add-to-basket dialog.
+    BasketLines& lines() const { return *m_lines; }
+    OrderPanel* orderPanel() const { return m_order; }
+
+signals:
+    // The overdue check has written its answer (tests wait for it).
+    void overdueWarningShown();
+
+protected:
+    void shown() override; // ssepetShow
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void SelectAll(int flag);
+    void SetSelection(int row, int flag);
+
+    QPushButton* Button4 = nullptr;
+    QPushButton* Button5 = nullptr;
+    QLabel* lbluyarbakiye = nullptr;
+    OrderPanel* m_order = nullptr;
+    std::unique_ptr<BasketLines> m_lines;
 };

@@ -81,14 +81,19 @@ double PriceOf(const ClientDataSet& dataSet, int row, const char* field)
 
 } // namespace
 
+void UseStockStateIcons(ColumnSpec& spec)
+{
+    spec.display = DisplayKind::Icon;
+    spec.icon = StateIconOf;
+    spec.valueText = StockStateMeaning;
+}
+
 ColumnTable StockColumns(std::function<bool()> campaignPriceShown)
 {
     ColumnTable table = MakeColumnTable(kStockColumns);
     for (ColumnSpec& spec : table) {
-        if (spec.field == QLatin1String("DURUM")) {
-            spec.icon = StateIconOf;
-            spec.valueText = StockStateMeaning;
-        }
+        if (spec.field == QLatin1String("DURUM"))
+            UseStockStateIcons(spec);
         if (spec.field == QLatin1String("KALAN"))
             spec.sort = Qt::DescendingOrder; // most in stock first
     }

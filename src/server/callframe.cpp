@@ -60,10 +60,18 @@ bool CallOnWindowConnection(dsclient::DSConnection& connection, WindowOpen open,
 
 bool CallReporting(dsclient::DSConnection& connection, WindowOpen open, const ServerCall& call)
 {
-    try {
+    return Reporting([&] {
         if (CallOnWindowConnection(connection, open, call))
             return true;
         ShowConnectionFailureMessage();
+        return false;
+    });
+}
+
+bool Reporting(const std::function<bool()>& frame)
+{
+    try {
+        return frame();
     } catch (const dsclient::ServerCallError& e) {
         if (e.kind() == dsclient::ServerCallError::Kind::ServerError)
             failurenotice::Show(e.serverText());

@@ -28,10 +28,15 @@ enum class WindowOpen { Plain, Reconnect };
 bool CallOnWindowConnection(dsclient::DSConnection& connection, WindowOpen open, const ServerCall& call,
                             bool showMessage = false);
 
+// Runs one frame (one of the three forms above, or several calls in a row)
+// and reports what goes wrong once through the failure notice: the server's
+// own text for an error it answered, the connection message for a connection
+// that breaks, the reason for an answer that cannot be read. Returns true only
+// when the frame ran through and answered true; a frame that answers false
+// (its connection could not be opened) has reported that itself.
+bool Reporting(const std::function<bool()>& frame);
+
 // The window form for secondary windows that report their own failures: the
-// call is made as CallOnWindowConnection makes it, and whatever goes wrong is
-// reported once through the failure notice: the server's own text for an
-// error it answered, the connection message when the connection cannot be
-// opened or breaks, the reason for an answer that cannot be read. Returns true
-// only when the call was made and `call` took its result.
+// call is made as CallOnWindowConnection makes it and reported as Reporting
+// does, a connection that cannot be opened included.
 bool CallReporting(dsclient::DSConnection& connection, WindowOpen open, const ServerCall& call);

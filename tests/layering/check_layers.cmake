@@ -18,7 +18,7 @@ set(kSubsystems login catalogue basket history sales content requests)
 set(kAllowed
   "basket>catalogue"   # the basket opens the add-to-basket dialog on its lines
 )
-set(kPlatformCore format os dataset dsclient)
+set(kPlatformCore format os dataset dsclient picture)
 
 set(problems "")
 

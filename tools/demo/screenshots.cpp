@@ -1,23 +1,32 @@
 #include "screenshots.h"
 
 #include "app/tform1.h"
+#include "basket/baskettab.h"
+#include "basket/onaysipu.h"
 #include "catalogue/stocklisttab.h"
+#include "catalogue/stokayarintiU.h"
 #include "login/girisformu.h"
-#include "platform/os/processend.h"
 #include "platform/grid/datagrid.h"
+#include "platform/os/processend.h"
+#include "platform/widgets/wholenumberbox.h"
 #include "sales/seccariu.h"
 
-#include <QAbstractItemView>
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
-#include <QWidget>
 #include <QWindow>
 
 #include <cstdio>
@@ -49,7 +58,7 @@ Options Parse(const QStringList& arguments)
 bool Save(QWidget* window, const QString& dir, const QString& name)
 {
     const QString path = QDir(dir).filePath(name);
-    if (!QDir().mkpath(dir) || !window->grab().save(path)) {
+    if (!window || !QDir().mkpath(dir) || !window->grab().save(path)) {
         std::fprintf(stderr, "velkora: cannot write screenshot %s\n", qPrintable(path));
         return false;
     }
@@ -62,10 +71,10 @@ bool Exposed(QWidget* window)
     return window->isVisible() && window->windowHandle() && window->windowHandle()->isExposed();
 }
 
-// Checks every 200 ms (also inside modal loops) until `ready` holds and the
-// window's size has settled (a window manager may resize it once more), then
-// shoots; after a minute it shoots anyway.
-void WhenSettled(std::function<QWidget*()> window, std::function<void(QWidget*)> shoot)
+// Checks every 200 ms (also inside modal loops) until `window` answers a
+// widget that is shown and whose size has settled (a window manager may
+// resize it once more), then calls `then`; after a minute it goes on anyway.
+void WhenSettled(std::function<QWidget*()> window, std::function<void(QWidget*)> then)
 {
     constexpr int kCheckMs = 200;
     constexpr int kMaxChecks = 300;
@@ -82,9 +91,16 @@ void WhenSettled(std::function<QWidget*()> window, std::function<void(QWidget*)>
             return;
         timer->stop();
         timer->deleteLater();
-        shoot(target);
+        then(target);
     });
     timer->start();
+}
+
+template <class Window>
+void WhenModal(std::function<void(Window*)> then)
+{
+    WhenSettled([] { return qobject_cast<Window*>(QApplication::activeModalWidget()); },
+                [then](QWidget* shown) { then(qobject_cast<Window*>(shown)); });
 }
 
 // A message box instead of the main window means the demo login failed.
@@ -107,49 +123,121 @@ void ReportFailedLogin(const QString& dir)
 // A salesperson's demo acts for the first customer of the full list.
 void ChooseFirstCustomer()
 {
-    auto* timer = new QTimer(qApp);
-    timer->setInterval(200);
-    QObject::connect(timer, &QTimer::timeout, [timer] {
-        auto* window = qobject_cast<Tseccari*>(QApplication::activeModalWidget());
-        if (!window || !Exposed(window))
+    WhenModal<Tseccari>([](Tseccari* window) {
+        if (!window)
             return;
-        timer->stop();
-        timer->deleteLater();
         window->sBitBtn2Click(); // lists every customer
         if (window->cxGrid1DBTableView1->rowCount() > 0)
             window->cxGrid1DBTableView1->focusRow(window->cxGrid1DBTableView1->dataSetRow(0));
         window->Button1Click();
     });
-    timer->start();
 }
 
-// A stock search with its results, written as DIR/stocksearch.png.
-void ShootStockSearch(QPointer<TForm1> window, const Options& options, bool savedSoFar)
-{
-    auto finish = [options](bool saved) {
-        if (options.quitAfter)
-            QCoreApplication::exit(saved ? 0 : 1);
-    };
-    if (!window) {
-        finish(false);
-        return;
+// The dealer's way through the program after the login, one step after the other.
+class Tour : public QObject {
+public:
+    Tour(TForm1* window, Options options) : QObject(window), m_window(window), m_options(std::move(options)) {}
+
+    void start()
+    {
+        shootWindow(QStringLiteral("main.png"), [this] { searchStock(); });
     }
-    auto* once = new QObject(window);
-    QObject::connect(window->tabScreen<StockListTab>(), &StockListTab::searchFinished, once, [=] {
-        once->deleteLater();
-        WhenSettled([window]() -> QWidget* { return window.data(); }, [=](QWidget* shown) {
-            finish(savedSoFar && shown && Save(shown, options.dir, QStringLiteral("stocksearch.png")));
+
+private:
+    template <class T>
+    T* named(const char* name) const
+    {
+        return m_window->findChild<T*>(QString::fromLatin1(name));
+    }
+
+    void shootWindow(const QString& name, std::function<void()> next)
+    {
+        QPointer<TForm1> window = m_window;
+        WhenSettled([window]() -> QWidget* { return window.data(); }, [this, name, next](QWidget* shown) {
+            m_saved = Save(shown, m_options.dir, name) && m_saved;
+            next();
         });
-    });
-    window->findChild<QLineEdit*>(QStringLiteral("araedit"))->setText(QStringLiteral("FREN"));
-    window->findChild<QToolButton*>(QStringLiteral("SpeedButton2"))->click();
-}
+    }
+
+    void searchStock()
+    {
+        auto* stock = m_window->tabScreen<StockListTab>();
+        auto* once = new QObject(this);
+        connect(stock, &StockListTab::searchFinished, once, [this, once] {
+            once->deleteLater();
+            shootWindow(QStringLiteral("stocksearch.png"), [this] { addToBasket(); });
+        });
+        named<QLineEdit>("araedit")->setText(QStringLiteral("FREN"));
+        named<QToolButton>("SpeedButton2")->click();
+    }
+
+    // The dialog over the first two rows of the list: the first is shot.
+    void addToBasket(int row = 0)
+    {
+        WhenModal<Tstokayarinti>([this, row](Tstokayarinti* dialog) {
+            if (!dialog)
+                return finish();
+            dialog->adet->setValue(row == 0 ? 3 : 2);
+            QTimer::singleShot(300, dialog, [this, dialog, row] {
+                if (row == 0)
+                    m_saved = Save(dialog, m_options.dir, QStringLiteral("stokayarinti.png")) && m_saved;
+                dialog->ParcaliTus1Click();
+                if (row == 0)
+                    QTimer::singleShot(0, this, [this] { addToBasket(1); });
+                else
+                    QTimer::singleShot(0, this, [this] { showBasket(); });
+            });
+        });
+        StockListTab* stock = m_window->tabScreen<StockListTab>();
+        QTimer::singleShot(0, stock, [stock, row] {
+            stock->grid()->focusRow(stock->grid()->dataSetRow(row));
+            stock->S2Click();
+        });
+    }
+
+    void showBasket()
+    {
+        auto* basket = m_window->tabScreen<BasketTab>();
+        basket->activate();
+        // The choices a dealer makes before sending.
+        auto kinds = named<QGroupBox>("boxkargo")->findChildren<QRadioButton*>();
+        if (!kinds.isEmpty())
+            kinds.first()->click();
+        auto* companies = named<QComboBox>("kargocombo");
+        if (companies->count() > 1)
+            companies->setCurrentIndex(1);
+        named<QPlainTextEdit>("aciklamagir")->setPlainText(QStringLiteral("Cuma gününe kadar teslim rica ederiz."));
+        shootWindow(QStringLiteral("sepet.png"), [this] { confirmOrder(); });
+    }
+
+    void confirmOrder()
+    {
+        WhenModal<TONAYSIP>([this](TONAYSIP* confirmation) {
+            if (confirmation) {
+                m_saved = Save(confirmation, m_options.dir, QStringLiteral("onay.png")) && m_saved;
+                confirmation->Hayir->click();
+            }
+            finish();
+        });
+        auto* send = m_window->tabScreen<BasketTab>()->page()->findChild<QPushButton*>(QStringLiteral("Button1"));
+        QTimer::singleShot(0, send, [send] { send->click(); });
+    }
+
+    void finish()
+    {
+        if (m_options.quitAfter)
+            QCoreApplication::exit(m_saved ? 0 : 1);
+    }
+
+    TForm1* m_window;
+    Options m_options;
+    bool m_saved = true;
+};
 
 } // namespace
 
 void ScheduleScreenshots(TForm1& form, const QStringList& arguments)
 {
-    TForm1* mainWindow = &form;
     const Options options = Parse(arguments);
     if (options.dir.isEmpty())
         return;
@@ -163,11 +251,6 @@ void ScheduleScreenshots(TForm1& form, const QStringList& arguments)
                         button->click();
                 });
 
-    QPointer<TForm1> window(mainWindow);
-    QObject::connect(mainWindow, &TForm1::homeContentLoaded, mainWindow, [window, options] {
-        WhenSettled([window]() -> QWidget* { return window.data(); }, [window, options](QWidget* shown) {
-            const bool saved = shown && Save(shown, options.dir, QStringLiteral("main.png"));
-            ShootStockSearch(window, options, saved);
-        });
-    });
+    auto* tour = new Tour(&form, options);
+    QObject::connect(&form, &TForm1::homeContentLoaded, tour, [tour] { tour->start(); });
 }

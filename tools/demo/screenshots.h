@@ -5,11 +5,15 @@
 class TForm1;
 
 // The demo driver and its screenshots, driven by the command line:
-//   --screenshot-dir DIR       write DIR/login.png of the login window, press
-//                              "Giriş", then write DIR/main.png of the main
-//                              window once its home content has loaded and it
-//                              is laid out, then search the stock for "FREN"
-//                              and write DIR/stocksearch.png with the results
+//   --screenshot-dir DIR       go through the program as a dealer would and
+//                              write a picture of each screen into DIR:
+//                              login.png, main.png (home content loaded),
+//                              stocksearch.png ("FREN" searched),
+//                              stokayarinti.png (the add-to-basket dialog over
+//                              a stock row, quantity 3, then confirmed),
+//                              sepet.png (the basket with its totals and the
+//                              order choices made) and onay.png (the order
+//                              confirmation, then answered "Hayır")
 //   --quit-after-screenshots   then end the program with exit code 0
 // A message box during the login is written as DIR/message.png, its text
 // printed, and the program ends with 1. A salesperson acts for the first

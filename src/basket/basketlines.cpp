@@ -1,0 +1,180 @@
+#include "basket/basketlines.h"
+
+#include "basket/baskettab.h"
+#include "catalogue/stokayarintiU.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/dsclient/servercallerror.h"
+#include "platform/picture/picture.h"
+#include "platform/widgets/messagedialog.h"
+#include "server/callframe.h"
+#include "server/proxim.h"
+#include "server/session.h"
+
+#include <QBuffer>
+
+namespace {
+
+constexpr int kPictureBlock = 1024;
+
+QString Text(const ClientDataSet& row, const char* name)
+{
+    const Field* field = row.findField(QString::fromLatin1(name));
+    return field ? field->asString() : QString();
+}
+
+double Number(const ClientDataSet& row, const char* name)
+{
+    const Field* field = row.findField(QString::fromLatin1(name));
+    return field ? field->asFloat() : 0.0;
+}
+
+qint32 Whole(const ClientDataSet& row, const char* name)
+{
+    const Field* field = row.findField(QString::fromLatin1(name));
+    return field ? qint32(field->asInteger()) : 0;
+}
+
+} // namespace
+
+BasketLines::BasketLines(BasketTab& basket) : m_basket(basket) {}
+
+void BasketLines::OpenFromList(ClientDataSet& list, List kind, int stokNo)
+{
+    if (!list.locate(QStringLiteral("STOK_STOKNO"), stokNo))
+        return;
+    ClientDataSet& sepet = *m_basket.dataSet();
+    if (!sepet.isActive() && !m_basket.LoadBasket())
+        return;
+    if (sepet.locate(QStringLiteral("STOKNO"), stokNo)) {
+        EditBasketLine(Whole(sepet, "SIRANO"));
+        return;
+    }
+    switch (kind) {
+    case List::StockList:
+        AddFromStockList(list, stokNo);
+        break;
+    case List::NewProducts:
+        AddFromNewList(list, stokNo);
+        break;
+    case List::Campaign:
+        AddFromCampaignList(list, stokNo);
+        break;
+    }
+}
+
+void BasketLines::AddFromStockList(ClientDataSet& stok, int)
+{
+    Session& session = m_basket.session();
+    Tstokayarinti dialog(session.deployment().webSite, m_basket.context().window);
+    dialog.PrepareFromStockList(stok, session.sbilgi().MusteriTipi());
+    if (dialog.exec() == QDialog::Accepted)
+        AddBasketLine(stok, dialog.quantity());
+}
+
+void BasketLines::AddFromNewList(ClientDataSet& yeniler, int stokNo)
+{
+    Session& session = m_basket.session();
+    Tstokayarinti dialog(session.deployment().webSite, m_basket.context().window);
+    LoadStockPicture(stokNo, dialog);
+    dialog.PrepareFromNewProducts(yeniler, session.sbilgi().MusteriTipi());
+    if (dialog.exec() == QDialog::Accepted)
+        AddBasketLine(yeniler, dialog.quantity());
+}
+
+void BasketLines::AddFromCampaignList(ClientDataSet& kampstok, int stokNo)
+{
+    Session& session = m_basket.session();
+    Tstokayarinti dialog(session.deployment().webSite, m_basket.context().window);
+    LoadStockPicture(stokNo, dialog);
+    dialog.PrepareFromCampaign(kampstok);
+    if (dialog.exec() == QDialog::Accepted)
+        AddBasketLine(kampstok, dialog.quantity());
+}
+
+void BasketLines::EditBasketLine(int sirano)
+{
+    ClientDataSet& sepet = *m_basket.dataSet();
+    if (!sepet.locate(QStringLiteral("SIRANO"), sirano))
+        return;
+    Session& session = m_basket.session();
+    Tstokayarinti dialog(session.deployment().webSite, m_basket.context().window);
+    dialog.PrepareFromBasketLine(sepet, session.sbilgi().MusteriTipi());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    UpdateBasketLine(sirano, dialog.quantity(), dialog.unitPrice());
+    m_basket.LoadBasket();
+}
+
+void BasketLines::AddBasketLine(const ClientDataSet& source, double quantity)
+{
+    Session& session = m_basket.session();
+    qint32 answer = 0;
+    const bool sent = Reporting([&] {
+        return CallInForeground(session.bagc(), true, [&](TServerMethods1Client& proxy) {
+            const TSonucBilgisi& sbilgi = session.sbilgi();
+            answer = proxy.SepetEkle2(CopyLoginRecord(sbilgi), sbilgi.CARINO(), Whole(source, "STOK_STOKNO"),
+                                      Text(source, "BARKOD"), Text(source, "ADI"), quantity, Whole(source, "KDV"),
+                                      Number(source, "FIYAT"), Number(source, "IND1"), sbilgi.Sirano(),
+                                      Whole(source, "K"), Number(source, "IND2"), Number(source, "IND3"),
+                                      Number(source, "IND4"));
+        });
+    });
+    if (sent && answer == 1)
+        m_basket.LoadBasket();
+}
+
+void BasketLines::UpdateBasketLine(int sirano, double quantity, double unitPrice)
+{
+    Session& session = m_basket.session();
+    const ClientDataSet& sepet = *m_basket.dataSet();
+    // Read before the call: a reload on another path must not change them meanwhile.
+    const QString barkod = Text(sepet, "BARKOD"), stokadi = Text(sepet, "STOKADI");
+    const qint32 kdv = Whole(sepet, "KDV");
+    const double ind1 = Number(sepet, "INDIRIMORANI1"), ind2 = Number(sepet, "INDIRIMORANI2"),
+                 ind3 = Number(sepet, "INDIRIMORANI3"), ind4 = Number(sepet, "INDIRIMORANI4");
+    qint32 answer = 0;
+    const bool sent = Reporting([&] {
+        return CallInForeground(session.bagc(), true, [&](TServerMethods1Client& proxy) {
+            const TSonucBilgisi& sbilgi = session.sbilgi();
+            answer = proxy.SepetGuncelle2(CopyLoginRecord(sbilgi), sbilgi.CARINO(), 0, barkod, stokadi, quantity, kdv,
+                                          unitPrice, ind1, sbilgi.Sirano(), sirano, ind2, ind3, ind4);
+        });
+    });
+    if (sent && answer == 1)
+        m_basket.LoadBasket();
+}
+
+void BasketLines::LoadStockPicture(int stokNo, Tstokayarinti& dialog)
+{
+    QByteArray stream;
+    qint64 size = 0;
+    try {
+        if (!CallInForeground(m_basket.session().bagc(), true,
+                              [&](TServerMethods1Client& proxy) { stream = proxy.ResimVer5(stokNo, size); }))
+            return;
+    } catch (const dsclient::ServerCallError& e) {
+        // The dialog opens without the picture; the reason is told plainly.
+        const QString text = e.kind() == dsclient::ServerCallError::Kind::ServerError ? e.serverText()
+                                                                                      : QString::fromUtf8(e.what());
+        ShowMessageDialog(QStringLiteral("%1: %2").arg(QString::fromLatin1(dsclient::ServerCallError::kindName(e.kind())), text),
+                          MsgDlgType::Error, mbOK, mbOK);
+        return;
+    } catch (const std::exception& e) {
+        ShowMessageDialog(QString::fromUtf8(e.what()), MsgDlgType::Error, mbOK, mbOK);
+        return;
+    }
+    if (size == 0)
+        return;
+    // Read in blocks as the stream arrives; only a whole picture is shown.
+    QBuffer buffer(&stream);
+    buffer.open(QIODevice::ReadOnly);
+    QByteArray picture;
+    for (;;) {
+        const QByteArray block = buffer.read(kPictureBlock);
+        picture += block;
+        if (block.size() < kPictureBlock)
+            break;
+    }
+    if (picture.size() == size)
+        dialog.setPicture(picture::DecodeJpeg(picture));
+}

@@ -1,0 +1,278 @@
+#include "basket/baskettab.h"
+
+#include "basket/basketcolumns.h"
+#include "basket/basketlines.h"
+#include "basket/baskettotals.h"
+#include "basket/orderpanel.h"
+#include "frame/datasetutils.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/dsclient/dsconnection.h"
+#include "platform/grid/gridexport.h"
+#include "platform/widgets/messagedialog.h"
+#include "platform/widgets/namedmenu.h"
+#include "server/beklesinu.h"
+#include "server/callframe.h"
+#include "server/proxim.h"
+#include "server/session.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kNarrowScreenWidth = 1152;
+constexpr int kWeightMargin = 30;
+
+} // namespace
+
+BasketTab::BasketTab(const ScreenContext& context, const TabInfo& info, QObject* parent)
+    : GridTabScreen(context, info, parent), m_lines(std::make_unique<BasketLines>(*this))
+{
+    GridOptions options;
+    options.wholeRowSelection = false; // the focused column decides what a change does
+    options.focusRectangle = false;
+    options.headerHeight = 40;
+    options.rowHeight = 40;
+    options.showFooter = true;
+    setUpGrid(QStringLiteral("cxGrid2"), QStringLiteral("sepet"), BasketColumns(), options,
+              {{QStringLiteral("VERILISTARIHI"), FooterSummary::Kind::Count},
+               {QStringLiteral("MIKTAR"), FooterSummary::Kind::Sum},
+               {QStringLiteral("NETTUTAR"), FooterSummary::Kind::Sum}});
+    grid()->view()->setObjectName(QStringLiteral("cxGridDBTableView1"));
+    grid()->installEventFilter(this);
+    setRuledGrid(RuledGrid::Basket);
+    connect(grid(), &DataGrid::rowDoubleClicked, this, &BasketTab::cxGridDBTableView1DblClick);
+
+    NamedMenu* menu = createContextMenu(QStringLiteral("PopupMenu1"));
+    menu->addEntry(QStringLiteral("Deitir1"), QStringLiteral("Satır Değiştir"), [this] { Deitir1Click(); });
+    menu->addSeparator();
+    menu->addEntry(QStringLiteral("SatrSil1"), QStringLiteral("Satır Sil"), [this] { SatrSil1Click(); });
+    menu->addSeparator();
+    menu->addEntry(QStringLiteral("HepsiniSil1"), QStringLiteral("Hepsini Sil"), [this] { HepsiniSil1Click(); });
+
+    auto* strip = new QWidget(page());
+    strip->setObjectName(QStringLiteral("panelsec"));
+    strip->setFixedHeight(41);
+    Button4 = new QPushButton(QStringLiteral("Hepsini Seç"), strip);
+    Button4->setObjectName(QStringLiteral("Button4"));
+    Button5 = new QPushButton(QStringLiteral("Seçimleri Kaldır"), strip);
+    Button5->setObjectName(QStringLiteral("Button5"));
+    for (QPushButton* button : {Button4, Button5})
+        button->setFixedWidth(150);
+    lbluyarbakiye = new QLabel(strip);
+    lbluyarbakiye->setObjectName(QStringLiteral("lbluyarbakiye"));
+    lbluyarbakiye->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    auto* stripRow = new QHBoxLayout(strip);
+    stripRow->setContentsMargins(4, 2, 4, 2);
+    stripRow->addWidget(Button4);
+    stripRow->addWidget(Button5);
+    stripRow->addWidget(lbluyarbakiye, 1);
+    connect(Button4, &QPushButton::clicked, this, &BasketTab::Button4Click);
+    connect(Button5, &QPushButton::clicked, this, &BasketTab::Button5Click);
+
+    m_order = new OrderPanel(session(), *dataSet(), window(), page());
+    connect(m_order, &OrderPanel::basketChanged, this, [this] { LoadBasket(); });
+    connect(m_order, &OrderPanel::exportRequested, this, &BasketTab::Button2Click);
+
+    auto* column = static_cast<QVBoxLayout*>(page()->layout());
+    column->addWidget(strip);
+    column->addWidget(m_order);
+}
+
+BasketTab::~BasketTab() = default;
+
+void BasketTab::shown()
+{
+    CariBakiyeUyariBak();
+    LoadBasket();
+    m_order->LoadDeliveryAndCargoKinds();
+}
+
+void BasketTab::CustomerChanged()
+{
+    lbluyarbakiye->clear();
+    CariBakiyeUyariBak();
+    LoadBasket();
+}
+
+bool BasketTab::LoadBasket()
+{
+    DataTable table;
+    const qint32 carino = session().sbilgi().CARINO();
+    const bool loaded = Reporting([&] {
+        if (!CallInBackground(session().bagc(), true,
+                              [&](TServerMethods1Client& proxy) { table = proxy.SepetVer2(carino); }))
+            return false;
+        ControlsDisabled quiet(*dataSet());
+        dataSet()->setData(std::move(table));
+        SetFloatDisplayFormats(*dataSet());
+        return true;
+    });
+    if (!loaded)
+        return false;
+    setCountCaption(dataSet()->recordCount());
+    ComputeBasketTotals();
+    FitBasketColumns();
+    return true;
+}
+
+void BasketTab::ComputeBasketTotals()
+{
+    m_order->totals()->showTotals(::ComputeBasketTotals(*dataSet()));
+}
+
+void BasketTab::FitBasketColumns()
+{
+    const QScreen* screen = window() ? window()->screen() : nullptr;
+    if (screen && screen->geometry().width() > kNarrowScreenWidth)
+        grid()->fitColumnsByWeight(kWeightMargin);
+    else
+        grid()->bestFit();
+}
+
+bool BasketTab::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == grid() && event->type() == QEvent::Resize && grid()->isEnabled())
+        FitBasketColumns(); // cxGrid2Resize
+    return GridTabScreen::eventFilter(watched, event);
+}
+
+bool BasketTab::UpdateLineSelection(int sirano, int flag)
+{
+    try {
+        return CallInBackground(session().bagc(), true,
+                                [&](TServerMethods1Client& proxy) { proxy.SepetSecimGuncelle(sirano, flag); });
+    } catch (const std::exception&) {
+        return false; // the flag is already changed on screen; the next load shows the server's
+    }
+}
+
+void BasketTab::SetSelection(int row, int flag)
+{
+    ClientDataSet& sepet = *dataSet();
+    sepet.moveTo(row);
+    sepet.edit();
+    sepet.setFieldValue(QStringLiteral("SEC"), flag);
+    sepet.post();
+    UpdateLineSelection(int(sepet.fieldByName(QStringLiteral("SIRANO")).asInteger()), flag);
+}
+
+void BasketTab::SelectAll(int flag)
+{
+    ClientDataSet& sepet = *dataSet();
+    if (DataSetHasRows(sepet) && sepet.findField(QStringLiteral("SEC")) && sepet.findField(QStringLiteral("SIRANO")))
+        for (int row = 0; row < sepet.recordCount(); ++row)
+            SetSelection(row, flag);
+    ComputeBasketTotals();
+    focusSearchBox();
+}
+
+void BasketTab::Button4Click()
+{
+    SelectAll(1);
+}
+
+void BasketTab::Button5Click()
+{
+    SelectAll(0);
+}
+
+void BasketTab::cxGridDBTableView1DblClick()
+{
+    Deitir1Click();
+}
+
+void BasketTab::Deitir1Click()
+{
+    const std::optional<QVariant> sirano = focusedValue(QStringLiteral("SIRANO"));
+    if (!sirano || !sirano->isValid())
+        return;
+    ClientDataSet& sepet = *dataSet();
+    if (!sepet.locate(QStringLiteral("SIRANO"), *sirano))
+        return;
+    const int column = grid()->focusedColumn();
+    const bool selectionCell = column >= 0 && grid()->columns()[size_t(column)].caption == kSelectionCaption;
+    if (!selectionCell) {
+        m_lines->EditBasketLine(sirano->toInt());
+        return;
+    }
+    const int flag = sepet.fieldByName(QStringLiteral("SEC")).asInteger() == 0 ? 1 : 0;
+    SetSelection(sepet.currentRow(), flag);
+    ComputeBasketTotals();
+}
+
+void BasketTab::SatrSil1Click()
+{
+    const std::optional<QVariant> sirano = focusedValue(QStringLiteral("SIRANO"));
+    if (!sirano || !sirano->isValid() || !dataSet()->locate(QStringLiteral("SIRANO"), *sirano))
+        return;
+    if (ShowMessageDialog(QStringLiteral("Satırı silmek istiyor musunuz "), MsgDlgType::Confirmation, mbYes | mbNo,
+                          mbNo) != mrYes)
+        return;
+    const ClientDataSet& sepet = *dataSet();
+    const QString line = sepet.fieldByName(QStringLiteral("BARKOD")).asString() + QStringLiteral("-")
+        + sepet.fieldByName(QStringLiteral("STOKADI")).asString();
+    const bool deleted = Reporting([&] {
+        return CallInForeground(session().bagc(), true, [&](TServerMethods1Client& proxy) {
+            proxy.SepetSatirSil(CopyLoginRecord(session().sbilgi()), sirano->toInt(), line);
+        });
+    });
+    if (!deleted)
+        return;
+    LoadBasket();
+    ShowMessageDialog(QStringLiteral("Satır silindi !"), MsgDlgType::Information, mbOK, mbOK);
+}
+
+void BasketTab::HepsiniSil1Click()
+{
+    if (!DataSetHasRows(*dataSet()))
+        return;
+    if (ShowMessageDialog(QStringLiteral("Tüm Sepeti Silmek İstiyor musunuz "), MsgDlgType::Confirmation,
+                          mbYes | mbNo, mbNo) != mrYes)
+        return;
+    const bool deleted = Reporting([&] {
+        return CallInForeground(session().bagc(), true, [&](TServerMethods1Client& proxy) {
+            proxy.SepetHepsiniSil(CopyLoginRecord(session().sbilgi()));
+        });
+    });
+    if (!deleted)
+        return;
+    ShowMessageDialog(QStringLiteral("Sepet Silindi !"), MsgDlgType::Information, mbOK, mbOK);
+    LoadBasket();
+}
+
+void BasketTab::Button2Click()
+{
+    SaveGridAsSpreadsheet(*grid(), window());
+}
+
+void BasketTab::CariBakiyeUyariBak()
+{
+    // Taken here, on the main thread; the thread touches the tab only through
+    // the hand-over, and only while the tab exists.
+    std::shared_ptr<dsclient::DSConnection> connection = session().bagc().clone();
+    const qint32 carino = session().sbilgi().CARINO();
+    QPointer<BasketTab> tab(this);
+    StartOneOffThread([connection, carino, tab] {
+        QString text;
+        try {
+            if (!CallInBackground(*connection, false,
+                                  [&](TServerMethods1Client& proxy) { text = proxy.CariVadeGunGecmismiBul(carino); }))
+                return; // no connection: the label keeps its text
+        } catch (const std::exception&) {
+            text.clear();
+        }
+        RunOnMainThreadSync([tab, text] {
+            if (!tab)
+                return;
+            tab->lbluyarbakiye->setText(text);
+            emit tab->overdueWarningShown();
+        });
+    });
+}

@@ -1,0 +1,257 @@
+#include "basket/orderpanel.h"
+
+#include "basket/baskettotals.h"
+#include "basket/onaysipu.h"
+#include "frame/datasetutils.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/widgets/messagedialog.h"
+#include "platform/dsclient/servercallerror.h"
+#include "server/callframe.h"
+#include "server/failurenotice.h"
+#include "server/proxim.h"
+#include "server/reconnect.h"
+#include "server/session.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The rows of a kind list: the id in the first column, the name in the second.
+struct Kind {
+    int id = 0;
+    QString name;
+};
+
+std::vector<Kind> KindsOf(DataTable table)
+{
+    ClientDataSet rows;
+    rows.setData(std::move(table));
+    std::vector<Kind> kinds;
+    if (rows.fieldCount() < 2)
+        return kinds;
+    for (int row = 0; row < rows.recordCount(); ++row)
+        kinds.push_back({rows.value(row, 0).toInt(), rows.value(row, 1).toString()});
+    return kinds;
+}
+
+void Refill(QGroupBox* box, QButtonGroup* group, const std::vector<Kind>& kinds)
+{
+    for (QAbstractButton* button : group->buttons()) {
+        group->removeButton(button);
+        delete button;
+    }
+    auto* layout = static_cast<QVBoxLayout*>(box->layout());
+    for (const Kind& kind : kinds) {
+        auto* button = new QRadioButton(kind.name, box);
+        layout->addWidget(button);
+        group->addButton(button, kind.id);
+    }
+}
+
+QGroupBox* RadioGroup(const QString& name, const QString& title, QButtonGroup** group, QWidget* parent)
+{
+    auto* box = new QGroupBox(title, parent);
+    box->setObjectName(name);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(6, 2, 6, 2);
+    layout->setSpacing(0);
+    *group = new QButtonGroup(box);
+    (*group)->setExclusive(true);
+    return box;
+}
+
+} // namespace
+
+OrderPanel::OrderPanel(Session& session, ClientDataSet& sepet, QWidget* window, QWidget* parent)
+    : QWidget(parent), m_session(session), m_sepet(sepet), m_window(window)
+{
+    setObjectName(QStringLiteral("siparispaneli"));
+    setFixedHeight(131);
+    kargo = new ClientDataSet(this);
+    kargo->setObjectName(QStringLiteral("kargo"));
+
+    teslimbox = RadioGroup(QStringLiteral("teslimbox"), QStringLiteral("Teslim Durumu"), &m_deliveryKinds, this);
+    boxkargo = RadioGroup(QStringLiteral("boxkargo"), QStringLiteral("Kargo Türleri"), &m_cargoKinds, this);
+    connect(m_cargoKinds, &QButtonGroup::buttonClicked, this, &OrderPanel::boxkargoClick);
+
+    auto* cargo = new QGroupBox(QStringLiteral("Kargo"), this);
+    kargocombo = new QComboBox(cargo);
+    kargocombo->setObjectName(QStringLiteral("kargocombo"));
+    kargocombo->setEditable(false);
+    kargocombo->setMinimumWidth(210);
+    uyarikargo = new QLabel(cargo);
+    uyarikargo->setObjectName(QStringLiteral("uyarikargo"));
+    uyarikargo->setFixedSize(210, 59);
+    uyarikargo->setWordWrap(true);
+    uyarikargo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto* cargoColumn = new QVBoxLayout(cargo);
+    cargoColumn->setContentsMargins(6, 2, 6, 2);
+    cargoColumn->addWidget(kargocombo);
+    cargoColumn->addWidget(uyarikargo);
+    connect(kargocombo, &QComboBox::currentIndexChanged, this, &OrderPanel::kargocomboChange);
+
+    auto* message = new QGroupBox(QStringLiteral("Mesaj"), this);
+    aciklamagir = new QPlainTextEdit(message);
+    aciklamagir->setObjectName(QStringLiteral("aciklamagir"));
+    m_totals = new BasketTotalsBlock(message);
+    auto* messageRow = new QHBoxLayout(message);
+    messageRow->setContentsMargins(6, 2, 6, 2);
+    messageRow->addWidget(aciklamagir, 1);
+    messageRow->addWidget(m_totals);
+
+    Button1 = new QPushButton(QStringLiteral("Gönder"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button2 = new QPushButton(QStringLiteral("Excel Kaydet"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    auto* buttons = new QVBoxLayout;
+    for (QPushButton* button : {Button1, Button2}) {
+        button->setMinimumSize(130, 40);
+        buttons->addWidget(button);
+    }
+    connect(Button1, &QPushButton::clicked, this, &OrderPanel::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &OrderPanel::exportRequested);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(4, 0, 4, 4);
+    row->addWidget(teslimbox);
+    row->addWidget(boxkargo);
+    row->addWidget(cargo);
+    row->addWidget(message, 1);
+    row->addLayout(buttons);
+}
+
+void OrderPanel::LoadDeliveryAndCargoKinds()
+{
+    DataTable deliveries, cargoKinds;
+    const bool loaded = Reporting([&] {
+        return CallInBackground(m_session.bagc(), true, [&](TServerMethods1Client& proxy) {
+            deliveries = proxy.TeslimVer();
+            cargoKinds = proxy.KargoVer();
+        });
+    });
+    if (!loaded)
+        return; // the lists keep what they had
+    Refill(teslimbox, m_deliveryKinds, KindsOf(std::move(deliveries)));
+    const QList<QAbstractButton*> delivery = m_deliveryKinds->buttons();
+    if (!delivery.isEmpty())
+        delivery.at(delivery.size() > 1 ? 1 : 0)->setChecked(true);
+    Refill(boxkargo, m_cargoKinds, KindsOf(std::move(cargoKinds)));
+}
+
+void OrderPanel::boxkargoClick()
+{
+    uyarikargo->clear();
+    if (m_cargoKinds->checkedButton())
+        LoadCargoCompanies(m_cargoKinds->checkedId());
+}
+
+void OrderPanel::LoadCargoCompanies(int kind)
+{
+    DataTable companies;
+    const bool loaded = Reporting([&] {
+        return CallInForeground(m_session.bagc(), true,
+                                [&](TServerMethods1Client& proxy) { companies = proxy.KargolarVer(kind); });
+    });
+    if (!loaded)
+        return;
+    kargo->setData(std::move(companies));
+    const QSignalBlocker quiet(kargocombo);
+    kargocombo->clear();
+    kargocombo->addItem(QStringLiteral(" "));
+    const int name = kargo->fieldIndex(QStringLiteral("ADI"));
+    for (int row = 0; name >= 0 && row < kargo->recordCount(); ++row)
+        kargocombo->addItem(kargo->value(row, name).toString());
+    kargocombo->setCurrentIndex(-1);
+}
+
+void OrderPanel::kargocomboChange()
+{
+    const QString chosen = kargocombo->currentText();
+    if (kargo->isActive() && kargo->locate(QStringLiteral("ADI"), chosen)) {
+        const Field* note = kargo->findField(QStringLiteral("UYARI"));
+        uyarikargo->setText(note ? note->asString() : QString());
+    } else {
+        uyarikargo->clear();
+    }
+}
+
+void OrderPanel::Button1Click()
+{
+    auto warn = [](const QString& text) { ShowMessageDialog(text, MsgDlgType::Warning, mbOK, mbOK); };
+    if (!AnyRowSelected(m_sepet)) {
+        warn(QStringLiteral("Gönderilecek Parça Yok "));
+        return;
+    }
+    if (!m_deliveryKinds->checkedButton()) {
+        warn(QStringLiteral("Lütfen Teslim Durumu Seçiniz !"));
+        return;
+    }
+    if (!m_cargoKinds->checkedButton()) {
+        warn(QStringLiteral("Lütfen Kargo Türünü Seçiniz !"));
+        return;
+    }
+    if (kargocombo->currentIndex() <= 0) {
+        warn(QStringLiteral("Lütfen Kargo  Seçiniz !"));
+        kargocombo->setFocus();
+        return;
+    }
+    if (!kargo->locate(QStringLiteral("ADI"), kargocombo->currentText()))
+        return;
+    const int company = int(kargo->fieldByName(QStringLiteral("SIRANO")).asInteger());
+
+    const TSonucBilgisi& sbilgi = m_session.sbilgi();
+    TONAYSIP confirmation(m_window);
+    confirmation.setSummary(OrderSummaryText({sbilgi.ADI(), sbilgi.CariAdi(), m_deliveryKinds->checkedButton()->text(),
+                                              m_cargoKinds->checkedButton()->text(), m_totals->grandTotalText(),
+                                              kargocombo->currentText(), aciklamagir->toPlainText()}));
+    if (confirmation.exec() != QDialog::Accepted)
+        return;
+    switch (SaveOrder(company, m_cargoKinds->checkedId(), m_deliveryKinds->checkedId())) {
+    case Outcome::Saved:
+        ShowMessageDialog(QStringLiteral("Siparişiniz Gönderildi !"), MsgDlgType::Information, mbOK, mbOK);
+        emit basketChanged();
+        aciklamagir->clear();
+        break;
+    case Outcome::Refused:
+        ShowMessageDialog(QStringLiteral("Sipariş Göndermede Hata"), MsgDlgType::Error, mbOK, mbOK);
+        break;
+    case Outcome::Unknown:
+        // The connection message was shown. Whether the order arrived is not
+        // known: the basket shows what the server holds now, so the lines are
+        // not sent a second time by mistake; the message stays.
+        emit basketChanged();
+        break;
+    }
+}
+
+OrderPanel::Outcome OrderPanel::SaveOrder(int company, int cargoKind, int deliveryKind)
+{
+    const QString message = aciklamagir->toPlainText();
+    bool recorded = false;
+    try {
+        const bool sent = CallInForeground(m_session.bagc(), true, [&](TServerMethods1Client& proxy) {
+            const TSonucBilgisi& sbilgi = m_session.sbilgi();
+            recorded = proxy.SiparisKaydet(CopyLoginRecord(sbilgi), sbilgi.CARINO(), deliveryKind, cargoKind, message,
+                                           sbilgi.Sirano(), company);
+        });
+        return sent && recorded ? Outcome::Saved : Outcome::Refused;
+    } catch (const dsclient::ServerCallError& e) {
+        if (e.kind() == dsclient::ServerCallError::Kind::ServerError) {
+            failurenotice::Show(e.serverText()); // the server answered: nothing was recorded
+            return Outcome::Refused;
+        }
+        ShowConnectionFailureMessage();
+    } catch (const std::exception& e) {
+        failurenotice::Show(QString::fromUtf8(e.what()));
+    }
+    return Outcome::Unknown;
+}

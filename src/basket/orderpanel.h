@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class BasketTotalsBlock;
+class ClientDataSet;
+class QButtonGroup;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class Session;
+
+// The lower panel of the basket tab: the delivery kind ("Teslim Durumu"), the
+// cargo kind ("Kargo Türleri") and company ("Kargo") the server offers, the
+// order's message ("Mesaj") with the basket totals beside it, and "Gönder",
+// which confirms and sends the selected basket lines as an order. "Excel
+// Kaydet" sits below "Gönder" and belongs to the basket.
+class OrderPanel : public QWidget {
+    Q_OBJECT
+public:
+    // `sepet` is the basket the order is sent from; `window` the parent of
+    // the confirmation.
+    OrderPanel(Session& session, ClientDataSet& sepet, QWidget* window, QWidget* parent = nullptr);
+
+    BasketTotalsBlock* totals() const { return m_totals; }
+
+    // Fills the delivery and cargo kinds (the second delivery kind chosen, no
+    // cargo kind); the lists keep what they had when the server cannot be reached.
+    void LoadDeliveryAndCargoKinds();
+    void boxkargoClick();
+    void LoadCargoCompanies(int kind);
+    void kargocomboChange();
+    // "Gönder": the checks, the confirmation, the order.
+    void Button1Click();
+
+    // How sending the order ended.
+    enum class Outcome {
+        Saved,    // the server recorded it
+        Refused,  // the server answered false, or the connection could not be opened
+        Unknown,  // the connection broke after the order was sent
+    };
+    Outcome SaveOrder(int company, int cargoKind, int deliveryKind);
+
+signals:
+    // The basket changed on the server (an order was sent, or may have been).
+    void basketChanged();
+    // "Excel Kaydet".
+    void exportRequested();
+
+private:
+    QGroupBox* teslimbox = nullptr;
+    QGroupBox* boxkargo = nullptr;
+    QButtonGroup* m_deliveryKinds = nullptr;
+    QButtonGroup* m_cargoKinds = nullptr;
+    QComboBox* kargocombo = nullptr;
+    QLabel* uyarikargo = nullptr;
+    QPlainTextEdit* aciklamagir = nullptr;
+    BasketTotalsBlock* m_totals = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    ClientDataSet* kargo = nullptr;
+
+    Session& m_session;
+    ClientDataSet& m_sepet;
+    QWidget* m_window;
+};

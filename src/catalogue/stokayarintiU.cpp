@@ -1,0 +1,399 @@
+#include "catalogue/stokayarintiU.h"
+
+#include "catalogue/discounts.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/dsclient/webget.h"
+#include "platform/format/formatfloat.h"
+#include "platform/picture/picture.h"
+#include "platform/widgets/messagedialog.h"
+#include "platform/widgets/moneyedit.h"
+#include "platform/widgets/wholenumberbox.h"
+#include "server/beklesinu.h"
+
+#include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kMinQuantity = 1;
+constexpr int kMaxQuantity = 10000;
+
+const QString kPriceCaption = QStringLiteral("Fiyat:");
+const QString kCampaignPriceCaption = QStringLiteral("Kampanyalı Fiyat:");
+
+// Values of the dataset's current row; a field the packet lacks reads as
+// empty or 0, so an unusual packet still opens the dialog.
+QString Text(const ClientDataSet& row, const char* name)
+{
+    const Field* field = row.findField(QString::fromLatin1(name));
+    return field ? field->asString() : QString();
+}
+
+double Number(const ClientDataSet& row, const char* name)
+{
+    const Field* field = row.findField(QString::fromLatin1(name));
+    return field ? field->asFloat() : 0.0;
+}
+
+qint64 Whole(const ClientDataSet& row, const char* name)
+{
+    const Field* field = row.findField(QString::fromLatin1(name));
+    return field ? field->asInteger() : 0;
+}
+
+bool IsSalesperson(int musteriTipi)
+{
+    return musteriTipi == 1 || musteriTipi == 2;
+}
+
+QLabel* Caption(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+template <class Widget>
+Widget* Named(Widget* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+} // namespace
+
+Tstokayarinti::Tstokayarinti(const QString& webSite, QWidget* parent)
+    : QDialog(parent), m_webSite(webSite), m_placeholder(QStringLiteral(":/pictures/stokresim.png"))
+{
+    setObjectName(QStringLiteral("stokayarinti"));
+    setWindowTitle(QStringLiteral("Sepete Ekle"));
+    buildLayout();
+}
+
+Tstokayarinti::~Tstokayarinti() = default;
+
+void Tstokayarinti::buildLayout()
+{
+    resize(550, 631);
+
+    auto* top = new QFrame(this);
+    top->setObjectName(QStringLiteral("ustpanel"));
+    auto* labels = new QFormLayout(top);
+    labels->setLabelAlignment(Qt::AlignRight);
+    barkod = Named(new QLabel(top), "barkod");
+    adi = Named(new QLabel(top), "adi");
+    finishkod = Named(new QLabel(top), "finishkod");
+    marka = Named(new QLabel(top), "marka");
+    model = Named(new QLabel(top), "model");
+    adi->setWordWrap(true);
+    const std::pair<const char*, QLabel*> rows[] = {
+        {"Barkod:", barkod}, {"Açıklama:", adi}, {"Finish Kod:", finishkod}, {"Marka:", marka}, {"Model:", model}};
+    for (const auto& [caption, value] : rows) {
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        labels->addRow(QString::fromUtf8(caption), value);
+    }
+
+    Image1 = Named(new QLabel(this), "Image1");
+    Image1->setAlignment(Qt::AlignCenter);
+    Image1->setMinimumHeight(120);
+    Image1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+
+    auto* bottom = new QFrame(this);
+    bottom->setObjectName(QStringLiteral("altpanel"));
+    auto* grid = new QGridLayout(bottom);
+    adet = Named(new WholeNumberBox(bottom), "adet");
+    adet->setRange(kMinQuantity, kMaxQuantity);
+    adet->setValue(1);
+    Label2 = Named(Caption(kPriceCaption, bottom), "Label2");
+    birimfiyat = Named(new MoneyEdit(bottom), "birimfiyat");
+    indirimoran = Named(Caption(QStringLiteral("İndirim:"), bottom), "indirimoran");
+    indtutar = Named(new MoneyEdit(bottom), "indtutar");
+    kdvdahiltutar = Named(new MoneyEdit(bottom), "kdvdahiltutar");
+    geneltutar = Named(new MoneyEdit(bottom), "geneltutar");
+    for (MoneyEdit* box : {birimfiyat, indtutar, kdvdahiltutar, geneltutar}) {
+        box->setReadOnly(true);
+        box->installEventFilter(this);
+    }
+    adet->installEventFilter(this);
+    const std::pair<QLabel*, QWidget*> lines[] = {
+        {Caption(QStringLiteral("Adet:"), bottom), adet},
+        {Label2, birimfiyat},
+        {indirimoran, indtutar},
+        {Caption(QStringLiteral("KDV Dahil:"), bottom), kdvdahiltutar},
+        {Caption(QStringLiteral("Tutar:"), bottom), geneltutar},
+    };
+    int row = 0;
+    for (const auto& [caption, box] : lines) {
+        grid->addWidget(caption, row, 0);
+        grid->addWidget(box, row, 1);
+        ++row;
+    }
+    ParcaliTus1 = Named(new QPushButton(QStringLiteral("Sipariş ekle"), bottom), "ParcaliTus1");
+    ParcaliTus2 = Named(new QPushButton(QStringLiteral("Vazgeç"), bottom), "ParcaliTus2");
+    for (QPushButton* button : {ParcaliTus1, ParcaliTus2}) {
+        button->setAutoDefault(false);
+        button->setMinimumSize(130, 44);
+    }
+    grid->addWidget(ParcaliTus1, 0, 2, 2, 1);
+    grid->addWidget(ParcaliTus2, 3, 2, 2, 1);
+    grid->setColumnStretch(1, 1);
+
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(top);
+    column->addWidget(Image1, 1);
+    column->addWidget(bottom);
+
+    connect(adet, &WholeNumberBox::changed, this, &Tstokayarinti::adetChange);
+    connect(ParcaliTus1, &QPushButton::clicked, this, &Tstokayarinti::ParcaliTus1Click);
+    connect(ParcaliTus2, &QPushButton::clicked, this, &Tstokayarinti::ParcaliTus2Click);
+    setTabOrder(adet, ParcaliTus1);
+    setTabOrder(ParcaliTus1, ParcaliTus2);
+    showPicture();
+}
+
+void Tstokayarinti::fillLabels(const ClientDataSet& row, const char* nameField)
+{
+    barkod->setText(Text(row, "BARKOD"));
+    adi->setText(Text(row, nameField));
+    marka->setText(Text(row, "MARKA"));
+    finishkod->setText(Text(row, "FINISHKOD"));
+    model->setText(Text(row, "MODEL"));
+    kdvoran = Number(row, "KDV");
+}
+
+void Tstokayarinti::setPriceEditable(bool editable)
+{
+    birimfiyat->setReadOnly(!editable);
+    birimfiyat->setFocusPolicy(editable ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void Tstokayarinti::PrepareFromStockList(const ClientDataSet& stok, int musteriTipi)
+{
+    fillLabels(stok, "ADI");
+    _stokno = qint32(Whole(stok, "STOK_STOKNO"));
+    ind1 = Number(stok, "IND1");
+    ind2 = Number(stok, "IND2");
+    ind3 = Number(stok, "IND3");
+    ind4 = Number(stok, "IND4");
+    setPriceEditable(IsSalesperson(musteriTipi));
+    const qint64 k = Whole(stok, "K");
+    if (k < 0)
+        return; // the prices stay at 0
+    birimfiyat->setValue(Number(stok, "FIYAT"));
+    indtutar->setValue(Number(stok, "NETFIYAT"));
+    kdvdahiltutar->setValue(Number(stok, "KDVDAHIL"));
+    kdvlifiyat = Number(stok, "KDVDAHIL");
+    const QString rates = Text(stok, "INDIRIMYAZI");
+    indirimoran->setText(k > 0 ? QStringLiteral("Kampanyalı ") + rates : QStringLiteral("İndirim: %") + rates);
+    if (k > 0)
+        Label2->setText(kCampaignPriceCaption);
+}
+
+void Tstokayarinti::PrepareFromNewProducts(const ClientDataSet& yeniler, int musteriTipi)
+{
+    fillLabels(yeniler, "ADI");
+    // The web picture is fetched for the row's own item (no opener leaves it at 0).
+    _stokno = qint32(Whole(yeniler, "STOK_STOKNO"));
+    setPriceEditable(IsSalesperson(musteriTipi));
+    const bool campaign = Whole(yeniler, "K") > 0;
+    birimfiyat->setValue(Number(yeniler, "FIYAT"));
+    indtutar->setValue(Number(yeniler, "NETFIYAT"));
+    kdvdahiltutar->setValue(campaign ? Number(yeniler, "KDVDAHIL")
+                                     : RoundTwoDecimals(Number(yeniler, "NETFIYAT") * (kdvoran / 100 + 1)));
+    kdvlifiyat = Number(yeniler, "KDVDAHIL");
+    const QString rates = Text(yeniler, "INDIRIMYAZI");
+    indirimoran->setText(campaign ? QStringLiteral("Kampanyalı ") + rates : QStringLiteral("İndirim:  % ") + rates);
+    if (campaign)
+        Label2->setText(kCampaignPriceCaption);
+}
+
+void Tstokayarinti::PrepareFromCampaign(const ClientDataSet& kampstok)
+{
+    fillLabels(kampstok, "ADI");
+    _stokno = qint32(Whole(kampstok, "STOK_STOKNO"));
+    setPriceEditable(false); // a campaign price is the distributor's, for everyone
+    birimfiyat->setValue(Number(kampstok, "FIYAT"));
+    indtutar->setValue(Number(kampstok, "NETFIYAT"));
+    kdvdahiltutar->setValue(Number(kampstok, "KDVDAHIL"));
+    kdvlifiyat = Number(kampstok, "KDVDAHIL");
+    indirimoran->setText(QStringLiteral("Kampanyalı ") + Text(kampstok, "INDIRIMYAZI"));
+    Label2->setText(kCampaignPriceCaption);
+}
+
+void Tstokayarinti::PrepareFromBasketLine(const ClientDataSet& sepet, int musteriTipi)
+{
+    fillLabels(sepet, "STOKADI");
+    _stokno = qint32(Whole(sepet, "STOKNO"));
+    ind1 = Number(sepet, "INDIRIMORANI1");
+    ind2 = Number(sepet, "INDIRIMORANI2");
+    ind3 = Number(sepet, "INDIRIMORANI3");
+    ind4 = Number(sepet, "INDIRIMORANI4");
+    setPriceEditable(IsSalesperson(musteriTipi));
+    birimfiyat->setValue(Number(sepet, "BIRIMFIYAT"));
+    indtutar->setValue(Number(sepet, "INDIRIMTUTAR"));
+    const double withVat = RoundTwoDecimals(Number(sepet, "NETBIRIMFIYAT") * (kdvoran / 100 + 1));
+    kdvdahiltutar->setValue(withVat);
+    kdvlifiyat = withVat;
+    indirimoran->setText(QStringLiteral("İndirim: %") + Text(sepet, "INDIRIMYAZI"));
+    // Last, as it recomputes the line from the values above.
+    adet->setValue(int(Whole(sepet, "MIKTAR")));
+}
+
+double Tstokayarinti::unitPrice() const
+{
+    return birimfiyat->value();
+}
+
+void Tstokayarinti::setPicture(const QImage& image)
+{
+    if (image.isNull())
+        return;
+    m_picture = image;
+    showPicture();
+}
+
+void Tstokayarinti::showPicture()
+{
+    const QImage& shown = m_picture.isNull() ? m_placeholder : m_picture;
+    if (shown.isNull()) {
+        Image1->clear();
+        return;
+    }
+    // Centred, scaled proportionally, never enlarged beyond its own size.
+    const QSize room = Image1->size().boundedTo(shown.size());
+    Image1->setPixmap(QPixmap::fromImage(shown.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+}
+
+void Tstokayarinti::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    showPicture();
+}
+
+void Tstokayarinti::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    FormShow();
+    FormActivate();
+}
+
+void Tstokayarinti::FormShow()
+{
+    ShowLineTotal();
+}
+
+void Tstokayarinti::FormActivate()
+{
+    ResimGoster();
+    adet->setFocus();
+    adet->selectAll();
+}
+
+void Tstokayarinti::adetChange()
+{
+    ShowLineTotal();
+    RecalculateLine();
+}
+
+void Tstokayarinti::birimfiyatKeyUp()
+{
+    RecalculateLine();
+}
+
+void Tstokayarinti::RecalculateLine()
+{
+    const double quantity = adet->value();
+    const DiscountResult line = ApplyDiscounts(birimfiyat->value() * quantity, ind1, ind2, ind3, ind4, quantity);
+    indtutar->setValue(line.discountAmount);
+    kdvdahiltutar->setValue(RoundTwoDecimals(line.netUnitPrice * (1 + kdvoran / 100)));
+    geneltutar->setValue(RoundTwoDecimals(kdvdahiltutar->value() * quantity));
+}
+
+void Tstokayarinti::ShowLineTotal()
+{
+    geneltutar->setValue(RoundTwoDecimals(adet->value() * kdvlifiyat));
+}
+
+std::optional<double> Tstokayarinti::checkedQuantity()
+{
+    const QString text = adet->text().trimmed();
+    bool ok = false;
+    const double quantity = StrToFloat(text, &ok);
+    if (!ok) {
+        ShowMessageDialog(QStringLiteral("'%1' geçerli bir sayı değil !").arg(text), MsgDlgType::Error, mbOK, mbOK);
+        return std::nullopt;
+    }
+    // Only whole pieces within the box's limits make a line worth sending.
+    if (quantity < kMinQuantity || quantity > kMaxQuantity || quantity != std::floor(quantity)) {
+        ShowMessageDialog(QStringLiteral("Adet %1 ile %2 arasında bir tam sayı olmalıdır !").arg(kMinQuantity).arg(kMaxQuantity),
+                          MsgDlgType::Warning, mbOK, mbOK);
+        return std::nullopt;
+    }
+    return quantity;
+}
+
+void Tstokayarinti::ParcaliTus1Click()
+{
+    const std::optional<double> quantity = checkedQuantity();
+    if (!quantity) {
+        adet->setFocus();
+        adet->selectAll();
+        return; // the dialog stays, with what was typed
+    }
+    m_quantity = *quantity;
+    accept();
+}
+
+void Tstokayarinti::ParcaliTus2Click()
+{
+    reject();
+}
+
+void Tstokayarinti::ResimGoster()
+{
+    if (m_webSite.isEmpty())
+        return;
+    const QString address = m_webSite + QStringLiteral("resimgoster.ashx?id=") + QString::number(_stokno);
+    auto body = std::make_shared<QByteArray>();
+    QPointer<Tstokayarinti> dialog(this);
+    Async([address, body] {
+        if (std::optional<QByteArray> answer = WebGet(address))
+            *body = std::move(*answer);
+    })->Await([dialog, body] {
+        // A late picture is dropped: the dialog is gone or closed.
+        if (!dialog || !dialog->isVisible() || body->size() < kMinWebPictureBytes)
+            return;
+        dialog->setPicture(picture::Decode(*body));
+    }, this);
+}
+
+bool Tstokayarinti::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (watched == adet && enter) {
+            ParcaliTus1Click();
+            return true;
+        }
+        if (watched == birimfiyat && enter)
+            return true; // consumed, nothing else
+    }
+    if (event->type() == QEvent::KeyRelease
+        && (watched == birimfiyat || watched == indtutar || watched == kdvdahiltutar || watched == geneltutar))
+        birimfiyatKeyUp();
+    return QDialog::eventFilter(watched, event);
+}
