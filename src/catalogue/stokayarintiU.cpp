@@ -373,10 +373,12 @@ void Tstokayarinti::ResimGoster()
         if (std::optional<QByteArray> answer = WebGet(address))
             *body = std::move(*answer);
     })->Await([dialog, body] {
-        // A late picture is dropped: the dialog is gone or closed.
-        if (!dialog || !dialog->isVisible() || body->size() < kMinWebPictureBytes)
-            return;
-        dialog->setPicture(picture::Decode(*body));
+        if (!dialog)
+            return; // a late picture for a dialog that is gone
+        // A short answer is no picture; a late one is not for a closed dialog.
+        const QImage image = dialog->isVisible() && body->size() >= kMinWebPictureBytes ? picture::Decode(*body) : QImage();
+        dialog->setPicture(image);
+        emit dialog->webPictureFetched(!image.isNull());
     }, this);
 }
 

@@ -77,6 +77,10 @@ public:
     // The smallest web picture taken for an item; shorter answers are no picture.
     static constexpr int kMinWebPictureBytes = 1200;
 
+signals:
+    // The web picture fetch has ended; `shown` when its picture is now shown.
+    void webPictureFetched(bool shown);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

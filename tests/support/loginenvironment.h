@@ -6,6 +6,7 @@
 #include "platform/os/shellopen.h"
 #include "platform/os/waits.h"
 #include "server/deployment.h"
+#include "support/modalwatcher.h"
 #include "support/referenceserver.h"
 #include "support/scriptedmessages.h"
 
@@ -34,34 +35,6 @@ public:
 
 private:
     QString m_serial;
-};
-
-// Calls `seen` once for every modal window that becomes active, checking the
-// active modal widget every few milliseconds; `seen` answers or closes it.
-class ModalWatcher {
-public:
-    using Seen = std::function<void(QWidget* modal)>;
-    explicit ModalWatcher(Seen seen) : m_seen(std::move(seen))
-    {
-        m_timer.setInterval(20);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal)
-                return;
-            // A pointer that went null was another window, even at the same address.
-            for (const QPointer<QWidget>& seen : m_handled)
-                if (seen.data() == modal)
-                    return;
-            m_handled.append(modal);
-            m_seen(modal);
-        });
-        m_timer.start();
-    }
-
-private:
-    Seen m_seen;
-    QTimer m_timer;
-    QList<QPointer<QWidget>> m_handled;
 };
 
 // Everything a login or start-up test needs around the real windows: the

@@ -115,6 +115,8 @@ RecordingServer::RecordingServer(int port) : m_server(std::make_unique<httplib::
             const auto first = rest.find('/');
             const auto second = first == std::string::npos ? first : rest.find('/', first + 1);
             recorded.key = rest.substr(0, second);
+        } else {
+            recorded.key = request.path; // a web page: "/resimgoster.ashx"
         }
         const ScriptedAnswer answer = answerFor(recorded);
 

@@ -20,7 +20,8 @@ namespace testsupport {
 struct RecordedRequest {
     std::string httpMethod;  // "POST", "GET"
     std::string path;        // "/datasnap/rest/TServerMethods1/EchoString"
-    std::string key;         // "TServerMethods1/EchoString": class and method after ".../rest/"
+    std::string key;         // "TServerMethods1/EchoString": class and method after ".../rest/";
+                             // the path of any other page ("/resimgoster.ashx")
     std::string body;
     int connectionId = 0;    // the client's port: one value per TCP connection
 };
@@ -58,7 +59,7 @@ public:
 
     int port() const { return m_port; }
 
-    // A key without '/' means a TServerMethods1 method.
+    // A key without '/' means a TServerMethods1 method; "/page" any other page.
     void enqueue(const std::string& key, ScriptedAnswer answer);
     void setDefault(const std::string& key, ScriptedAnswer answer);
     // A request finding no queued answer for key waits up to holdMs for one to be

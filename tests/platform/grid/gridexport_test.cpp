@@ -1,7 +1,7 @@
 #include "gridfixture.h"
 #include "support/scriptedfiledialogs.h"
 #include "support/scriptedmessages.h"
-#include "xlsxreader.h"
+#include "support/xlsxreader.h"
 
 #include "platform/grid/gridexport.h"
 

@@ -1,5 +1,5 @@
 #include "gridfixture.h"
-#include "xlsxreader.h"
+#include "support/xlsxreader.h"
 
 #include "platform/grid/gridexport.h"
 #include "platform/grid/gridgrouping.h"

@@ -1,0 +1,240 @@
+// The basket tab against a scripted server: totals, selection, changes,
+// deletions, the export and the overdue warning.
+#include "basketfixture.h"
+
+#include "basket/baskettotals.h"
+#include "catalogue/stokayarintiU.h"
+#include "platform/widgets/wholenumberbox.h"
+#include "platform/widgets/filedialogs.h"
+#include "support/modalwatcher.h"
+#include "support/xlsxreader.h"
+
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kConnectionMessage = QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!");
+
+class BasketTest : public BasketFixture {
+protected:
+    QStringList totals() const
+    {
+        QStringList texts;
+        for (const char* name : {"aratoplaml", "indiriml", "nettutarl", "vergil", "geneltoplaml"})
+            texts << named<QLabel>(name)->text();
+        return texts;
+    }
+    bool rowShown(const char* name) const { return named<QLabel>(name)->isVisibleTo(window.get()); }
+
+    // The grid cell of a dataset row in a column, in the view's coordinates.
+    QPoint cell(int dataSetRow, const char* field) const
+    {
+        DataGrid* grid = basket->grid();
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (grid->dataSetRow(r) == dataSetRow)
+                return grid->view()->visualRect(grid->view()->model()->index(r, grid->columnIndex(field))).center();
+        ADD_FAILURE() << "no such row";
+        return {};
+    }
+    void doubleClick(int dataSetRow, const char* field)
+    {
+        QTest::mouseClick(basket->grid()->view()->viewport(), Qt::LeftButton, {}, cell(dataSetRow, field));
+        QTest::mouseDClick(basket->grid()->view()->viewport(), Qt::LeftButton, {}, cell(dataSetRow, field));
+    }
+    int sec(int row) const
+    {
+        const ClientDataSet& sepet = *basket->dataSet();
+        return sepet.value(row, sepet.fieldIndex("SEC")).toInt();
+    }
+};
+
+} // namespace
+
+TEST_F(BasketTest, TotalsOfTheSelectedLinesAndTheCountOnTheTab)
+{
+    showBasket();
+    EXPECT_EQ(caption(), "4=Sepet");
+    EXPECT_EQ(totals(), (QStringList{"150,25", "10,00", "140,25", "25,30", "165,55"}));
+    EXPECT_TRUE(rowShown("indiriml"));
+    EXPECT_TRUE(rowShown("vergil"));
+    EXPECT_EQ(named<QLabel>("lbluyarbakiye")->text(), "Vadesi geçmiş bakiyeniz bulunmaktadır.");
+    // The footer: the line count, and the sums of the quantities and net amounts of every line.
+    DataGrid* grid = basket->grid();
+    EXPECT_EQ(grid->footerText(grid->columnIndex("VERILISTARIHI")), "4");
+    EXPECT_EQ(grid->footerText(grid->columnIndex("MIKTAR")), "7,00");
+    EXPECT_EQ(grid->footerText(grid->columnIndex("NETTUTAR")), "1.060,25");
+}
+
+TEST(BasketTotals, OptionalRowsShowAboveOneAndNothingSelectedIsZero)
+{
+    SetCurrentLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
+    struct Case {
+        DataTable lines;
+        QStringList texts;
+        bool discountShown, vatShown;
+    };
+    const Case cases[] = {
+        {BasketTable({{1, 1, 1, "A", "a", 1, 10.0, 1.0, 1.0, 9.0}}), {"10,00", "1,00", "9,00", "1,00", "10,00"}, false, false},
+        {BasketTable({{1, 1, 1, "A", "a", 1, 10.0, 1.01, 1.01, 8.99}}), {"10,00", "1,01", "8,99", "1,01", "10,00"}, true, true},
+        {BasketTable({{0, 1, 1, "A", "a", 1, 10.0, 5.0, 5.0, 5.0}}), {"0,00", "0,00", "0,00", "0,00", "0,00"}, false, false},
+        {BasketTable({}), {"0,00", "0,00", "0,00", "0,00", "0,00"}, false, false},
+    };
+    for (const Case& c : cases) {
+        ClientDataSet sepet;
+        sepet.setData(c.lines);
+        QWidget holder;
+        auto* block = new BasketTotalsBlock(&holder);
+        block->showTotals(ComputeBasketTotals(sepet));
+        QStringList texts;
+        for (const char* name : {"aratoplaml", "indiriml", "nettutarl", "vergil", "geneltoplaml"})
+            texts << block->findChild<QLabel*>(name)->text();
+        EXPECT_EQ(texts, c.texts);
+        EXPECT_EQ(block->findChild<QLabel*>("indiriml")->isVisibleTo(&holder), c.discountShown);
+        EXPECT_EQ(block->findChild<QLabel*>("vergil")->isVisibleTo(&holder), c.vatShown);
+        EXPECT_EQ(block->grandTotalText(), c.texts.last());
+    }
+    SetCurrentLocale(QLocale::system());
+}
+
+TEST_F(BasketTest, DoubleClickOnTheSelectionCellTogglesTheLineWithoutADialog)
+{
+    showBasket();
+    bool dialogOpened = false;
+    testsupport::ModalWatcher watcher([&](QWidget* modal) {
+        dialogOpened = true;
+        qobject_cast<QDialog*>(modal)->reject();
+    });
+    doubleClick(0, "SEC");
+    EXPECT_EQ(sec(0), 0);
+    EXPECT_EQ(totals(), (QStringList{"50,25", "0,00", "50,25", "9,10", "59,35"}));
+    EXPECT_FALSE(rowShown("indiriml"));
+    ASSERT_EQ(sent("SepetSecimGuncelle").size(), 1u);
+    EXPECT_EQ(sent("SepetSecimGuncelle")[0], (QJsonArray{11, 0}));
+    QTest::qWait(100);
+    EXPECT_FALSE(dialogOpened);
+
+    // And on again: the same cell, the same way.
+    doubleClick(0, "SEC");
+    EXPECT_EQ(sec(0), 1);
+    EXPECT_EQ(sent("SepetSecimGuncelle")[1], (QJsonArray{11, 1}));
+}
+
+TEST_F(BasketTest, DoubleClickElsewhereOpensTheLineInTheDialog)
+{
+    showBasket();
+    QString opened;
+    testsupport::ModalWatcher watcher([&](QWidget* modal) {
+        if (auto* dialog = qobject_cast<Tstokayarinti*>(modal)) {
+            opened = dialog->barkod->text() + " x" + dialog->adet->text();
+            dialog->reject();
+        }
+    });
+    doubleClick(2, "BARKOD");
+    QTRY_COMPARE_WITH_TIMEOUT(opened, QStringLiteral("VK102014 x3"), 30000);
+    EXPECT_EQ(sec(2), 0);
+    EXPECT_TRUE(sent("SepetGuncelle2").empty());
+}
+
+TEST_F(BasketTest, SelectAllAndClearAllSendOneCallPerLine)
+{
+    showBasket();
+    named<QPushButton>("Button4")->click();
+    EXPECT_EQ(totals().first(), "1.169,25");
+    auto calls = sent("SepetSecimGuncelle");
+    ASSERT_EQ(calls.size(), 4u);
+    for (size_t i = 0; i < calls.size(); ++i)
+        EXPECT_EQ(calls[i], (QJsonArray{int(11 + i), 1}));
+
+    named<QPushButton>("Button5")->click();
+    EXPECT_EQ(totals(), (QStringList{"0,00", "0,00", "0,00", "0,00", "0,00"}));
+    calls = sent("SepetSecimGuncelle");
+    ASSERT_EQ(calls.size(), 8u);
+    EXPECT_EQ(calls[7], (QJsonArray{14, 0}));
+}
+
+TEST_F(BasketTest, DeletingALineAsksFirstWithNoPreselected)
+{
+    showBasket();
+    basket->grid()->focusRow(1);
+    messages.answer(mrNo);
+    basket->SatrSil1Click();
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, "Satırı silmek istiyor musunuz ");
+    EXPECT_EQ(messages.last().defaultButton, mbNo);
+    EXPECT_TRUE(sent("SepetSatirSil").empty());
+
+    const size_t loads = server.requests("SepetVer2").size();
+    messages.clear();
+    messages.answer(mrYes);
+    basket->SatrSil1Click();
+    ASSERT_EQ(sent("SepetSatirSil").size(), 1u);
+    const QJsonArray call = sent("SepetSatirSil")[0];
+    EXPECT_EQ(call.at(0).toObject().value("type").toString(), "baglantiu.TSonucBilgisi");
+    EXPECT_EQ(call.at(1).toInt(), 12);
+    EXPECT_EQ(call.at(2).toString(), "VK101625-Fren diski");
+    EXPECT_EQ(server.requests("SepetVer2").size(), loads + 1);
+    ASSERT_EQ(messages.count(), 2);
+    EXPECT_EQ(messages.last().text, "Satır silindi !");
+}
+
+TEST_F(BasketTest, DeletingTheWholeBasket)
+{
+    // An empty basket asks nothing.
+    setBasket(BasketTable({}));
+    showBasket();
+    basket->HepsiniSil1Click();
+    EXPECT_EQ(messages.count(), 0);
+
+    setBasket(FourLines());
+    basket->LoadBasket();
+    // The question closed through its frame deletes nothing.
+    messages.answer(mrCancel);
+    basket->HepsiniSil1Click();
+    EXPECT_EQ(messages.last().text, "Tüm Sepeti Silmek İstiyor musunuz ");
+    EXPECT_EQ(messages.last().defaultButton, mbNo);
+    EXPECT_TRUE(sent("SepetHepsiniSil").empty());
+
+    messages.answer(mrYes);
+    basket->HepsiniSil1Click();
+    EXPECT_EQ(sent("SepetHepsiniSil").size(), 1u);
+    EXPECT_EQ(messages.last().text, "Sepet Silindi !");
+}
+
+TEST_F(BasketTest, ExcelExportHoldsTheVisibleColumnsAndEveryLine)
+{
+    showBasket();
+    QTemporaryDir dir;
+    const QString file = dir.filePath("sepet.xlsx");
+    filedialogs::SetResponder([&](const filedialogs::FileDialogRequest&) { return file; });
+    named<QPushButton>("Button2")->click();
+    filedialogs::SetResponder({});
+
+    const SheetCells sheet = ReadFirstSheet(file);
+    ASSERT_TRUE(sheet.ok);
+    EXPECT_EQ(sheet.rowCount(), 5); // the captions and four lines
+    QStringList header;
+    for (int c = 0; c < sheet.columnCount(); ++c)
+        header << sheet.at(0, c);
+    QStringList shown;
+    for (int column : basket->grid()->shownColumns())
+        shown << basket->grid()->columns()[size_t(column)].shownCaption();
+    EXPECT_EQ(header, shown);
+    QStringList barcodes;
+    const int barkod = header.indexOf("Barkod");
+    for (int r = 1; r < sheet.rowCount(); ++r)
+        barcodes << sheet.at(r, barkod);
+    EXPECT_EQ(barcodes, (QStringList{"VK100811", "VK101625", "VK102014", "VK100549"}));
+}
+
+TEST_F(BasketTest, SalespersonsSeeTheStockBalanceKindThreeNoState)
+{
+    DataGrid* grid = basket->grid();
+    basket->applyUserType(1);
+    EXPECT_TRUE(grid->isColumnShown(grid->columnIndex("KALAN")));
+    EXPECT_EQ(grid->columns()[size_t(grid->columnIndex("KALAN"))].caption, "Kalan");
+    basket->applyUserType(3);
+    EXPECT_FALSE(grid->isColumnShown(grid->columnIndex("DURUM")));
+    EXPECT_FALSE(grid->isColumnOffered(grid->columnIndex("DURUM")));
+}
