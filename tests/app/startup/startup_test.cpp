@@ -1,4 +1,7 @@
 #include "app/tform1.h"
+#include "basket/baskettab.h"
+#include "catalogue/stocklisttab.h"
+#include "platform/dataset/clientdataset.h"
 #include "support/named.h"
 #include "login/girisformu.h"
 #include "platform/grid/datagrid.h"
@@ -205,6 +208,16 @@ TEST_F(StartupTest, AnotherCustomerFromTheMainWindowRefreshesTheHeader)
     EXPECT_TRUE(now == expected);
     EXPECT_EQ(testsupport::Named<QLabel>(form.get(), "cariadilbl")->text(), now.CariAdi());
     EXPECT_EQ(testsupport::Named<QTabWidget>(form.get(), "sPageControl1")->currentIndex(), 0);
+    EXPECT_EQ(form->tabScreen<StockListTab>()->caption(), "0=Stok Listesi");
+
+    // The basket shown now is the new customer's.
+    auto* basket = form->tabScreen<BasketTab>();
+    const ClientDataSet& sepet = *basket->dataSet();
+    ASSERT_TRUE(sepet.isActive());
+    EXPECT_EQ(basket->caption(), QStringLiteral("%1=Sepet").arg(sepet.recordCount()));
+    const int carino = sepet.fieldIndex("CARINO");
+    for (int row = 0; row < sepet.recordCount(); ++row)
+        EXPECT_EQ(sepet.value(row, carino).toInt(), now.CARINO());
 }
 
 TEST_F(StartupTest, EveryCancelledStartEndsTheProcessWithoutTheMainWindow)
