@@ -61,6 +61,15 @@ QString day(int daysBack)
     return kToday.addDays(-daysBack).toString(Qt::ISODate);
 }
 
+// A time within working hours.
+QString timeOfDay(Dice& d)
+{
+    return QString("%1:%2:%3")
+        .arg(9 + d.below(9), 2, 10, QChar('0'))
+        .arg(d.below(60), 2, 10, QChar('0'))
+        .arg(d.below(60), 2, 10, QChar('0'));
+}
+
 void seedSettings(Connection& db)
 {
     db.run("INSERT INTO ayar VALUES ('Version', '1')");
@@ -223,10 +232,10 @@ void seedStatements(Connection& db, Dice& d)
             if (kind < 6) {
                 // Invoice with its lines.
                 const int lines = 1 + d.below(4);
-                db.run("INSERT INTO hareket (IDNO, CARINO, TARIH, VADETARIHI, TURADI, EVRAK, BORC, ALACAK, ACIKLAMA) "
-                       "VALUES (?,?,?,?,'Satış Faturası',?,0,0,?)",
+                db.run("INSERT INTO hareket (IDNO, CARINO, TARIH, VADETARIHI, TURADI, EVRAK, BORC, ALACAK, ACIKLAMA, SAAT) "
+                       "VALUES (?,?,?,?,'Satış Faturası',?,0,0,?,?)",
                        {idno, carino, day(back), day(back - 30), QString("SF%1").arg(idno),
-                        QString("%1 kalem").arg(lines)});
+                        QString("%1 kalem").arg(lines), timeOfDay(d)});
                 double total = 0;
                 for (int l = 0; l < lines; ++l) {
                     const int stokno = 1 + d.below(kStockCount);
@@ -235,8 +244,11 @@ void seedStatements(Connection& db, Dice& d)
                     const LineAmounts a = ComputeLine(miktar, st[0].toDouble(), st[3].toDouble(), st[1].toDouble(),
                                                       st[2].toDouble(), 0, 0);
                     total += a.netTutar + a.vergiTutari;
-                    db.run("INSERT INTO faturasatir (IDNO, STOKNO, MIKTAR, FIYAT, IND1, IND2, KDV) VALUES (?,?,?,?,?,?,?)",
-                           {idno, stokno, miktar, st[0], st[1], st[2], st[3]});
+                    static const char* const lineNotes[] = {"", "", "Kutusu hasarlı değişim", "Numune", ""};
+                    db.run("INSERT INTO faturasatir (IDNO, STOKNO, MIKTAR, FIYAT, IND1, IND2, KDV, ACIKLAMA, IRSALIYENO, "
+                           "IRSALIYETARIHI, SIPARISNO, SIPARISTARIHI) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)",
+                           {idno, stokno, miktar, st[0], st[1], st[2], st[3], QString::fromUtf8(d.pick(lineNotes)),
+                            QString("IR%1").arg(idno), day(back), QString("SP%1").arg(idno - 400 + l), day(back + 3)});
                 }
                 total = Round2(total);
                 balance += total;
@@ -246,9 +258,10 @@ void seedStatements(Connection& db, Dice& d)
                 balance -= amount;
                 const bool byCard = kind == 8 || m % 4 == 0;
                 db.run("INSERT INTO hareket (IDNO, CARINO, TARIH, VADETARIHI, TURADI, EVRAK, BORC, ALACAK, ACIKLAMA, "
-                       "SANALPOSNO) VALUES (?,?,?,?,'Tahsilat',?,0,?,?,?)",
+                       "SANALPOSNO, SAAT, REFERANS) VALUES (?,?,?,?,'Tahsilat',?,0,?,?,?,?,?)",
                        {idno, carino, day(back), day(back), QString("TH%1").arg(idno), amount,
-                        byCard ? "Sanal POS tahsilatı" : "Nakit tahsilat", byCard ? posNo : 0});
+                        byCard ? "Sanal POS tahsilatı" : "Nakit tahsilat", byCard ? posNo : 0, timeOfDay(d),
+                        byCard ? QString("POS%1").arg(740000 + posNo * 37) : QString("KASA-%1").arg(idno)});
                 if (byCard) {
                     const QString card = QString("5401 **** **** %1").arg(1000 + idno % 9000);
                     const QByteArray pdf = media::SimplePdf(
@@ -262,9 +275,10 @@ void seedStatements(Connection& db, Dice& d)
             } else {
                 const double amount = Round2(50 + d.below(50000) / 100.0);
                 balance += amount;
-                db.run("INSERT INTO hareket (IDNO, CARINO, TARIH, VADETARIHI, TURADI, EVRAK, BORC, ALACAK, ACIKLAMA) "
-                       "VALUES (?,?,?,?,'Tediye',?,?,0,'İade ödemesi')",
-                       {idno, carino, day(back), day(back), QString("TD%1").arg(idno), amount});
+                db.run("INSERT INTO hareket (IDNO, CARINO, TARIH, VADETARIHI, TURADI, EVRAK, BORC, ALACAK, ACIKLAMA, "
+                       "SAAT, REFERANS) VALUES (?,?,?,?,'Tediye',?,?,0,'İade ödemesi',?,?)",
+                       {idno, carino, day(back), day(back), QString("TD%1").arg(idno), amount, timeOfDay(d),
+                        QString("HAVALE-%1").arg(idno)});
             }
         }
         // The last customers have settled everything and have nothing overdue.

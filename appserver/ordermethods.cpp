@@ -101,11 +101,11 @@ void RegisterOrderMethods(HandlerTable& t)
             "SELECT o.CARINO, o.IDNO, o.TARIH, 'TL' AS KUR, 1.0 AS KURTL, o.VERENID AS VERENIDNO, "
             "COALESCE(k.ADI, '') AS KARGO, COALESCE(t.ADI, '') AS TESLIM, COALESCE(u.ADI, '') AS VEREN, "
             "c.CARIKOD, c.CARIADI, "
-            "COALESCE((SELECT SUM(ROUND2(ROUND2(NETAFTER(x.FIYAT * x.MIKTAR, x.IND1, x.IND2, x.IND3, x.IND4)) * x.KDV / 100)) "
-            "  FROM siparissatir x WHERE x.IDNO = o.IDNO), 0.0) AS VERGI, "
-            "COALESCE((SELECT SUM(ROUND2(NETAFTER(x.FIYAT * x.MIKTAR, x.IND1, x.IND2, x.IND3, x.IND4))) "
-            "  FROM siparissatir x WHERE x.IDNO = o.IDNO), 0.0) AS NETTUTAR, "
-            "COALESCE((SELECT SUM(ROUND2(x.FIYAT * x.MIKTAR)) FROM siparissatir x WHERE x.IDNO = o.IDNO), 0.0) AS TUTAR, " +
+            "ROUND2(COALESCE((SELECT SUM(ROUND2(ROUND2(NETAFTER(x.FIYAT * x.MIKTAR, x.IND1, x.IND2, x.IND3, x.IND4)) * x.KDV / 100)) "
+            "  FROM siparissatir x WHERE x.IDNO = o.IDNO), 0.0)) AS VERGI, "
+            "ROUND2(COALESCE((SELECT SUM(ROUND2(NETAFTER(x.FIYAT * x.MIKTAR, x.IND1, x.IND2, x.IND3, x.IND4))) "
+            "  FROM siparissatir x WHERE x.IDNO = o.IDNO), 0.0)) AS NETTUTAR, "
+            "ROUND2(COALESCE((SELECT SUM(ROUND2(x.FIYAT * x.MIKTAR)) FROM siparissatir x WHERE x.IDNO = o.IDNO), 0.0)) AS TUTAR, " +
             kStateName +
             " AS DURUM, COALESCE(f.ADI, '') AS KARGOADI, o.ACIKLAMA AS VERENINNOTU, o.ALANNOTU "
             "FROM siparis o JOIN cari c ON c.CARINO = o.CARINO LEFT JOIN kargo k ON k.ID = o.KARGOID "

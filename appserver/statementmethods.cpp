@@ -59,21 +59,24 @@ SELECT s.OEMNO, s.ADI AS STOKADI, s.FINISHKOD, s.MARKA, s.MODEL, s.ANAGRUP, s.OZ
   ROUND2(ROUND2(NETAFTER(f.FIYAT * f.MIKTAR, f.IND1, f.IND2, 0, 0)) / f.MIKTAR) AS STOKHAR_NETTLBIRIMFIYATI,
   ROUND2(NETAFTER(f.FIYAT * f.MIKTAR, f.IND1, f.IND2, 0, 0)) AS STOKHAR_NETTLTUTAR, 1.0 AS STOKHAR_KURTL,
   CAST(julianday(h.VADETARIHI) - julianday(h.TARIH) AS INTEGER) AS STOKHAR_VADE, COALESCE(st.ADI, '') AS SATICIADI,
-  s.URETICIKODU, s.DPKOD, s.PKOD, h.IDNO
+  f.IRSALIYENO AS IRSALIYEEVRAKNO, f.IRSALIYETARIHI AS STOKHAR_IRSTARIHI, f.ACIKLAMA AS SATIRACIKLMASI,
+  h.SAAT AS STOKHAR_SAAT, f.SIPARISNO AS SIPARISEVRAKNO, f.SIPARISTARIHI AS SIPARISTARIHI,
+  'Satış İrsaliyesi' AS IRSALIYETIP2, s.URETICIKODU, s.DPKOD, s.PKOD, h.IDNO
 FROM faturasatir f JOIN hareket h ON h.IDNO = f.IDNO JOIN stok s ON s.STOKNO = f.STOKNO
 JOIN cari c ON c.CARINO = h.CARINO LEFT JOIN satici st ON st.SATICINO = c.SATICINO
 WHERE h.CARINO = ? AND h.IDNO = ? ORDER BY f.SIRANO)SQL";
         return Answer{QueryTableAnswer(c.db, sql, {c.args.int32(0), c.args.int32(1)},
-                                       {{"STOKHAR_VADE", FieldType::Int32}})};
+                                       {{"STOKHAR_VADE", FieldType::Int32}, {"STOKHAR_IRSTARIHI", FieldType::Date},
+                                        {"SIPARISTARIHI", FieldType::Date}, {"STOKHAR_HAREKETTARIHI", FieldType::Date}})};
     };
     // One row of totals.
     t["FaturaAltGetir"] = [](CallContext& c) {
         const QString sql = R"SQL(
-SELECT COALESCE(SUM(ROUND2(FIYAT * MIKTAR)), 0.0) AS TOPLAM,
-  COALESCE(SUM(ROUND2(FIYAT * MIKTAR - NETAFTER(FIYAT * MIKTAR, IND1, IND2, 0, 0))), 0.0) AS TOPLAMINDIRIM,
-  COALESCE(SUM(ROUND2(NETAFTER(FIYAT * MIKTAR, IND1, IND2, 0, 0))), 0.0) AS MATRAH,
-  COALESCE(SUM(ROUND2(ROUND2(NETAFTER(FIYAT * MIKTAR, IND1, IND2, 0, 0)) * KDV / 100)), 0.0) AS KDVTUTAR,
-  COALESCE(SUM(ROUND2(NETAFTER(FIYAT * MIKTAR, IND1, IND2, 0, 0)) + ROUND2(ROUND2(NETAFTER(FIYAT * MIKTAR, IND1, IND2, 0, 0)) * KDV / 100)), 0.0) AS KDVDAHIL
+SELECT ROUND2(COALESCE(SUM(ROUND2(FIYAT * MIKTAR)), 0.0)) AS TOPLAM,
+  ROUND2(COALESCE(SUM(ROUND2(FIYAT * MIKTAR - NETAFTER(FIYAT * MIKTAR, IND1, IND2, 0, 0))), 0.0)) AS TOPLAMINDIRIM,
+  ROUND2(COALESCE(SUM(ROUND2(NETAFTER(FIYAT * MIKTAR, IND1, IND2, 0, 0))), 0.0)) AS MATRAH,
+  ROUND2(COALESCE(SUM(ROUND2(ROUND2(NETAFTER(FIYAT * MIKTAR, IND1, IND2, 0, 0)) * KDV / 100)), 0.0)) AS KDVTUTAR,
+  ROUND2(COALESCE(SUM(ROUND2(NETAFTER(FIYAT * MIKTAR, IND1, IND2, 0, 0)) + ROUND2(ROUND2(NETAFTER(FIYAT * MIKTAR, IND1, IND2, 0, 0)) * KDV / 100)), 0.0)) AS KDVDAHIL
 FROM faturasatir WHERE IDNO = ?)SQL";
         return Answer{QueryTableAnswer(c.db, sql, {c.args.int32(0)})};
     };
@@ -81,8 +84,8 @@ FROM faturasatir WHERE IDNO = ?)SQL";
         const QString sql = R"SQL(
 SELECT h.TARIH AS "Tarih", h.TURADI AS "Türü",
   CASE WHEN h.SANALPOSNO > 0 THEN 'Kredi Kartı' ELSE 'Nakit' END AS "Cins", h.EVRAK AS "EvrakNo",
-  h.VADETARIHI AS "Vade", h.ALACAK + h.BORC AS "Tutar", 'TL' AS "Kur", 1.0 AS "KurTL", h.ACIKLAMA AS "Açıklama",
-  0.0 AS "Döviz Tutar", h.IDNO AS "Ref", '12:00:00' AS "Saat"
+  h.VADETARIHI AS "Vade", ROUND2(h.ALACAK + h.BORC) AS "Tutar", 'TL' AS "Kur", 1.0 AS "KurTL",
+  h.ACIKLAMA AS "Açıklama", 0.0 AS "Döviz Tutar", h.REFERANS AS "Ref", h.SAAT AS "Saat"
 FROM hareket h WHERE h.IDNO = ? AND h.TURADI IN ('Tahsilat', 'Tediye'))SQL";
         return Answer{QueryTableAnswer(c.db, sql, {c.args.int32(0)},
                                        {{"Tarih", FieldType::Date}, {"Vade", FieldType::Date}, {"Tutar", FieldType::Double},

@@ -1,7 +1,6 @@
 #include "app/tform1.h"
 
 #include "app/headerlogo.h"
-#include "app/legendstrip.h"
 #include "app/shellicons.h"
 #include "app/visualstyle.h"
 #include "basket/basketlines.h"
@@ -11,11 +10,14 @@
 #include "catalogue/stocklisttab.h"
 #include "content/announcementstab.h"
 #include "content/virtualpostab.h"
+#include "frame/legendstrip.h"
 #include "frame/tabscreen.h"
 #include "frame/usertyperules.h"
+#include "history/bakiyesiparisleru.h"
 #include "history/balancestab.h"
 #include "history/previousorderstab.h"
 #include "history/statementtab.h"
+#include "history/tumsiparislerU.h"
 #include "platform/dsclient/callbackchannel.h"
 #include "platform/os/processend.h"
 #include "platform/widgets/busypicture.h"
@@ -261,6 +263,9 @@ void TForm1::ConnectScreens()
     connect(stock, &StockListTab::addToBasketRequested, this, [stock, basket](int stokNo) {
         basket->lines().OpenFromList(*stock->dataSet(), BasketLines::List::StockList, stokNo);
     });
+    connect(stock, &StockListTab::showAllOrdersRequested, this,
+            [this](int stokNo) { ShowAllOrders(m_session, this, stokNo); });
+    connect(stock, &StockListTab::orderBalancesRequested, this, [this] { ShowOrderBalances(m_session, this); });
 }
 
 void TForm1::ApplyUserTypeRules(int musteriTipi)

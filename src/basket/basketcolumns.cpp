@@ -1,6 +1,6 @@
 #include "basket/basketcolumns.h"
 
-#include "catalogue/stockcolumns.h"
+#include "frame/stockstateicons.h"
 
 namespace {
 

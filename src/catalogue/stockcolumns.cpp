@@ -1,6 +1,6 @@
 #include "catalogue/stockcolumns.h"
 
-#include "catalogue/stockstateicons.h"
+#include "frame/stockstateicons.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/format/formatfloat.h"
 #include "platform/grid/gridstyle.h"
@@ -55,14 +55,6 @@ const ColumnRow kStockColumns[] = {
     {"", "Fiyat Bilgisi", kByWidth, 2, DisplayKind::CustomDrawn, 150, WidthLayout::NarrowOnly},
 };
 
-QIcon StateIconOf(const QVariant& value)
-{
-    bool ok = false;
-    const int durum = value.toInt(&ok);
-    // An empty state has an icon of its own.
-    return StockStateIcon(value.isNull() || !ok ? -1 : durum);
-}
-
 // "Label: 1.234,50" for a price, the label alone when the row has none.
 QString PriceLine(const ClientDataSet& dataSet, int row, const char* field, const char* label)
 {
@@ -80,13 +72,6 @@ double PriceOf(const ClientDataSet& dataSet, int row, const char* field)
 }
 
 } // namespace
-
-void UseStockStateIcons(ColumnSpec& spec)
-{
-    spec.display = DisplayKind::Icon;
-    spec.icon = StateIconOf;
-    spec.valueText = StockStateMeaning;
-}
 
 ColumnTable StockColumns(std::function<bool()> campaignPriceShown)
 {

@@ -19,10 +19,6 @@ inline const QString kPriceSummaryCaption = QStringLiteral("Fiyat Bilgisi");
 // campaigns); without it the campaign price is always part of the summary.
 ColumnTable StockColumns(std::function<bool()> campaignPriceShown = {});
 
-// Makes a column of stock state codes (DURUM) show the state's icon, centred,
-// and filter by what the states mean.
-void UseStockStateIcons(ColumnSpec& spec);
-
 // The price summary of one row, each line ending in "\r\n": list price, the
 // campaign price when there is one (greater than 0) and it may be shown, net
 // price, price with VAT; each formatted as money. A missing price shows its

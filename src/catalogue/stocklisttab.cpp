@@ -45,7 +45,8 @@ StockListTab::StockListTab(const ScreenContext& context, const TabInfo& info, QO
     NamedMenu* popstok = createContextMenu(QStringLiteral("popstok"));
     popstok->addEntry(QStringLiteral("S2"), QStringLiteral("Sepete Ekle"), [this] { S2Click(); });
     popstok->addSeparator();
-    popstok->addEntry(QStringLiteral("B1"), QStringLiteral("Sipariş Bakiyeleriniz")); // no action of its own
+    popstok->addEntry(QStringLiteral("B1"), QStringLiteral("Sipariş Bakiyeleriniz"),
+                      [this] { emit orderBalancesRequested(); });
     popstok->addSeparator();
     popstok->addEntry(QStringLiteral("S3"), QStringLiteral("Siparişleri Göster"), [this] { S3Click(); });
 

@@ -45,6 +45,8 @@ signals:
     void addToBasketRequested(int stokNo);
     // "Siparişleri Göster" for the item with this stock number.
     void showAllOrdersRequested(int stokNo);
+    // "Sipariş Bakiyeleriniz": the customer's open balances.
+    void orderBalancesRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -37,10 +37,7 @@ void GridTabScreen::setUpGrid(const QString& gridName, const QString& dataSetNam
 {
     m_grid->setObjectName(gridName);
     m_dataSet->setObjectName(dataSetName);
-    m_grid->setOptions(options);
-    m_grid->setColumns(columns);
-    m_grid->setFooterSummaries(std::move(footer));
-    m_grid->setDataSet(m_dataSet);
+    m_grid->configure(m_dataSet, columns, options, std::move(footer));
 }
 
 NamedMenu* GridTabScreen::createContextMenu(const QString& name)
@@ -65,7 +62,7 @@ void GridTabScreen::setLoad(GridLoad load)
             m_load.beforeReattach(hata);
     };
     spec.followUp = [this](bool hata) {
-        if (!hata)
+        if (!hata && m_load.countCaption)
             setCountCaption(m_dataSet->recordCount());
         if (m_load.followUp)
             m_load.followUp(hata);

@@ -32,6 +32,8 @@ struct GridLoad {
     // Main thread, after the tab is usable again and its count caption was
     // written (on success); the connection message follows a failure.
     std::function<void(bool hata)> followUp;
+    // Whether a successful load writes the row count into the caption ("N=Name").
+    bool countCaption = true;
 };
 
 // A tab showing one dataset in one grid, the base of every list tab: the grid

@@ -28,9 +28,15 @@ void TabScreen::addToTabs()
     if (!tabs || tabs->indexOf(m_page) >= 0)
         return;
     tabs->addTab(m_page, m_layoutCaption);
+    m_current = tabs->currentWidget() == m_page;
     connect(tabs, &QTabWidget::currentChanged, this, [this, tabs](int index) {
-        if (m_page && tabs->widget(index) == m_page)
+        const bool current = m_page && tabs->widget(index) == m_page;
+        const bool was = m_current;
+        m_current = current;
+        if (current)
             shown();
+        else if (was)
+            hidden();
     });
 }
 

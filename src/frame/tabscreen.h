@@ -56,6 +56,8 @@ public:
 protected:
     // The tab became the current one: the screen's "...Show" handler.
     virtual void shown() {}
+    // Another tab became the current one after this one: "...Hide".
+    virtual void hidden() {}
 
     // The main window, as the parent of the screen's dialogs.
     QWidget* window() const { return m_context.window; }
@@ -68,4 +70,5 @@ private:
     QString m_layoutCaption;
     QString m_countName;
     QPointer<QWidget> m_busyPicture;
+    bool m_current = false;
 };

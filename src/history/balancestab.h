@@ -2,8 +2,25 @@
 
 #include "frame/tabscreen.h"
 
-// The "Bakiyeler" tab: the undelivered rest of the order lines.
+#include <QPointer>
+
+class Tbakiyesiparisler;
+
+// The "Bakiyeler" tab: the balances window of the customer served now,
+// embedded, made anew and fetched every time the tab is shown and freed when
+// another tab is chosen.
 class BalancesTab : public TabScreen {
+    Q_OBJECT
 public:
-    using TabScreen::TabScreen;
+    BalancesTab(const ScreenContext& context, const TabInfo& info, QObject* parent = nullptr);
+    ~BalancesTab() override;
+
+    Tbakiyesiparisler* balances() const { return m_balances; }
+
+protected:
+    void shown() override;  // sTabbakiyelerShow
+    void hidden() override; // sTabbakiyelerHide
+
+private:
+    QPointer<Tbakiyesiparisler> m_balances;
 };

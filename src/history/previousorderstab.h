@@ -1,9 +1,22 @@
 #pragma once
 
-#include "frame/tabscreen.h"
+#include "frame/gridtabscreen.h"
 
-// The "Önceki Siparişler" tab: the orders sent before and their detail.
-class PreviousOrdersTab : public TabScreen {
+// The "Önceki Siparişler" tab: the orders the customer has sent, fetched each
+// time the tab is shown; from a row, the order's detail, and from the menu
+// the open balances and every order line.
+class PreviousOrdersTab : public GridTabScreen {
+    Q_OBJECT
 public:
-    using TabScreen::TabScreen;
+    PreviousOrdersTab(const ScreenContext& context, const TabInfo& info, QObject* parent = nullptr);
+
+    // "Siparişi İncele" and the double click: the detail of the focused order.
+    void S1Click();
+    void cxGridDBTableView2DblClick();
+    // "Sipariş Bakiyeleriniz" and "Tüm Siparişler".
+    void SipariBakiyeleriniz1Click();
+    void T1Click();
+
+protected:
+    void shown() override { startLoad(); } // soncekiShow
 };

@@ -1,9 +1,19 @@
 #pragma once
 
-#include "frame/tabscreen.h"
+#include "frame/gridtabscreen.h"
 
-// The "Cari Ekstre" tab: the account statement with its documents.
-class StatementTab : public TabScreen {
+// The "Cari Ekstre" tab: the account statement with its running balance,
+// fetched each time the tab is shown; a row opens the invoice or the
+// collection behind it.
+class StatementTab : public GridTabScreen {
+    Q_OBJECT
 public:
-    using TabScreen::TabScreen;
+    StatementTab(const ScreenContext& context, const TabInfo& info, QObject* parent = nullptr);
+
+    // "Hareket İncele" and the double click.
+    void H1Click();
+    void cxGridDBTableView4DblClick();
+
+protected:
+    void shown() override { startLoad(); } // sccariekstreShow
 };

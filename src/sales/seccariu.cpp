@@ -1,6 +1,7 @@
 #include "sales/seccariu.h"
 
 #include "frame/datasetutils.h"
+#include "history/bakiyesiparisleru.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/format/formatfloat.h"
 #include "platform/grid/datagrid.h"
@@ -127,9 +128,9 @@ void Tseccari::buildLayout()
             &Tseccari::cxGrid1DBTableView1FocusedRecordChanged);
     connect(cxGrid1DBTableView1, &DataGrid::rowDoubleClicked, this, &Tseccari::cxGrid1DBTableView1DblClick);
 
-    // Their screens come with the order balances and the reports.
+    // The reports come with their own screen.
     gridMenu = new NamedMenu(QStringLiteral("gridMenu"), this);
-    gridMenu->addEntry(QStringLiteral("B1"), QStringLiteral("Bakiyelerini Göster"))->setEnabled(false);
+    gridMenu->addEntry(QStringLiteral("B1"), QStringLiteral("Bakiyelerini Göster"), [this] { B1Click(); });
     gridMenu->addSeparator();
     gridMenu->addEntry(QStringLiteral("C1"), QStringLiteral("Cari Özeti Göster"))->setEnabled(false);
     gridMenu->addEntry(QStringLiteral("CariAlSatTablosuSatcl1"), QStringLiteral("Cari Alış Satış Tablosu (Satıcılı)"))
@@ -396,4 +397,10 @@ void Tseccari::Button2Click()
 void Tseccari::C1Click() {}
 void Tseccari::CariAlSatTablosuSatcl1Click() {}
 void Tseccari::CariTopluAlacakVadeleri1Click() {}
-void Tseccari::B1Click() {}
+void Tseccari::B1Click()
+{
+    const std::optional<QVariant> carino = focusedValue("CARINO");
+    if (!carino || !carino->isValid())
+        return;
+    ShowCustomerBalances(m_session, this, carino->toInt());
+}

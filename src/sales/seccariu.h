@@ -60,11 +60,12 @@ public:
     void Button1Click();
     void cxGrid1DBTableView1DblClick();
     void Button2Click();
-    // Context-menu entries whose screens come with the reports and the order
-    // balances; until then they do nothing.
+    // The customer reports; their screen comes with the reports, until then
+    // they do nothing.
     void C1Click();
     void CariAlSatTablosuSatcl1Click();
     void CariTopluAlacakVadeleri1Click();
+    // "Bakiyelerini Göster": the open balances of the focused customer.
     void B1Click();
 
     // The customers listed now.

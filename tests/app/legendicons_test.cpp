@@ -1,4 +1,4 @@
-#include "catalogue/stockstateicons.h"
+#include "frame/stockstateicons.h"
 
 #include <QImage>
 #include <QPixmap>

@@ -1,36 +1,19 @@
 #pragma once
 
-// A shown main window whose basket tab talks to a scripted server: a basket
-// of four lines (two selected), two delivery kinds, two cargo kinds with
-// their companies, an overdue warning. Messages are answered by script and
-// the reconnect waits cut short.
+// The main window against a scripted server whose basket holds four lines
+// (two selected), with two delivery kinds, two cargo kinds with their
+// companies and an overdue warning.
 
-#include "app/tform1.h"
 #include "basket/baskettab.h"
 #include "basket/orderpanel.h"
 #include "catalogue/stocklisttab.h"
 #include "platform/dataset/clientdataset.h"
-#include "platform/dsclient/tablecodec.h"
-#include "platform/format/formatfloat.h"
 #include "platform/grid/datagrid.h"
-#include "platform/os/processend.h"
-#include "platform/os/waits.h"
-#include "support/named.h"
-#include "support/recordingserver.h"
-#include "support/sampletables.h"
-#include "support/scriptedmessages.h"
+#include "support/scriptedwindow.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTabWidget>
-#include <QTest>
-
-#include <gtest/gtest.h>
-
-#include <memory>
 
 struct BasketRow {
     int sec, sirano, stokno;
@@ -71,23 +54,10 @@ inline DataTable FourLines()
                         {0, 14, 104, "VK100549", "Hava filtresi", 2, 20.0, 0.0, 3.6, 20.0}});
 }
 
-inline std::string ResultOf(const DataTable& table)
-{
-    return "{\"result\":[" + dsclient::encodeTable(table) + "]}";
-}
-
-inline std::string ResultOf(const char* json)
-{
-    return std::string("{\"result\":[") + json + "]}";
-}
-
-class BasketFixture : public ::testing::Test {
+class BasketFixture : public ScriptedWindowFixture {
 protected:
-    void SetUp() override
+    void script() override
     {
-        processend::SetHandler([](int) {});
-        waits::SetHandler([](int) {});
-        SetCurrentLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
         using testsupport::ScriptedAnswer;
         setBasket(FourLines());
         server.setDefault("TeslimVer", ScriptedAnswer::Json(ResultOf(makeTable(
@@ -106,30 +76,12 @@ protected:
         server.setDefault("SiparisKaydet", ScriptedAnswer::Json(ResultOf("true")));
         for (const char* method : {"SepetSatirSil", "SepetHepsiniSil", "SepetEkle2", "SepetGuncelle2"})
             server.setDefault(method, ScriptedAnswer::Json(ResultOf("1")));
-
-        window = std::make_unique<TForm1>();
-        window->session().bagc().setHostName(QStringLiteral("127.0.0.1"));
-        window->session().bagc().setPort(QString::number(server.port()));
-        TSonucBilgisi& sbilgi = window->session().sbilgi();
-        sbilgi.setADI(QStringLiteral("BAYI"));
-        sbilgi.setCariAdi(QStringLiteral("Yıldız Motor"));
-        sbilgi.setCARINO(1);
-        sbilgi.setSirano(5);
-        sbilgi.setMusteriTipi(0);
-        window->setWindowState(Qt::WindowNoState);
-        window->resize(1300, 800);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 30000));
-        basket = window->tabScreen<BasketTab>();
-        order = basket->orderPanel();
     }
 
-    void TearDown() override
+    void opened() override
     {
-        window.reset();
-        waits::SetHandler({});
-        processend::SetHandler({});
-        SetCurrentLocale(QLocale::system());
+        basket = window->tabScreen<BasketTab>();
+        order = basket->orderPanel();
     }
 
     void setBasket(const DataTable& table)
@@ -146,29 +98,8 @@ protected:
         ASSERT_TRUE(warned.count() > 0 || warned.wait(30000));
     }
 
-    template <class T>
-    T* named(const char* name) const
-    {
-        return testsupport::Named<T>(window.get(), name);
-    }
-
     QString caption() const { return basket->caption(); }
 
-    // The parameters of every call of one method, as the server received them.
-    std::vector<QJsonArray> sent(const char* method) const
-    {
-        std::vector<QJsonArray> calls;
-        for (const auto& request : server.requests(method))
-            calls.push_back(QJsonDocument::fromJson(QByteArray::fromStdString(request.body))
-                                .object()
-                                .value(QStringLiteral("_parameters"))
-                                .toArray());
-        return calls;
-    }
-
-    testsupport::RecordingServer server;
-    ScriptedMessages messages;
-    std::unique_ptr<TForm1> window;
     BasketTab* basket = nullptr;
     OrderPanel* order = nullptr;
 };

@@ -17,6 +17,7 @@ set(kSubsystems login catalogue basket history sales content requests)
 # "from>to": a subsystem that may include another.
 set(kAllowed
   "basket>catalogue"   # the basket opens the add-to-basket dialog on its lines
+  "sales>history"      # the customer window shows a customer's open balances
 )
 set(kPlatformCore format os dataset dsclient picture)
 

@@ -5,6 +5,11 @@
 #include "basket/onaysipu.h"
 #include "catalogue/stocklisttab.h"
 #include "catalogue/stokayarintiU.h"
+#include "history/ayrinti_faturau.h"
+#include "history/ayrinti_siparisu.h"
+#include "history/previousorderstab.h"
+#include "history/statementtab.h"
+#include "platform/dataset/clientdataset.h"
 #include "login/girisformu.h"
 #include "platform/grid/datagrid.h"
 #include "platform/os/processend.h"
@@ -103,8 +108,9 @@ void WhenModal(std::function<void(Window*)> then)
                 [then](QWidget* shown) { then(qobject_cast<Window*>(shown)); });
 }
 
-// A message box instead of the main window means the demo login failed.
-void ReportFailedLogin(const QString& dir)
+// A message box instead of the main window means the demo login failed; the
+// watch ends once the main window is there.
+QTimer* ReportFailedLogin(const QString& dir)
 {
     auto* timer = new QTimer(qApp);
     timer->setInterval(200);
@@ -118,6 +124,7 @@ void ReportFailedLogin(const QString& dir)
         processend::EndProcessNow(1);
     });
     timer->start();
+    return timer;
 }
 
 // A salesperson's demo acts for the first customer of the full list.
@@ -213,14 +220,70 @@ private:
     void confirmOrder()
     {
         WhenModal<TONAYSIP>([this](TONAYSIP* confirmation) {
-            if (confirmation) {
-                m_saved = Save(confirmation, m_options.dir, QStringLiteral("onay.png")) && m_saved;
-                confirmation->Hayir->click();
-            }
-            finish();
+            if (!confirmation)
+                return finish();
+            m_saved = Save(confirmation, m_options.dir, QStringLiteral("onay.png")) && m_saved;
+            WhenModal<QMessageBox>([this](QMessageBox* sent) {
+                if (sent)
+                    sent->accept(); // "Siparişiniz Gönderildi !"
+                QTimer::singleShot(0, this, [this] { showPreviousOrders(); });
+            });
+            confirmation->Evet->click();
         });
         auto* send = m_window->tabScreen<BasketTab>()->page()->findChild<QPushButton*>(QStringLiteral("Button1"));
         QTimer::singleShot(0, send, [send] { send->click(); });
+    }
+
+    // The order just sent heads the previous orders; its detail is opened.
+    void showPreviousOrders()
+    {
+        auto* orders = m_window->tabScreen<PreviousOrdersTab>();
+        auto* once = new QObject(this);
+        connect(orders, &GridTabScreen::loadFinished, once, [this, once, orders] {
+            once->deleteLater();
+            shootWindow(QStringLiteral("oncekiler.png"), [this, orders] {
+                orders->grid()->focusRow(orders->grid()->dataSetRow(0));
+                shootModal<Tayrinti_siparis>(QStringLiteral("siparisayrinti.png"), [this] { showStatement(); });
+                QTimer::singleShot(0, orders, [orders] { orders->S1Click(); });
+            });
+        });
+        orders->activate();
+    }
+
+    // The statement, and the first invoice in it.
+    void showStatement()
+    {
+        auto* statement = m_window->tabScreen<StatementTab>();
+        auto* once = new QObject(this);
+        connect(statement, &GridTabScreen::loadFinished, once, [this, once, statement] {
+            once->deleteLater();
+            shootWindow(QStringLiteral("ekstre.png"), [this, statement] {
+                DataGrid* grid = statement->grid();
+                const ClientDataSet& ekstre = *statement->dataSet();
+                const int turAdi = ekstre.fieldIndex(QStringLiteral("TURADI"));
+                for (int r = 0; r < grid->rowCount(); ++r)
+                    if (turAdi >= 0 && ekstre.value(grid->dataSetRow(r), turAdi).toString().contains("Fatura")) {
+                        grid->focusRow(grid->dataSetRow(r));
+                        break;
+                    }
+                shootModal<Tayrinti_fatura>(QStringLiteral("fatura.png"), [this] { finish(); });
+                QTimer::singleShot(0, statement, [statement] { statement->H1Click(); });
+            });
+        });
+        statement->activate();
+    }
+
+    // Shoots the modal window of that class once it shows, closes it, goes on.
+    template <class Window>
+    void shootModal(const QString& name, std::function<void()> next)
+    {
+        WhenModal<Window>([this, name, next](Window* window) {
+            if (window) {
+                m_saved = Save(window, m_options.dir, name) && m_saved;
+                window->close();
+            }
+            QTimer::singleShot(0, this, next);
+        });
     }
 
     void finish()
@@ -242,15 +305,20 @@ void ScheduleScreenshots(TForm1& form, const QStringList& arguments)
     if (options.dir.isEmpty())
         return;
 
+    auto loginWatch = std::make_shared<QPointer<QTimer>>();
     WhenSettled([] { return qobject_cast<Tgirisform*>(QApplication::activeModalWidget()); },
-                [options](QWidget* login) {
+                [options, loginWatch](QWidget* login) {
                     Save(login, options.dir, QStringLiteral("login.png"));
-                    ReportFailedLogin(options.dir);
+                    *loginWatch = ReportFailedLogin(options.dir);
                     ChooseFirstCustomer();
                     if (auto* button = login->findChild<QPushButton*>(QStringLiteral("Button1")))
                         button->click();
                 });
 
     auto* tour = new Tour(&form, options);
-    QObject::connect(&form, &TForm1::homeContentLoaded, tour, [tour] { tour->start(); });
+    QObject::connect(&form, &TForm1::homeContentLoaded, tour, [tour, loginWatch] {
+        if (QTimer* watch = *loginWatch)
+            watch->deleteLater();
+        tour->start();
+    });
 }

@@ -2,6 +2,24 @@
 
 #include "platform/format/formatfloat.h"
 
+#include <QRegularExpression>
+
+namespace {
+
+// The locale's short date with the day and the month always in two digits
+// (12.04.2025, 04.12.2025), as business documents write them.
+QString ShortDate(const QDate& date, const QLocale& locale)
+{
+    static const QRegularExpression loneDay(QStringLiteral("(?<!d)d(?!d)"));
+    static const QRegularExpression loneMonth(QStringLiteral("(?<!M)M(?!M)"));
+    QString format = locale.dateFormat(QLocale::ShortFormat);
+    format.replace(loneDay, QStringLiteral("dd"));
+    format.replace(loneMonth, QStringLiteral("MM"));
+    return locale.toString(date, format);
+}
+
+} // namespace
+
 QString displayText(const Column& column, int row, const QLocale& locale)
 {
     if (column.isNull(row))
@@ -24,11 +42,11 @@ QString displayText(const Column& column, int row, const QLocale& locale)
         return QString::fromUtf8(t.data(), qsizetype(t.size()));
     }
     case FieldClass::Boolean: return column.intAt(row) ? QStringLiteral("True") : QStringLiteral("False");
-    case FieldClass::Date: return locale.toString(dateFromKey(column.intAt(row)), QLocale::ShortFormat);
+    case FieldClass::Date: return ShortDate(dateFromKey(column.intAt(row)), locale);
     case FieldClass::Time: return timeFromKey(column.intAt(row)).toString(QStringLiteral("HH:mm:ss"));
     case FieldClass::DateTime: {
         const QDateTime dt = dateTimeFromKey(column.intAt(row));
-        QString text = locale.toString(dt.date(), QLocale::ShortFormat);
+        QString text = ShortDate(dt.date(), locale);
         if (dt.time() != QTime(0, 0))
             text += QLatin1Char(' ') + dt.time().toString(QStringLiteral("HH:mm:ss"));
         return text;

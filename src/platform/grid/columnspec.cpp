@@ -41,7 +41,7 @@ ColumnTable MakeColumnTable(const ColumnRow* rows, size_t count)
     for (size_t i = 0; i < count; ++i) {
         const ColumnRow& row = rows[i];
         ColumnSpec spec;
-        spec.field = QString::fromLatin1(row.field);
+        spec.field = QString::fromUtf8(row.field);
         spec.caption = QString::fromUtf8(row.caption);
         spec.visibility = row.visibility;
         spec.weight = row.weight;

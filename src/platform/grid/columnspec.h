@@ -89,7 +89,7 @@ using ColumnTable = std::vector<ColumnSpec>;
 // program is described by such a table; MakeColumnTable turns it into the
 // grid's columns.
 struct ColumnRow {
-    const char* field;   // dataset field, Latin-1; "" for a column the program draws itself
+    const char* field;   // dataset field, UTF-8; "" for a column the program draws itself
     const char* caption; // UTF-8; "" shows the field name
     ColumnVisibility visibility = ColumnVisibility::Shown;
     int weight = 1;

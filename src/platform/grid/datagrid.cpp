@@ -19,6 +19,7 @@
 namespace {
 
 const QString kAllValues = QStringLiteral("(Tümü)");
+constexpr int kWidestOneLineColumn = 300;
 const QString kBlankValue = QStringLiteral("(Boş)");
 
 bool IsTextKind(DisplayKind kind)
@@ -138,6 +139,15 @@ DataGrid::DataGrid(QWidget* parent)
 }
 
 DataGrid::~DataGrid() = default;
+
+void DataGrid::configure(ClientDataSet* dataSet, ColumnTable columns, const GridOptions& options,
+                         std::vector<FooterSummary> footer)
+{
+    setOptions(options);
+    setColumns(std::move(columns));
+    setFooterSummaries(std::move(footer));
+    setDataSet(dataSet);
+}
 
 void DataGrid::setColumns(ColumnTable columns)
 {
@@ -442,8 +452,16 @@ void DataGrid::fitColumnsByWeight(int margin)
     if (widths.empty())
         return;
     beginUpdate();
-    for (int i = 0; i < shown.size(); ++i)
-        setColumnWidth(shown[i], widths[size_t(i)]);
+    for (int i = 0; i < shown.size(); ++i) {
+        const int column = shown[i];
+        int columnWidth = widths[size_t(i)];
+        // A one-line value (an amount, a date, a code) is never cut: its
+        // column takes the width its rows need, up to a limit.
+        const DisplayKind kind = columns()[size_t(column)].display;
+        if (columnWidth > 0 && (kind == DisplayKind::Text || kind == DisplayKind::CentredText))
+            columnWidth = std::max(columnWidth, std::min(static_cast<const QAbstractItemView*>(m_view)->sizeHintForColumn(column), kWidestOneLineColumn));
+        setColumnWidth(column, columnWidth);
+    }
     endUpdate();
 }
 

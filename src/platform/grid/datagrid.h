@@ -46,6 +46,10 @@ public:
     explicit DataGrid(QWidget* parent = nullptr);
     ~DataGrid() override;
 
+    // The whole set-up at once: the columns, the behaviour, the footer and
+    // the dataset shown.
+    void configure(ClientDataSet* dataSet, ColumnTable columns, const GridOptions& options = {},
+                   std::vector<FooterSummary> footer = {});
     void setColumns(ColumnTable columns);
     const ColumnTable& columns() const;
     void setOptions(const GridOptions& options);
@@ -88,6 +92,8 @@ public:
 
     // Widths of the shown columns by weight: unit = (grid width - margin) / sum of
     // weights, truncated; nothing changes when the shown weights add up to 0.
+    // A column of one-line values is never narrower than its rows need (up
+    // to 300 pixels), so amounts and dates are never cut.
     void fitColumnsByWeight(int margin);
     // Every shown column as wide as its content and caption need.
     void bestFit();

@@ -5,6 +5,9 @@
 #include "basket/onaysipu.h"
 #include "catalogue/stocklisttab.h"
 #include "catalogue/stokayarintiU.h"
+#include "history/ayrinti_siparisu.h"
+#include "history/ordertotals.h"
+#include "history/previousorderstab.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/format/formatfloat.h"
 #include "platform/grid/datagrid.h"
@@ -19,6 +22,7 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -202,4 +206,32 @@ TEST_F(OrderEndToEnd, FindAddAndSendTheSelectedLines)
     EXPECT_EQ(held->fieldByName("STOKNO").asInteger(), second);
     EXPECT_EQ(basket->caption(), "1=Sepet");
     EXPECT_TRUE(Named<QPlainTextEdit>(window.get(), "aciklamagir")->toPlainText().isEmpty());
+
+    // The order heads "Önceki Siparişler"; its detail shows the line, the message and the totals.
+    auto* previous = window->tabScreen<PreviousOrdersTab>();
+    QSignalSpy loaded(previous, &GridTabScreen::loadFinished);
+    previous->activate();
+    ASSERT_TRUE(loaded.wait(kLimitMs));
+    const ClientDataSet& onceki = *previous->dataSet();
+    int orderRow = -1;
+    for (int r = 0; r < onceki.recordCount(); ++r)
+        if (onceki.value(r, onceki.fieldIndex("IDNO")).toInt() == idno)
+            orderRow = r;
+    ASSERT_GE(orderRow, 0);
+    previous->grid()->focusRow(orderRow);
+    QString shownMessage, shownTotal;
+    int shownLines = -1;
+    testsupport::ModalWatcher detail([&](QWidget* modal) {
+        if (auto* window = qobject_cast<Tayrinti_siparis*>(modal)) {
+            shownLines = window->dataSet()->recordCount();
+            shownMessage = window->findChild<QPlainTextEdit*>("_sizin")->toPlainText();
+            shownTotal = window->findChild<QLabel*>("geneltoplaml")->text();
+            window->close();
+        }
+    });
+    previous->S1Click();
+    EXPECT_EQ(shownLines, 1);
+    EXPECT_EQ(shownMessage, message);
+    EXPECT_EQ(shownTotal, FormatFloat(kGrandTotalFormat, ComputeOrderTotals(*lines).genel));
+    EXPECT_NE(shownTotal, "00,00");
 }

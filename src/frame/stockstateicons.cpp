@@ -1,4 +1,6 @@
-#include "catalogue/stockstateicons.h"
+#include "frame/stockstateicons.h"
+
+#include "platform/grid/columnspec.h"
 
 #include "platform/widgets/paintedicon.h"
 
@@ -199,4 +201,16 @@ QString StockStateLegendHeading()
 QList<int> StockStateLegendOrder()
 {
     return {1, 6, 2, 3, 5, 4, 0};
+}
+
+void UseStockStateIcons(ColumnSpec& spec)
+{
+    spec.display = DisplayKind::Icon;
+    spec.icon = [](const QVariant& value) {
+        bool ok = false;
+        const int durum = value.toInt(&ok);
+        // An empty state has an icon of its own.
+        return StockStateIcon(value.isNull() || !ok ? -1 : durum);
+    };
+    spec.valueText = StockStateMeaning;
 }

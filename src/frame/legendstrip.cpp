@@ -1,6 +1,6 @@
-#include "app/legendstrip.h"
+#include "frame/legendstrip.h"
 
-#include "catalogue/stockstateicons.h"
+#include "frame/stockstateicons.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -32,10 +32,10 @@ private:
 
 } // namespace
 
-QWidget* CreateLegendStrip(QWidget* parent)
+QWidget* CreateLegendStrip(QWidget* parent, const QString& objectName, const QList<int>& order)
 {
     auto* strip = new QFrame(parent);
-    strip->setObjectName(QStringLiteral("Panel3"));
+    strip->setObjectName(objectName);
     strip->setFixedHeight(27);
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(8, 0, 8, 0);
@@ -52,7 +52,7 @@ QWidget* CreateLegendStrip(QWidget* parent)
         row->addWidget(label);
     };
     addText(StockStateLegendHeading(), QStringLiteral("legendHeading"));
-    for (int durum : StockStateLegendOrder()) {
+    for (int durum : order.isEmpty() ? StockStateLegendOrder() : order) {
         auto* icon = new LegendIcon(StockStateIcon(durum), strip);
         icon->setObjectName(QStringLiteral("legendIcon%1").arg(durum));
         row->addWidget(icon);

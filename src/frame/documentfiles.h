@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// A document the server sends as a stream of an announced length (a payment
+// receipt, a report), saved in the user's Documents folder under `fileName`.
+// An earlier file of that name is removed first; the new one is written to a
+// temporary file and takes the name only when every announced byte arrived,
+// so a cut transfer never leaves half a document. Returns the saved path;
+// empty when nothing was saved (length 0, a transfer shorter or longer than
+// announced, a file that cannot be written).
+QString SaveReceivedDocument(const QString& fileName, const QByteArray& stream, qint64 announced);
+
+// Opens a saved document with the desktop's handler for its kind.
+bool OpenDocument(const QString& path);

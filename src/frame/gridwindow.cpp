@@ -1,0 +1,119 @@
+#include "frame/gridwindow.h"
+
+#include "frame/datasetutils.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/grid/gridexport.h"
+#include "platform/widgets/namedmenu.h"
+#include "server/callframe.h"
+#include "server/proxim.h"
+#include "server/reconnect.h"
+#include "server/session.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableView>
+#include <QVBoxLayout>
+
+GridWindow::GridWindow(Session& session, const QString& objectName, const QString& caption, QWidget* parent)
+    : QDialog(parent), m_session(session)
+{
+    setObjectName(objectName);
+    setWindowTitle(caption);
+    m_dataSet = new ClientDataSet(this);
+    m_grid = new DataGrid(this);
+
+    Button1 = new QPushButton(QStringLiteral("Kapat"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button2 = new QPushButton(QStringLiteral("Excel Kaydet"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    for (QPushButton* button : {Button1, Button2}) {
+        button->setAutoDefault(false);
+        button->setMinimumSize(130, 36);
+    }
+    connect(Button1, &QPushButton::clicked, this, &GridWindow::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &GridWindow::Button2Click);
+
+    m_buttons = new QHBoxLayout;
+    m_buttons->addStretch(1);
+    m_buttons->addWidget(Button1);
+    m_buttons->addWidget(Button2);
+    m_column = new QVBoxLayout(this);
+    m_column->addWidget(m_grid, 1);
+    m_column->addLayout(m_buttons);
+}
+
+GridWindow::~GridWindow() = default;
+
+void GridWindow::setUpGrid(const QString& gridName, const QString& dataSetName, const ColumnTable& columns,
+                           const GridOptions& options, std::vector<FooterSummary> footer)
+{
+    m_grid->setObjectName(gridName);
+    m_dataSet->setObjectName(dataSetName);
+    m_grid->configure(m_dataSet, columns, options, std::move(footer));
+}
+
+NamedMenu* GridWindow::createContextMenu(const QString& name)
+{
+    auto* menu = new NamedMenu(name, m_grid);
+    menu->attachAsContextMenu(m_grid->view());
+    return menu;
+}
+
+void GridWindow::addBelowGrid(QWidget* widget)
+{
+    m_column->insertWidget(m_column->count() - 1, widget);
+}
+
+void GridWindow::addToButtonBar(QWidget* widget)
+{
+    m_buttons->insertWidget(0, widget);
+}
+
+void GridWindow::sizeToScreen(int widthLess, int heightLess)
+{
+    const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    resize(qMax(area.width() - widthLess, 400), qMax(area.height() - heightLess, 300));
+    const QRect over = parentWidget() ? parentWidget()->window()->geometry() : area;
+    move(over.center() - rect().center());
+}
+
+void GridWindow::Button1Click()
+{
+    close();
+}
+
+void GridWindow::Button2Click()
+{
+    SaveGridAsSpreadsheet(*m_grid, this);
+}
+
+bool GridWindow::call(WindowCall how, const std::function<void(TServerMethods1Client& proxy)>& work)
+{
+    return Reporting([&] {
+        if (how == WindowCall::Reconnecting)
+            return CallInForeground(m_session.bagc(), true, work);
+        if (CallOnWindowConnection(m_session.bagc(), WindowOpen::Plain, work))
+            return true;
+        ShowConnectionFailureMessage();
+        return false;
+    });
+}
+
+bool GridWindow::fetchRows(ClientDataSet& target, WindowCall how,
+                           const std::function<DataTable(TServerMethods1Client& proxy)>& fetch)
+{
+    DataTable rows;
+    if (!call(how, [&](TServerMethods1Client& proxy) { rows = fetch(proxy); }))
+        return false;
+    return Reporting([&] {
+        ControlsDisabled quiet(target);
+        target.setData(std::move(rows));
+        SetFloatDisplayFormats(target);
+        return true;
+    });
+}

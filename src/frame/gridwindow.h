@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/grid/columnspec.h"
+#include "platform/grid/datagrid.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class ClientDataSet;
+class DataTable;
+class NamedMenu;
+class QHBoxLayout;
+class QPushButton;
+class QVBoxLayout;
+class Session;
+class TServerMethods1Client;
+
+// How a window reaches the server: on the main connection reopened with its
+// retries and the connection message, or with a plain open of it.
+enum class WindowCall { Reconnecting, Plain };
+
+// A secondary window showing one dataset in one grid, the base of the
+// document and list windows: the grid and its dataset, what goes below the
+// grid, a bottom bar with "Kapat" (Button1) and "Excel Kaydet" (Button2), a
+// size taken from the screen, and loading rows from the server with every
+// failure reported once.
+class GridWindow : public QDialog {
+    Q_OBJECT
+public:
+    GridWindow(Session& session, const QString& objectName, const QString& caption, QWidget* parent = nullptr);
+    ~GridWindow() override;
+
+    Session& session() const { return m_session; }
+    DataGrid* grid() const { return m_grid; }
+    ClientDataSet* dataSet() const { return m_dataSet; }
+    QPushButton* closeButton() const { return Button1; }
+
+    void Button1Click(); // "Kapat"
+    void Button2Click(); // "Excel Kaydet"
+
+protected:
+    void setUpGrid(const QString& gridName, const QString& dataSetName, const ColumnTable& columns,
+                   const GridOptions& options = {}, std::vector<FooterSummary> footer = {});
+    NamedMenu* createContextMenu(const QString& name);
+    // Widgets between the grid and the bottom bar, and at the bar's left.
+    void addBelowGrid(QWidget* widget);
+    void addToButtonBar(QWidget* widget);
+    // Width = the screen's width less `widthLess`, height likewise, centred
+    // over the window's owner (or the screen).
+    void sizeToScreen(int widthLess, int heightLess);
+
+    // Fills `target` with the rows `fetch` answers (controls disabled, money
+    // formats on the floating-point fields). False, and reported, when the
+    // connection could not be opened or the call failed; `target` then keeps
+    // what it had.
+    bool fetchRows(ClientDataSet& target, WindowCall how,
+                   const std::function<DataTable(TServerMethods1Client& proxy)>& fetch);
+    // One call of any kind in the same frame; false (reported) on failure.
+    bool call(WindowCall how, const std::function<void(TServerMethods1Client& proxy)>& work);
+
+private:
+    Session& m_session;
+    DataGrid* m_grid = nullptr;
+    ClientDataSet* m_dataSet = nullptr;
+    QVBoxLayout* m_column = nullptr;
+    QHBoxLayout* m_buttons = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+};

@@ -1,0 +1,80 @@
+#include "history/ayrinti_siparisu.h"
+
+#include "history/orderfooterpanel.h"
+#include "history/orderlinecolumns.h"
+#include "history/ordertotals.h"
+#include "platform/grid/gridstyle.h"
+#include "server/proxim.h"
+#include "server/session.h"
+
+#include <QEvent>
+
+namespace {
+
+constexpr int kWeightMargin = 30;
+
+} // namespace
+
+Tayrinti_siparis::Tayrinti_siparis(Session& session, QWidget* parent)
+    : GridWindow(session, QStringLiteral("ayrinti_siparis"), QStringLiteral("Sipariş Ayrıntısı"), parent)
+{
+    GridOptions options;
+    options.showFooter = true;
+    setUpGrid(QStringLiteral("cxGrid2"), QStringLiteral("sepet"), OrderDetailColumns(), options,
+              {{QStringLiteral("VERILISTARIHI"), FooterSummary::Kind::Count},
+               {QStringLiteral("MIKTAR"), FooterSummary::Kind::Sum},
+               {QStringLiteral("KALAN"), FooterSummary::Kind::Sum}});
+    grid()->applyGridStyle(GridStyle::skin(QStringLiteral("VS2010")));
+    grid()->installEventFilter(this);
+    m_footer = new OrderFooterPanel(this);
+    addBelowGrid(m_footer);
+}
+
+bool Tayrinti_siparis::LoadOrderLines(int idno)
+{
+    const qint32 carino = session().sbilgi().CARINO();
+    return fetchRows(*dataSet(), WindowCall::Reconnecting,
+                     [&](TServerMethods1Client& proxy) { return proxy.SiparisAyrintisi2(carino, idno); });
+}
+
+bool Tayrinti_siparis::LoadOrderFooter(int idno)
+{
+    return call(WindowCall::Reconnecting, [&](TServerMethods1Client& proxy) {
+        if (const auto footer = proxy.SiparisAytintisiDip(0, idno))
+            asagi.Kopyala(*footer);
+    });
+}
+
+void Tayrinti_siparis::SepetHesapla()
+{
+    m_footer->totals()->showTotals(ComputeOrderTotals(*dataSet()));
+    ShowOrderFooter();
+}
+
+void Tayrinti_siparis::ShowOrderFooter()
+{
+    m_footer->showFooter(asagi, true);
+    sizeToScreen(100, 150);
+}
+
+void Tayrinti_siparis::FitColumnsByWeight()
+{
+    grid()->fitColumnsByWeight(kWeightMargin);
+}
+
+bool Tayrinti_siparis::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == grid() && event->type() == QEvent::Resize)
+        FitColumnsByWeight(); // cxGrid2Resize
+    return GridWindow::eventFilter(watched, event);
+}
+
+void ShowOrderDetail(Session& session, QWidget* parent, int idno)
+{
+    Tayrinti_siparis window(session, parent);
+    if (!window.LoadOrderLines(idno))
+        return;
+    window.LoadOrderFooter(idno); // without it the footer stays empty
+    window.SepetHesapla();
+    window.exec();
+}

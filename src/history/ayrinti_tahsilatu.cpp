@@ -1,0 +1,100 @@
+#include "history/ayrinti_tahsilatu.h"
+
+#include "frame/datasetutils.h"
+#include "frame/documentfiles.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/grid/gridstyle.h"
+#include "server/callframe.h"
+#include "server/proxim.h"
+#include "server/reconnect.h"
+#include "server/session.h"
+
+#include <QFile>
+#include <QPushButton>
+
+namespace {
+
+constexpr auto kShown = ColumnVisibility::Shown;
+constexpr auto kOffered = ColumnVisibility::HiddenOffered;
+constexpr auto kHidden = ColumnVisibility::HiddenNotOffered;
+
+// No captions: the headers show the server's field names.
+const ColumnRow kCollection[] = {
+    {"Tarih", "", kShown},       {"Türü", "", kShown},     {"Cins", "", kShown},
+    {"EvrakNo", "", kOffered},   {"Vade", "", kShown},     {"Tutar", "", kShown},
+    {"Kur", "", kHidden},        {"KurTL", "", kHidden},   {"Açıklama", "", kShown},
+    {"Döviz Tutar", "", kHidden}, {"Ref", "", kOffered},   {"Saat", "", kOffered},
+};
+
+} // namespace
+
+Tayrinti_tahsilat::Tayrinti_tahsilat(Session& session, QWidget* parent)
+    : GridWindow(session, QStringLiteral("ayrinti_tahsilat"), QStringLiteral("Evrak Ayrıntı"), parent)
+{
+    GridOptions options;
+    options.showFooter = true;
+    setUpGrid(QStringLiteral("cxGrid1"), QStringLiteral("TAH"), MakeColumnTable(kCollection), options);
+    grid()->applyGridStyle(GridStyle::skin(QStringLiteral("VS2010")));
+    belgeyaz = new QPushButton(QStringLiteral("PDF Al"), this);
+    belgeyaz->setObjectName(QStringLiteral("belgeyaz"));
+    belgeyaz->setMinimumSize(130, 36);
+    belgeyaz->hide();
+    connect(belgeyaz, &QPushButton::clicked, this, &Tayrinti_tahsilat::belgeyazClick);
+    addToButtonBar(belgeyaz);
+    resize(900, 420);
+}
+
+bool Tayrinti_tahsilat::LoadCollection(int idno)
+{
+    m_sirano = 0;
+    DataTable rows;
+    qint32 sirano = 0;
+    if (!call(WindowCall::Reconnecting, [&](TServerMethods1Client& proxy) {
+            rows = proxy.Tahsilat(idno);
+            sirano = proxy.SanalposSiranoVer(idno);
+        }))
+        return false;
+    const bool loaded = Reporting([&] {
+        ControlsDisabled quiet(*dataSet());
+        dataSet()->setData(std::move(rows));
+        return true;
+    });
+    if (loaded)
+        m_sirano = sirano;
+    return loaded;
+}
+
+void Tayrinti_tahsilat::EnIyile()
+{
+    SetFloatDisplayFormats(*dataSet());
+}
+
+void Tayrinti_tahsilat::belgeyazClick()
+{
+    const QString name = QStringLiteral("sanalposodeme%1.pdf").arg(m_sirano);
+    SaveReceivedDocument(name, {}, 0); // an earlier receipt goes first
+    QByteArray stream;
+    qint64 length = 0;
+    try {
+        if (!CallOnWindowConnection(session().bagc(), WindowOpen::Plain, [&](TServerMethods1Client& proxy) {
+                stream = proxy.SAnalPosPdfVer(m_sirano, length);
+            })) {
+            ShowConnectionFailureMessage();
+            return;
+        }
+    } catch (const std::exception&) {
+        return; // a broken transfer leaves no file and says nothing
+    }
+    const QString saved = SaveReceivedDocument(name, stream, length);
+    if (!saved.isEmpty() && QFile::exists(saved))
+        OpenDocument(saved);
+}
+
+void ShowCollectionDetail(Session& session, QWidget* parent, int idno)
+{
+    Tayrinti_tahsilat window(session, parent);
+    window.LoadCollection(idno); // the window opens also without its rows
+    window.EnIyile();
+    window.belgeyaz->setVisible(window.sirano() > 0);
+    window.exec();
+}

@@ -1,0 +1,29 @@
+#include "history/balancestab.h"
+
+#include "history/bakiyesiparisleru.h"
+#include "server/session.h"
+
+#include <QVBoxLayout>
+
+BalancesTab::BalancesTab(const ScreenContext& context, const TabInfo& info, QObject* parent)
+    : TabScreen(context, info, parent)
+{
+    auto* layout = new QVBoxLayout(page());
+    layout->setContentsMargins(0, 0, 0, 0);
+}
+
+BalancesTab::~BalancesTab() = default;
+
+void BalancesTab::shown()
+{
+    delete m_balances;
+    m_balances = new Tbakiyesiparisler(session(), session().sbilgi(), BalancesOpener::Tab, page());
+    page()->layout()->addWidget(m_balances);
+    m_balances->show();
+    m_balances->BakiyeAlalim();
+}
+
+void BalancesTab::hidden()
+{
+    delete m_balances;
+}

@@ -1,0 +1,86 @@
+#include "history/previousorderstab.h"
+
+#include "history/ayrinti_siparisu.h"
+#include "history/bakiyesiparisleru.h"
+#include "history/tumsiparislerU.h"
+#include "platform/widgets/namedmenu.h"
+#include "server/proxim.h"
+
+#include <QTableView>
+
+namespace {
+
+constexpr auto kShown = ColumnVisibility::Shown;
+constexpr auto kOffered = ColumnVisibility::HiddenOffered;
+constexpr auto kHidden = ColumnVisibility::HiddenNotOffered;
+constexpr int kNoteWidth = 200;
+
+const ColumnRow kPreviousOrders[] = {
+    {"CARINO", "", kHidden},          {"IDNO", "Sipariş No", kShown},
+    {"TARIH", "Tarih", kShown},       {"KUR", "Kur", kHidden},
+    {"KURTL", "Kur TL", kHidden},     {"VERENIDNO", "", kHidden},
+    {"KARGO", "Kargo Türü", kShown},  {"TESLIM", "Teslim", kShown},
+    {"VEREN", "Veren", kShown},       {"CARIKOD", "Cari Kod", kOffered},
+    {"CARIADI", "Cari Adı", kOffered}, {"VERGI", "Vergi Tutarı", kShown},
+    {"NETTUTAR", "Net Tutar", kShown}, {"TUTAR", "Tutar", kShown},
+    {"DURUM", "Durum", kShown},       {"KARGOADI", "Kargo Adı", kShown},
+    {"VERENINNOTU", "Verenin Notu", kShown, 1, DisplayKind::WrappedText},
+    {"ALANNOTU", "Alanın Notu", kShown, 1, DisplayKind::WrappedText},
+};
+
+} // namespace
+
+PreviousOrdersTab::PreviousOrdersTab(const ScreenContext& context, const TabInfo& info, QObject* parent)
+    : GridTabScreen(context, info, parent)
+{
+    GridOptions options;
+    options.headerHeight = 40;
+    options.rowHeight = 40;
+    options.showFooter = true;
+    setUpGrid(QStringLiteral("cxGrid3"), QStringLiteral("ONCEKILER"), MakeColumnTable(kPreviousOrders), options);
+    grid()->view()->setObjectName(QStringLiteral("cxGridDBTableView2"));
+    connect(grid(), &DataGrid::rowDoubleClicked, this, &PreviousOrdersTab::cxGridDBTableView2DblClick);
+
+    NamedMenu* menu = createContextMenu(QStringLiteral("poponceki"));
+    menu->addEntry(QStringLiteral("S1"), QStringLiteral("Siparişi İncele"), [this] { S1Click(); });
+    menu->addSeparator();
+    menu->addEntry(QStringLiteral("SipariBakiyeleriniz1"), QStringLiteral("Sipariş Bakiyeleriniz"),
+                   [this] { SipariBakiyeleriniz1Click(); });
+    menu->addSeparator();
+    menu->addEntry(QStringLiteral("T1"), QStringLiteral("Tüm Siparişler"), [this] { T1Click(); });
+
+    GridLoad load;
+    load.countCaption = false; // this tab's caption carries no count
+    load.fetch = [](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
+        return proxy.OncekiSiparisler(bilgi.CARINO());
+    };
+    load.followUp = [this](bool) {
+        grid()->bestFit();
+        for (const char* note : {"VERENINNOTU", "ALANNOTU"})
+            grid()->setColumnWidth(grid()->columnIndex(QString::fromLatin1(note)), kNoteWidth);
+    };
+    setLoad(std::move(load));
+}
+
+void PreviousOrdersTab::cxGridDBTableView2DblClick()
+{
+    S1Click();
+}
+
+void PreviousOrdersTab::S1Click()
+{
+    const std::optional<QVariant> idno = focusedValue(QStringLiteral("IDNO"));
+    if (!idno || !idno->isValid())
+        return;
+    ShowOrderDetail(session(), window(), idno->toInt());
+}
+
+void PreviousOrdersTab::SipariBakiyeleriniz1Click()
+{
+    ShowOrderBalances(session(), window());
+}
+
+void PreviousOrdersTab::T1Click()
+{
+    ShowAllOrders(session(), window(), 0);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "frame/gridwindow.h"
+
+// "Sipariş Hareketleri": every order line of the customer, or those of one
+// stock item; read-only, with the spreadsheet export.
+class Ttumsiparisler : public GridWindow {
+    Q_OBJECT
+public:
+    Ttumsiparisler(Session& session, int stokno, QWidget* parent = nullptr);
+
+    // The columns the kind of user sees: "Eldeki" for salespersons, no "Durum" for kind 3.
+    void applyUserType(int musteriTipi);
+    // The lines from the server; false (reported) when they could not be had.
+    bool Getir();
+    void Goster();
+
+    int stokno() const { return m_stokno; }
+
+private:
+    int m_stokno = 0;
+};
+
+// "Tüm Siparişler" (stokno 0) and "Siparişleri Göster" (one stock item).
+void ShowAllOrders(Session& session, QWidget* parent, int stokno);

@@ -1,0 +1,199 @@
+// Open order balances: the three ways they open, the two dialogs and the
+// changes sent.
+#include "historyfixture.h"
+
+#include "catalogue/stocklisttab.h"
+#include "history/bakiyedegistiru.h"
+#include "history/bakiyesiparisleru.h"
+#include "history/balancestab.h"
+#include "history/fiyatdegistiru.h"
+#include "history/previousorderstab.h"
+#include "history/tumsiparislerU.h"
+#include "platform/widgets/moneyedit.h"
+#include "platform/widgets/namedmenu.h"
+#include "platform/widgets/wholenumberbox.h"
+#include "server/session.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+class BalancesTest : public HistoryFixture {
+protected:
+    // What a grid shows and offers of some columns: "FIELD:shown/offered".
+    static QStringList columnState(const DataGrid& grid, std::initializer_list<const char*> fields)
+    {
+        QStringList state;
+        for (const char* field : fields) {
+            const int c = grid.columnIndex(field);
+            state << QStringLiteral("%1:%2%3").arg(field).arg(grid.isColumnShown(c) ? "S" : "-").arg(grid.isColumnOffered(c) ? "O" : "-");
+        }
+        return state;
+    }
+};
+
+} // namespace
+
+TEST_F(BalancesTest, EachOpenerSetsTheWindowUpItsOwnWay)
+{
+    struct Case {
+        BalancesOpener opener;
+        int kind;
+        QStringList columns;
+        bool priceChange;
+        bool closeButton;
+    };
+    const std::initializer_list<const char*> fields = {"ILKFIYAT", "ELDEKI", "ALINANSIPARIS", "DURUM"};
+    const Case cases[] = {
+        {BalancesOpener::Tab, 0, {"ILKFIYAT:--", "ELDEKI:--", "ALINANSIPARIS:--", "DURUM:SO"}, false, false},
+        {BalancesOpener::Tab, 2, {"ILKFIYAT:SO", "ELDEKI:SO", "ALINANSIPARIS:SO", "DURUM:SO"}, true, false},
+        {BalancesOpener::Tab, 3, {"ILKFIYAT:--", "ELDEKI:--", "ALINANSIPARIS:--", "DURUM:--"}, false, false},
+        {BalancesOpener::PreviousOrders, 1, {"ILKFIYAT:--", "ELDEKI:SO", "ALINANSIPARIS:--", "DURUM:SO"}, false, true},
+        {BalancesOpener::PreviousOrders, 3, {"ILKFIYAT:--", "ELDEKI:--", "ALINANSIPARIS:--", "DURUM:--"}, false, true},
+        {BalancesOpener::Customer, 0, {"ILKFIYAT:--", "ELDEKI:SO", "ALINANSIPARIS:SO", "DURUM:SO"}, false, true},
+        {BalancesOpener::Customer, 3, {"ILKFIYAT:--", "ELDEKI:SO", "ALINANSIPARIS:SO", "DURUM:SO"}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        TSonucBilgisi bilgi;
+        bilgi.setCARINO(1);
+        bilgi.setMusteriTipi(c.kind);
+        Tbakiyesiparisler balances(window->session(), bilgi, c.opener, window.get());
+        EXPECT_EQ(columnState(*balances.grid(), fields), c.columns);
+        EXPECT_EQ(balances.findChild<NamedMenu*>("popbakiye")->entry("F1")->isVisible(), c.priceChange);
+        EXPECT_EQ(balances.closeButton()->isVisibleTo(&balances), c.closeButton);
+    }
+}
+
+TEST_F(BalancesTest, TotalsOfEveryLineAndTheTabFetchesAgainWhenShownAgain)
+{
+    auto* tab = window->tabScreen<BalancesTab>();
+    tab->activate();
+    ASSERT_NE(tab->balances(), nullptr);
+    EXPECT_EQ(tab->balances()->dataSet()->recordCount(), 2);
+    EXPECT_EQ(tab->balances()->findChild<QLabel*>("geneltoplaml")->text(), "767,00"); // (700 − 50) × 1,18
+    EXPECT_EQ(sent("BakiyelerVer2").size(), 1u);
+    EXPECT_EQ(sent("BakiyelerVer2")[0], (QJsonArray{1}));
+
+    window->tabScreen<StockListTab>()->activate();
+    EXPECT_EQ(tab->balances(), nullptr);
+    tab->activate();
+    EXPECT_EQ(sent("BakiyelerVer2").size(), 2u);
+}
+
+TEST_F(BalancesTest, TheBalanceDialogStartsAtOneAndKeepsWithinItsBounds)
+{
+    Tbakiyedegistir dialog;
+    dialog.show();
+    EXPECT_EQ(dialog.yenibakiye->text(), "1");
+    auto* box = dialog.yenibakiye->findChild<QLineEdit*>();
+    box->setText("0");
+    QTest::keyClick(dialog.yenibakiye, Qt::Key_Return);
+    EXPECT_TRUE(dialog.isVisible()) << "0 is no balance";
+    box->setText("1500");
+    dialog.Degistir->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.newBalance(), 1000);
+}
+
+TEST_F(BalancesTest, ChangingABalanceSendsTheNewQuantityTwice)
+{
+    Tbakiyesiparisler balances(window->session(), window->session().sbilgi(), BalancesOpener::PreviousOrders,
+                               window.get());
+    ASSERT_TRUE(balances.BakiyeAlalim());
+    balances.grid()->focusRow(0);
+    messages.answer(mrYes);
+    testsupport::ModalWatcher watcher([](QWidget* modal) {
+        if (auto* dialog = qobject_cast<Tbakiyedegistir*>(modal)) {
+            dialog->yenibakiye->findChild<QLineEdit*>()->setText("1500");
+            dialog->Degistir->click();
+        }
+    });
+    balances.B2Click();
+    ASSERT_EQ(sent("BakiyeDegistir").size(), 1u);
+    const QJsonArray call = sent("BakiyeDegistir")[0];
+    EXPECT_EQ(call.at(1).toInt(), 501); // the stock
+    EXPECT_EQ(call.at(2).toInt(), 1);   // the balance line
+    EXPECT_EQ(call.at(3).toInt(), 901); // the order line
+    EXPECT_EQ(call.at(4).toDouble(), 1000.0);
+    EXPECT_EQ(call.at(5).toDouble(), 1000.0);
+    EXPECT_EQ(call.at(6).toString(), "VK1");
+    ASSERT_EQ(messages.count(), 2);
+    EXPECT_EQ(messages.shown()[0].defaultButton, mbYes);
+    EXPECT_EQ(messages.last().text, "Bakiye Değiştirildi !");
+    EXPECT_EQ(sent("BakiyelerVer2").size(), 2u); // fetched again
+
+    // Deleting asks with "Hayır" first; "Hayır" sends nothing.
+    messages.answer(mrNo);
+    balances.grid()->focusRow(0);
+    balances.B1Click();
+    EXPECT_EQ(messages.last().text, "Sipariş Bakiyesini Silmek İstiyor musunuz ?");
+    EXPECT_EQ(messages.last().defaultButton, mbNo);
+    EXPECT_TRUE(sent("BakiyeDuzenle").empty());
+}
+
+TEST_F(BalancesTest, ThePriceDialogWorksOutTheNetAndTheVat)
+{
+    Tfiyatdegistir dialog;
+    dialog.setValues(100, 10);
+    dialog.show();
+    dialog.RecalculatePrice();
+    EXPECT_EQ(dialog.LBLNET->text(), "90,00");
+    EXPECT_EQ(dialog.LABELKDV->text(), "106,20");
+    EXPECT_EQ(dialog._fiyat->text(), "100,00 TL");
+    dialog.setValues(100, 0);
+    dialog.RecalculatePrice();
+    EXPECT_EQ(dialog.LBLNET->text(), "100,00");
+    EXPECT_EQ(dialog.LABELKDV->text(), "118,00");
+}
+
+TEST_F(BalancesTest, AnotherCustomersBalancesLeaveTheLoginRecordAlone)
+{
+    const TSonucBilgisi before = window->session().sbilgi();
+    testsupport::ModalWatcher watcher([](QWidget* modal) {
+        if (auto* balances = qobject_cast<Tbakiyesiparisler*>(modal)) {
+            EXPECT_EQ(balances->bilgi().CARINO(), 7);
+            balances->close();
+        }
+    });
+    ShowCustomerBalances(window->session(), window.get(), 7);
+    EXPECT_EQ(sent("BakiyelerVer2").back(), (QJsonArray{7}));
+    EXPECT_TRUE(window->session().sbilgi() == before);
+}
+
+TEST_F(BalancesTest, AllOrdersAskForEveryLineOrOneItemsAndKindThreeSeesNoState)
+{
+    int opened = 0;
+    testsupport::ModalWatcher watcher([&](QWidget* modal) {
+        if (auto* all = qobject_cast<Ttumsiparisler*>(modal)) {
+            ++opened;
+            all->close();
+        }
+    });
+    window->tabScreen<PreviousOrdersTab>()->T1Click();
+    ASSERT_EQ(sent("TumSiparislerVer").size(), 1u);
+    EXPECT_EQ(sent("TumSiparislerVer")[0], (QJsonArray{1, 0}));
+
+    // "Siparişleri Göster" of the stock list: the focused item, none without one.
+    auto* stock = window->tabScreen<StockListTab>();
+    stock->S3Click();
+    EXPECT_EQ(sent("TumSiparislerVer").size(), 1u);
+    ClientDataSet* stok = stock->dataSet();
+    stok->setData(makeTable({{"STOK_STOKNO", FieldType::Int32}}, {{4321}}));
+    stock->grid()->focusRow(0);
+    stock->S3Click();
+    ASSERT_EQ(sent("TumSiparislerVer").size(), 2u);
+    EXPECT_EQ(sent("TumSiparislerVer")[1], (QJsonArray{1, 4321}));
+    EXPECT_EQ(opened, 2);
+
+    for (int kind : {1, 3}) {
+        Ttumsiparisler all(window->session(), 0, window.get());
+        all.applyUserType(kind);
+        DataGrid* grid = all.grid();
+        EXPECT_EQ(grid->isColumnShown(grid->columnIndex("ELDEKI")), kind == 1);
+        EXPECT_EQ(grid->isColumnShown(grid->columnIndex("DURUM")), kind != 3);
+        EXPECT_EQ(grid->isColumnOffered(grid->columnIndex("DURUM")), kind != 3);
+    }
+}
