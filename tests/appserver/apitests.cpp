@@ -6,6 +6,8 @@
 #include "server/mobilstokunit.h"
 
 #include <QImage>
+
+#include <cmath>
 #include <QProcess>
 
 using namespace testkit;
@@ -134,7 +136,16 @@ TEST(AppServerStatement, RowsInDateOrderWithDocumentsBehindThem)
             collection = Cell(ekstre, "IDNO", r).toInt();
     }
     ASSERT_GT(invoice, 0);
-    EXPECT_GT(call.table("FaturaGetir", {1, invoice}).rowCount(), 0);
+    const DataTable lines = call.table("FaturaGetir", {1, invoice});
+    ASSERT_GT(lines.rowCount(), 0);
+    // Every field the invoice grid offers, with a value.
+    for (const char* field : {"IRSALIYEEVRAKNO", "STOKHAR_IRSTARIHI", "SATIRACIKLMASI", "STOKHAR_SAAT",
+                              "SIPARISEVRAKNO", "SIPARISTARIHI", "IRSALIYETIP2", "OZELKOD", "BARKOD",
+                              "STOKHAR_HAREKETTARIHI", "EVRAKNO", "STOKHAR_TLVERGI", "STOKHAR_VADE"}) {
+        ASSERT_GE(lines.indexOf(field), 0) << field;
+        if (QByteArray(field) != "SATIRACIKLMASI")
+            EXPECT_FALSE(Cell(lines, field, 0).toString().isEmpty()) << field;
+    }
     EXPECT_EQ(call.table("FaturaGetir", {2, invoice}).rowCount(), 0); // another customer's invoice
     const DataTable alt = call.table("FaturaAltGetir", {invoice});
     ASSERT_EQ(alt.rowCount(), 1);
@@ -142,7 +153,13 @@ TEST(AppServerStatement, RowsInDateOrderWithDocumentsBehindThem)
                 Cell(alt, "KDVDAHIL", 0).toDouble(), 0.005);
 
     ASSERT_GT(collection, 0) << "the demo data has card collections";
-    EXPECT_EQ(call.table("Tahsilat", {collection}).rowCount(), 1);
+    const DataTable tahsilat = call.table("Tahsilat", {collection});
+    ASSERT_EQ(tahsilat.rowCount(), 1);
+    EXPECT_TRUE(Cell(tahsilat, "Ref", 0).toString().startsWith("POS"));
+    EXPECT_NE(Cell(tahsilat, "Saat", 0).toString(), "12:00:00");
+    // Money to the cent: no float remainder in any total.
+    const double total = Cell(alt, "KDVDAHIL", 0).toDouble();
+    EXPECT_EQ(QString::number(total, 'g', 17), QString::number(std::round(total * 100) / 100, 'g', 17));
     const int pos = call.result("SanalposSiranoVer", {collection}).at(0).toInt();
     const QJsonArray pdf = call.result("SAnalPosPdfVer", {pos});
     const QByteArray bytes = QByteArray::fromBase64(pdf.at(1).toString().toLatin1());
