@@ -1,6 +1,7 @@
 #include "app/tform1.h"
 #include "basket/baskettab.h"
 #include "catalogue/stocklisttab.h"
+#include "content/homecontent.h"
 
 #include "sales/seccariu.h"
 #include "server/baglantiu.h"
@@ -25,7 +26,7 @@ void TForm1::ChangeCustomer()
         window.TusSonuclari();
         window.exec();
     }
-    AnaBilgiAl();
+    m_home->AnaBilgiAl();
     tabScreen<BasketTab>()->CustomerChanged();
     tabScreen<StockListTab>()->CustomerChanged();
 }

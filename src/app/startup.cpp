@@ -3,6 +3,7 @@
 #include "app/geribildirim.h"
 #include "app/loginfollowups.h"
 #include "app/tform1.h"
+#include "content/homecontent.h"
 #include "login/girisformu.h"
 #include "login/utils.h"
 #include "platform/dsclient/callbackchannel.h"
@@ -29,7 +30,6 @@ constexpr int kMessageFontPixels = 15;
 
 void TForm1::FormCreate()
 {
-    _acilisadet = 0;
     QApplication::setApplicationDisplayName(kProgramTitle);
     setWindowTitle(kProgramTitle);
     QFont messageFont = QApplication::font("QMessageBox");
@@ -50,18 +50,14 @@ void TForm1::FormCreate()
     if (!RunLoginAndApplyUserType())
         return;
 
-    // The home content loads on one pool thread while the user can already work.
-    QPointer<TForm1> form(this);
-    Async([form] {
-        if (form)
-            form->LoadHomeContent();
-    })->Await([this] {
+    // The home content loads in the background while the user can already
+    // work; the opening advertisements follow on a window that is not minimised.
+    m_home->load([this] {
         if (isMinimized()) {
             setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
             activateWindow();
         }
-        emit homeContentLoaded();
-    }, this);
+    });
 
     // Registered at once, without waiting for the home content.
     auto settings = dsclient::CallbackChannel::settingsFor(m_session.bagc(), kChannelName, kManagerId);

@@ -5,10 +5,10 @@
 #include "app/visualstyle.h"
 #include "basket/basketlines.h"
 #include "basket/baskettab.h"
-#include "catalogue/campaignproductstab.h"
-#include "catalogue/newproductstab.h"
+#include "catalogue/productlisttab.h"
 #include "catalogue/stocklisttab.h"
 #include "content/announcementstab.h"
+#include "content/homecontent.h"
 #include "content/virtualpostab.h"
 #include "frame/legendstrip.h"
 #include "frame/tabscreen.h"
@@ -21,12 +21,15 @@
 #include "platform/dsclient/callbackchannel.h"
 #include "platform/os/processend.h"
 #include "platform/widgets/busypicture.h"
+#include "platform/widgets/gifresim.h"
+#include "platform/widgets/marquee.h"
 #include "platform/widgets/messagedialog.h"
 #include "platform/widgets/namedmenu.h"
 #include "platform/widgets/pagecontrol.h"
 #include "platform/widgets/uppercasevalidator.h"
 
 #include <QCloseEvent>
+#include <QFile>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -94,6 +97,17 @@ QToolButton* SearchButton(const QString& name, const QString& text, const QIcon&
     return button;
 }
 
+Marquee* NewMarquee(const QString& name, QWidget* parent)
+{
+    auto* marquee = new Marquee(parent);
+    marquee->setObjectName(name);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(24);
+    marquee->setFont(font);
+    marquee->setItemSpacing(5);
+    return marquee;
+}
+
 } // namespace
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
@@ -107,9 +121,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     column->setSpacing(0);
     column->addWidget(BuildHeader());
     column->addWidget(BuildSearchBar());
-    RxGIFAnimator2 = NamedLabel(QStringLiteral("RxGIFAnimator2"), central);
-    RxGIFAnimator2->setAlignment(Qt::AlignCenter);
-    RxGIFAnimator2->setFixedHeight(0); // no height until a banner arrives
+    // The top banner strip: no height until the server sends a banner.
+    RxGIFAnimator2 = new TGifResim(central);
+    RxGIFAnimator2->setObjectName(QStringLiteral("RxGIFAnimator2"));
+    RxGIFAnimator2->setFixedHeight(0);
     column->addWidget(RxGIFAnimator2);
     column->addWidget(BuildTabs(), 1);
     column->addWidget(CreateLegendStrip(central));
@@ -117,6 +132,11 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     setCentralWidget(central);
     BuildGeneralMenu();
     ConnectScreens();
+    m_home = new HomeContent(screenContext(),
+                             {kullanicilbl, cariadilbl, saticilbl, GifResim1, RxGIFAnimator2, Panel5, kayanyazi,
+                              RealTimeMarquee1, Image3},
+                             this);
+    connect(m_home, &HomeContent::loadFinished, this, &TForm1::homeContentLoaded);
 
     // Maximised; the restored size fills the screen too, for desktops that do
     // not maximise on request.
@@ -154,9 +174,13 @@ QWidget* TForm1::BuildHeader()
     labels->setColumnStretch(1, 1);
     row->addLayout(labels, 1);
 
-    GifResim1 = NamedLabel(QStringLiteral("GifResim1"), header);
-    GifResim1->setAlignment(Qt::AlignCenter);
+    // The header banner: our own animation until the server sends one.
+    GifResim1 = new TGifResim(header);
+    GifResim1->setObjectName(QStringLiteral("GifResim1"));
     GifResim1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    if (QFile banner(QStringLiteral(":/pictures/banner.gif")); banner.open(QIODevice::ReadOnly))
+        GifResim1->loadGif(banner.readAll());
+    GifResim1->setAnimate(true);
     row->addWidget(GifResim1, 1);
 
     // A picture-only split button: its arrow opens the general menu, the
@@ -212,7 +236,7 @@ QWidget* TForm1::BuildTabs()
     sPageControl1 = new PageControl(this);
     sPageControl1->setObjectName(QStringLiteral("sPageControl1"));
 
-    const ScreenContext context{m_session, this, sPageControl1, araedit, SpeedButton1, SpeedButton2};
+    const ScreenContext context = screenContext();
     for (const TabEntry& tab : kTabs) {
         QWidget* busy = tab.busyPicture ? findChild<QWidget*>(QString::fromLatin1(tab.busyPicture)) : nullptr;
         TabScreen* screen = tab.create(
@@ -224,17 +248,32 @@ QWidget* TForm1::BuildTabs()
     return sPageControl1;
 }
 
+ScreenContext TForm1::screenContext()
+{
+    return {m_session, this, sPageControl1, araedit, SpeedButton1, SpeedButton2};
+}
+
+// The bottom area: the banner line (no room until the server sends a banner)
+// above the scrolling text line.
 QWidget* TForm1::BuildBottomPanel()
 {
-    QFrame* bottom = Panel(QStringLiteral("bottomPanel"), 40, this);
-    auto* row = new QHBoxLayout(bottom);
-    row->setContentsMargins(10, 0, 10, 0);
-    kayanyazi = NamedLabel(QStringLiteral("kayanyazi"), bottom);
-    kayanyazi->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    row->addWidget(kayanyazi, 1);
-    RealTimeMarquee1 = NamedLabel(QStringLiteral("RealTimeMarquee1"), bottom);
+    QFrame* bottom = Panel(QStringLiteral("Panel5"), 40, this);
+    Panel5 = bottom;
+    auto* column = new QVBoxLayout(bottom);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    RealTimeMarquee1 = NewMarquee(QStringLiteral("RealTimeMarquee1"), bottom);
+    RealTimeMarquee1->addItem(QString(), Marquee::ItemStyle::OwnerDrawn);
+    RealTimeMarquee1->setFixedHeight(0);
     RealTimeMarquee1->hide();
-    row->addWidget(RealTimeMarquee1);
+    column->addWidget(RealTimeMarquee1, 1);
+    kayanyazi = NewMarquee(QStringLiteral("kayanyazi"), bottom);
+    kayanyazi->setFixedHeight(40);
+    column->addWidget(kayanyazi);
+    // Holds the banner bitmap the banner line scrolls; never shown itself.
+    Image3 = NamedLabel(QStringLiteral("Image3"), bottom);
+    Image3->setPixmap(QPixmap(QStringLiteral(":/pictures/altbanner.bmp")));
+    Image3->hide();
     return bottom;
 }
 
@@ -266,6 +305,19 @@ void TForm1::ConnectScreens()
     connect(stock, &StockListTab::showAllOrdersRequested, this,
             [this](int stokNo) { ShowAllOrders(m_session, this, stokNo); });
     connect(stock, &StockListTab::orderBalancesRequested, this, [this] { ShowOrderBalances(m_session, this); });
+    auto* newProducts = tabScreen<NewProductsTab>();
+    connect(newProducts, &ProductListTab::addToBasketRequested, this, [newProducts, basket](int stokNo) {
+        basket->lines().OpenFromList(*newProducts->dataSet(), BasketLines::List::NewProducts, stokNo);
+    });
+    auto* campaign = tabScreen<CampaignProductsTab>();
+    connect(campaign, &ProductListTab::addToBasketRequested, this, [campaign, basket](int stokNo) {
+        basket->lines().OpenFromList(*campaign->dataSet(), BasketLines::List::Campaign, stokNo);
+    });
+}
+
+void TForm1::GeriBildirimAlQue()
+{
+    m_home->GeriBildirimAlQue();
 }
 
 void TForm1::ApplyUserTypeRules(int musteriTipi)

@@ -14,8 +14,12 @@ class QMenu;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
+class HomeContent;
+class Marquee;
 class NamedMenu;
 class TabScreen;
+class TGifResim;
+struct ScreenContext;
 namespace dsclient {
 class CallbackChannel;
 }
@@ -60,12 +64,10 @@ public:
     // every screen.
     void ApplyUserTypeRules(int musteriTipi);
 
-    // The home content, in its fixed order (homecontent.cpp). May run on any
-    // thread; each load hands its control changes to the main thread.
-    void LoadHomeContent();
-    // Header labels from the login record.
-    void AnaBilgiAl();
-    // Queues a reload of the home content for the main thread and returns at once.
+    // Contact line, scrolling text, banners, badges and opening advertisements.
+    HomeContent* homeContent() const { return m_home; }
+    // A server notification (any thread): queues a full reload of the home
+    // content for the main thread and returns at once.
     void GeriBildirimAlQue();
     // "Başka Cari Seç" (changecustomer.cpp): a salesperson picks another customer.
     void musteritusClick();
@@ -74,11 +76,9 @@ public:
     // The server-notification channel, registered at the end of start-up.
     dsclient::CallbackChannel* callbackChannel() const { return DSClientCallbackChannelManager1.get(); }
 
-    // Number of opening advertisements the server announced.
-    int _acilisadet = 0;
-
 signals:
-    // The start-up load of the home content has ended (its continuation ran).
+    // A load of the home content has ended, at start-up or after a
+    // notification, its advertisement window closed.
     void homeContentLoaded();
 
 protected:
@@ -89,18 +89,20 @@ private:
     QWidget* BuildSearchBar();
     QWidget* BuildTabs();
     QWidget* BuildBottomPanel();
+    ScreenContext screenContext();
     void BuildGeneralMenu();
     void ConnectScreens();
 
     Session m_session;
     std::unique_ptr<dsclient::CallbackChannel> DSClientCallbackChannelManager1;
     std::vector<TabScreen*> m_screens;
+    HomeContent* m_home = nullptr;
 
     // Controls the shell itself works with.
     QLabel* kullanicilbl = nullptr;
     QLabel* cariadilbl = nullptr;
     QLabel* saticilbl = nullptr;
-    QLabel* GifResim1 = nullptr;
+    TGifResim* GifResim1 = nullptr;
     QToolButton* Genelmenubutton = nullptr;
     NamedMenu* Genelmenu = nullptr;
     QAction* WebSiteMenuItem = nullptr;
@@ -110,8 +112,10 @@ private:
     QToolButton* SpeedButton2 = nullptr;
     QList<QWidget*> m_busyPictures;
     QPushButton* musteritus = nullptr;
-    QLabel* RxGIFAnimator2 = nullptr;
-    QLabel* kayanyazi = nullptr;
-    QLabel* RealTimeMarquee1 = nullptr;
+    TGifResim* RxGIFAnimator2 = nullptr;
+    QWidget* Panel5 = nullptr;
+    Marquee* kayanyazi = nullptr;
+    Marquee* RealTimeMarquee1 = nullptr;
+    QLabel* Image3 = nullptr;
     QTabWidget* sPageControl1 = nullptr;
 };

@@ -20,16 +20,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
-
-namespace {
-
-constexpr int kNarrowScreenWidth = 1152;
-constexpr int kWeightMargin = 30;
-
-} // namespace
 
 BasketTab::BasketTab(const ScreenContext& context, const TabInfo& info, QObject* parent)
     : GridTabScreen(context, info, parent), m_lines(std::make_unique<BasketLines>(*this))
@@ -45,7 +37,7 @@ BasketTab::BasketTab(const ScreenContext& context, const TabInfo& info, QObject*
                {QStringLiteral("MIKTAR"), FooterSummary::Kind::Sum},
                {QStringLiteral("NETTUTAR"), FooterSummary::Kind::Sum}});
     grid()->view()->setObjectName(QStringLiteral("cxGridDBTableView1"));
-    grid()->installEventFilter(this);
+    fitColumnsOnResize(FitOnResize::WhileEnabled); // cxGrid2Resize
     setRuledGrid(RuledGrid::Basket);
     connect(grid(), &DataGrid::rowDoubleClicked, this, &BasketTab::cxGridDBTableView1DblClick);
 
@@ -129,18 +121,7 @@ void BasketTab::ComputeBasketTotals()
 
 void BasketTab::FitBasketColumns()
 {
-    const QScreen* screen = window() ? window()->screen() : nullptr;
-    if (screen && screen->geometry().width() > kNarrowScreenWidth)
-        grid()->fitColumnsByWeight(kWeightMargin);
-    else
-        grid()->bestFit();
-}
-
-bool BasketTab::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == grid() && event->type() == QEvent::Resize && grid()->isEnabled())
-        FitBasketColumns(); // cxGrid2Resize
-    return GridTabScreen::eventFilter(watched, event);
+    fitColumnsToScreen();
 }
 
 bool BasketTab::UpdateLineSelection(int sirano, int flag)

@@ -50,7 +50,6 @@ signals:
 
 protected:
     void shown() override; // ssepetShow
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void SelectAll(int flag);

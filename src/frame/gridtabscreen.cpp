@@ -10,8 +10,18 @@
 #include "server/proxim.h"
 #include "server/session.h"
 
+#include <QEvent>
+#include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
+
+namespace {
+
+// Screens up to this width fit the list columns to their content.
+constexpr int kNarrowScreenWidth = 1152;
+constexpr int kWeightMargin = 30;
+
+} // namespace
 
 // What one load hands its worker: taken on the main thread when it starts and
 // read by the worker only, so the worker never touches the session.
@@ -104,6 +114,33 @@ bool GridTabScreen::runLoad(const GridLoadInputs& inputs)
     } catch (...) {
         return true;
     }
+}
+
+void GridTabScreen::fitColumnsToScreen()
+{
+    const QWidget* shown = window() ? window() : m_grid;
+    const QScreen* screen = shown->screen();
+    if (screen && screen->geometry().width() > kNarrowScreenWidth)
+        m_grid->fitColumnsByWeight(kWeightMargin);
+    else
+        m_grid->bestFit();
+}
+
+void GridTabScreen::fitColumnsOnResize(FitOnResize when)
+{
+    if (m_fitOnResize == FitOnResize::Never && when != FitOnResize::Never)
+        m_grid->installEventFilter(this);
+    m_fitOnResize = when;
+}
+
+bool GridTabScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_grid && event->type() == QEvent::Resize) {
+        if (m_fitOnResize == FitOnResize::Always
+            || (m_fitOnResize == FitOnResize::WhileEnabled && m_grid->isEnabled()))
+            fitColumnsToScreen();
+    }
+    return TabScreen::eventFilter(watched, event);
 }
 
 void GridTabScreen::applyUserType(int musteriTipi)

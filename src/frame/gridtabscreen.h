@@ -47,6 +47,10 @@ public:
     GridTabScreen(const ScreenContext& context, const TabInfo& info, QObject* parent = nullptr);
     ~GridTabScreen() override;
 
+    // When a resize of the grid lays its columns out again; WhileEnabled
+    // skips resizes while the grid is disabled (a load runs).
+    enum class FitOnResize { Never, Always, WhileEnabled };
+
     DataGrid* grid() const { return m_grid; }
     ClientDataSet* dataSet() const { return m_dataSet; }
     NamedMenu* contextMenu() const { return m_menu; }
@@ -54,6 +58,11 @@ public:
     // Starts the load; ignored (false) while one runs or when none is set.
     bool startLoad();
     bool isLoading() const;
+
+    // The layout of the list tabs: on a screen wider than 1152 pixels the shown
+    // columns share the grid's width by weight (30 pixels kept free); on
+    // narrower screens every column fits its content.
+    void fitColumnsToScreen();
 
     // The value of a field on the focused row; none without a focused row.
     std::optional<QVariant> focusedValue(const QString& field) const { return m_grid->focusedValue(field); }
@@ -77,6 +86,10 @@ protected:
     NamedMenu* createContextMenu(const QString& name);
     void setRuledGrid(RuledGrid grid) { m_ruledGrid = grid; }
     void setLoad(GridLoad load);
+    // Lays the columns out by fitColumnsToScreen on every resize of the grid.
+    void fitColumnsOnResize(FitOnResize when);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool runLoad(const GridLoadInputs& inputs);
@@ -86,6 +99,7 @@ private:
     NamedMenu* m_menu = nullptr;
     std::optional<RuledGrid> m_ruledGrid;
     GridLoad m_load;
+    FitOnResize m_fitOnResize = FitOnResize::Never;
     TabLoad* m_tabLoad = nullptr;
     std::shared_ptr<GridLoadInputs> m_inputs;
 };

@@ -1,4 +1,5 @@
 #include "app/tform1.h"
+#include "content/homecontent.h"
 #include "support/named.h"
 #include "platform/os/processend.h"
 #include "catalogue/stocklisttab.h"
@@ -168,7 +169,7 @@ TEST_F(ShellTest, NoToTheExitQuestionKeepsTheWindow)
     EXPECT_TRUE(m_window->isVisible());
     EXPECT_EQ(testsupport::Named<QTabWidget>(m_window.get(), "sPageControl1")->currentIndex(), 3);
     EXPECT_TRUE(m_endCodes.isEmpty());
-        EXPECT_EQ(m_window->_acilisadet, 0);
+    EXPECT_EQ(m_window->homeContent()->acilisAdet(), 0);
 }
 
 TEST_F(ShellTest, YesToTheExitQuestionEndsTheProcessWithZero)

@@ -9,6 +9,7 @@
 #include "support/modalwatcher.h"
 #include "support/referenceserver.h"
 #include "support/scriptedmessages.h"
+#include "support/workers.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -72,7 +73,7 @@ public:
     ~LoginEnvironment()
     {
         // Workers may still hold the connection and the record of the test.
-        QThreadPool::globalInstance()->waitForDone();
+        WaitForWorkers();
         waits::SetHandler({});
         shellopen::SetHandler({});
         processend::SetHandler({});
@@ -86,6 +87,12 @@ public:
     void registerThisMachine(const QString& user) { server.registerMachine(QString::fromLatin1(kMachineId), user); }
     QString basePath() const { return m_base.path(); }
 
+    // The opening advertisements that end every home-content load (the demo
+    // data has some): answered by this when set, otherwise closed at once as
+    // "Kapat" would close them.
+    std::function<void(QDialog* window)> onAdvertisements;
+    int advertisementWindows = 0;
+
     QList<int> ends;
     QList<shellopen::ShellRequest> shellRequests;
     ScriptedMessages messages;
@@ -94,6 +101,16 @@ public:
 private:
     DeploymentValues m_saved;
     QTemporaryDir m_base;
+    ModalWatcher m_advertisements{[this](QWidget* modal) {
+        auto* window = qobject_cast<QDialog*>(modal);
+        if (!window || modal->objectName() != QLatin1String("acilisreklam"))
+            return;
+        ++advertisementWindows;
+        if (onAdvertisements)
+            onAdvertisements(window);
+        else
+            window->reject();
+    }};
 };
 
 } // namespace testsupport

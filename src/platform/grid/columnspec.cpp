@@ -25,6 +25,7 @@ ValueText ColumnSpec::meaningText() const
         return valueText;
     switch (display) {
     case DisplayKind::YesNoIcon:
+    case DisplayKind::YesMark:
     case DisplayKind::CheckBox:
         return YesNoText;
     case DisplayKind::PictureIcon:

@@ -25,6 +25,7 @@ enum class DisplayKind {
     WrappedText, // wrapped on several lines, vertically centred
     Icon,        // only an icon chosen by the value (ColumnSpec::icon); no text
     YesNoIcon,   // the no mark for 0 and null, the yes mark otherwise; no text
+    YesMark,     // the yes mark for a non-zero value, nothing otherwise
     PictureIcon, // a picture mark for 1, nothing otherwise
     CheckBox,    // a read-only check box, ticked for a non-zero value
     CustomDrawn, // drawn entirely by ColumnSpec::paint

@@ -180,6 +180,11 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         paintBackground(painter, option, index);
         PaintYesNoMark(*painter, CentredSquare(option.rect, kIconSize), IsNonZero(value));
         return;
+    case DisplayKind::YesMark:
+        paintBackground(painter, option, index);
+        if (IsNonZero(value))
+            PaintYesNoMark(*painter, CentredSquare(option.rect, kIconSize), true);
+        return;
     case DisplayKind::PictureIcon:
         paintBackground(painter, option, index);
         if (value.isValid() && value.toInt() == 1)

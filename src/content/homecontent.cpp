@@ -1,0 +1,255 @@
+#include "content/homecontent.h"
+
+#include "content/acilisreklamu.h"
+#include "content/badges.h"
+#include "content/bannerpictures.h"
+#include "content/homesteps.h"
+#include "content/searchtext.h"
+#include "platform/widgets/gifresim.h"
+#include "platform/widgets/marquee.h"
+#include "server/beklesinu.h"
+#include "server/callframe.h"
+#include "server/session.h"
+
+#include <QLabel>
+#include <QTabWidget>
+
+namespace {
+
+// The bottom area without a banner: the text line alone.
+constexpr int kTextLineHeight = 40;
+
+} // namespace
+
+HomeContent::HomeContent(const ScreenContext& context, const HomeControls& controls, QObject* parent)
+    : QObject(parent),
+      m_context(context),
+      kullanicilbl(controls.kullanicilbl),
+      cariadilbl(controls.cariadilbl),
+      saticilbl(controls.saticilbl),
+      GifResim1(controls.GifResim1),
+      RxGIFAnimator2(controls.RxGIFAnimator2),
+      Panel5(controls.Panel5),
+      kayanyazi(controls.kayanyazi),
+      RealTimeMarquee1(controls.RealTimeMarquee1),
+      Image3(controls.Image3),
+      _acilisadet(std::make_shared<std::atomic<int>>(0))
+{
+    setObjectName(QStringLiteral("homeContent"));
+    if (RealTimeMarquee1)
+        connect(RealTimeMarquee1, &Marquee::drawItem, this, &HomeContent::RealTimeMarquee1DrawItem);
+}
+
+HomeContent::~HomeContent() = default;
+
+int HomeContent::acilisAdet() const
+{
+    return _acilisadet->load();
+}
+
+void HomeContent::load(std::function<void()> beforeAdvertisements)
+{
+    if (m_loading) {
+        ++m_queued;
+        return;
+    }
+    startLoad(std::move(beforeAdvertisements));
+}
+
+void HomeContent::GeriBildirimAlQue()
+{
+    // Called on the channel's thread; the load is asked for on the main
+    // thread, only while the window still exists.
+    QPointer<HomeContent> self(this);
+    RunOnMainThreadQueued([self] {
+        if (self)
+            self->load();
+    });
+}
+
+void HomeContent::startLoad(std::function<void()> beforeAdvertisements)
+{
+    m_loading = true;
+    HomeSteps steps(HomeLoadInputs::Take(m_context.session, _acilisadet), this);
+    Async([steps]() mutable {
+        // An error a step does not handle itself ends the load's steps; it
+        // is reported once, with the server's own text.
+        Reporting([&] {
+            steps.runAll();
+            return true;
+        });
+    })->Await([this, beforeAdvertisements] {
+        QPointer<HomeContent> self(this);
+        if (beforeAdvertisements)
+            beforeAdvertisements();
+        if (self)
+            ShowOpeningAdvertisements();
+        if (self)
+            finishLoad();
+    }, this);
+}
+
+void HomeContent::finishLoad()
+{
+    m_loading = false;
+    emit loadFinished();
+    if (m_queued > 0 && !m_loading) {
+        --m_queued;
+        startLoad({});
+    }
+}
+
+std::shared_ptr<HomeLoadInputs> HomeContent::freshInputs()
+{
+    return HomeLoadInputs::Take(m_context.session, _acilisadet);
+}
+
+void HomeContent::AnaBilgiAl()
+{
+    showContactLine();
+}
+
+void HomeContent::LoadScrollingText()
+{
+    HomeSteps(freshInputs(), this).LoadScrollingText();
+}
+
+void HomeContent::BannerREsimAl()
+{
+    HomeSteps(freshInputs(), this).BannerREsimAl();
+}
+
+void HomeContent::BannerREsimAlUst()
+{
+    HomeSteps(freshInputs(), this).BannerREsimAlUst();
+}
+
+void HomeContent::BannerREsimAlAlt()
+{
+    HomeSteps(freshInputs(), this).BannerREsimAlAlt();
+}
+
+void HomeContent::AcilisReklamAdetAl()
+{
+    HomeSteps(freshInputs(), this).AcilisReklamAdetAl();
+}
+
+void HomeContent::BalonYaz()
+{
+    HomeSteps(freshInputs(), this).BalonYaz();
+}
+
+void HomeContent::ShowOpeningAdvertisements()
+{
+    if (acilisAdet() == 0)
+        return;
+    QString arama;
+    {
+        Tacilisreklam window(m_context.session, m_context.window);
+        if (window.exec() != QDialog::Accepted)
+            return;
+        arama = window.arama();
+    }
+    // The window is gone before the search starts.
+    FollowSearchText(m_context, arama);
+}
+
+void HomeContent::showContactLine()
+{
+    const TSonucBilgisi& sbilgi = m_context.session.sbilgi();
+    if (kullanicilbl)
+        kullanicilbl->setText(sbilgi.ADI());
+    if (cariadilbl)
+        cariadilbl->setText(sbilgi.CariAdi());
+    if (saticilbl)
+        saticilbl->setText(sbilgi.SaticiAdi() + QStringLiteral(" Telefonu: ") + sbilgi.SaticiTelefon()
+                           + QStringLiteral(" email: ") + sbilgi.SaticiMail());
+}
+
+void HomeContent::showScrollingText(const QString& text)
+{
+    if (!kayanyazi)
+        return;
+    kayanyazi->stop();
+    kayanyazi->clear();
+    // The text as received, its spaces included; its markup is drawn.
+    if (!text.trimmed().isEmpty())
+        kayanyazi->addItem(text, Marquee::ItemStyle::Html);
+    kayanyazi->start();
+}
+
+void HomeContent::showHeaderBanner(const BannerPicture& picture)
+{
+    if (!GifResim1)
+        return;
+    GifResim1->setAnimate(false);
+    if (!picture.gif.isEmpty())
+        GifResim1->loadGif(picture.gif);
+    else
+        GifResim1->setImage(picture.still);
+    GifResim1->setAnimate(true);
+}
+
+void HomeContent::removeTopBanner()
+{
+    if (!RxGIFAnimator2)
+        return;
+    RxGIFAnimator2->clear();
+    RxGIFAnimator2->setFixedHeight(0);
+}
+
+void HomeContent::showTopBanner(const BannerPicture& picture)
+{
+    if (!RxGIFAnimator2 || !RxGIFAnimator2->loadGif(picture.gif))
+        return;
+    RxGIFAnimator2->setFixedHeight(RxGIFAnimator2->pictureSize().height());
+    RxGIFAnimator2->setAnimate(true);
+}
+
+void HomeContent::shrinkBottomArea()
+{
+    // The banner line stays, without room (it is never hidden again once shown).
+    if (Panel5)
+        Panel5->setFixedHeight(kTextLineHeight);
+}
+
+void HomeContent::showBottomBanner(const BannerPicture& picture)
+{
+    if (!Image3 || !RealTimeMarquee1 || !Panel5)
+        return;
+    Image3->setPixmap(QPixmap::fromImage(picture.still));
+    const int height = picture.still.height();
+    RealTimeMarquee1->setFixedHeight(height);
+    RealTimeMarquee1->setVisible(true);
+    RealTimeMarquee1->invalidateItems();
+    RealTimeMarquee1->start();
+    Panel5->setFixedHeight(height + kTextLineHeight);
+}
+
+void HomeContent::RealTimeMarquee1DrawItem(int, QPixmap* bitmap)
+{
+    if (bitmap && Image3)
+        *bitmap = Image3->pixmap();
+}
+
+void HomeContent::showAnnouncementCount(int adet)
+{
+    setTabCaption("sTabSheetduyuru", QStringLiteral("%1=Duyurular").arg(adet));
+}
+
+void HomeContent::showBadgeCaptions(const QStringList& captions)
+{
+    for (int position = 0; position < kBadgeCount && position < captions.size(); ++position)
+        setTabCaption(kBadgeTabs[position].pageName, captions.at(position));
+}
+
+void HomeContent::setTabCaption(const char* pageName, const QString& caption)
+{
+    QTabWidget* tabs = m_context.tabs;
+    if (!tabs)
+        return;
+    QWidget* page = tabs->findChild<QWidget*>(QString::fromLatin1(pageName));
+    const int index = page ? tabs->indexOf(page) : -1;
+    if (index >= 0)
+        tabs->setTabText(index, caption);
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "frame/screencontext.h"
+
+#include <QObject>
+#include <QPixmap>
+#include <QPointer>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class Marquee;
+class QLabel;
+class TGifResim;
+struct BannerPicture;
+struct HomeLoadInputs;
+
+// The controls of the main window that the home content fills.
+struct HomeControls {
+    QLabel* kullanicilbl = nullptr;      // user name
+    QLabel* cariadilbl = nullptr;        // customer name
+    QLabel* saticilbl = nullptr;         // the salesperson to contact
+    TGifResim* GifResim1 = nullptr;      // header banner
+    TGifResim* RxGIFAnimator2 = nullptr; // top banner strip, 0 high without a banner
+    QWidget* Panel5 = nullptr;           // bottom area: banner line above the text line
+    Marquee* kayanyazi = nullptr;        // scrolling text
+    Marquee* RealTimeMarquee1 = nullptr; // bottom banner line
+    QLabel* Image3 = nullptr;            // holds the bottom banner bitmap, never shown itself
+};
+
+// The home content of the main window: contact line, scrolling text, the three
+// banners, the opening-advertisement count, the tab badges, then the opening
+// advertisements. One load runs them in this fixed order at start-up and again
+// for every server notification.
+//
+// The server calls of a load run one after another on a pool thread, each on
+// its own clone of the main connection; every change to a control is handed
+// to the main thread, pictures already decoded, so the window stays
+// responsive however slowly the server answers. Loads never overlap: a
+// notification that arrives while one runs (its advertisement window
+// included) queues a full load that starts when the running one has ended;
+// notifications are never merged or dropped.
+class HomeContent : public QObject {
+    Q_OBJECT
+public:
+    HomeContent(const ScreenContext& context, const HomeControls& controls, QObject* parent);
+    ~HomeContent() override;
+
+    // Starts a load now, or after the running one; `beforeAdvertisements`
+    // runs on the main thread between the steps and the advertisements.
+    void load(std::function<void()> beforeAdvertisements = {});
+    // A server notification (any thread): queues one full load for the main
+    // thread and returns at once.
+    void GeriBildirimAlQue();
+    bool isLoading() const { return m_loading; }
+    // Loads asked for and not started yet.
+    int queuedLoads() const { return m_queued; }
+
+    // The steps of a load, each on its own here (the load runs them on a pool
+    // thread); each makes its own server call and reports its own failures.
+    void AnaBilgiAl();
+    void LoadScrollingText();
+    void BannerREsimAl();
+    void BannerREsimAlUst();
+    void BannerREsimAlAlt();
+    void AcilisReklamAdetAl();
+    void BalonYaz();
+    // The advertisement window when the server has advertisements.
+    void ShowOpeningAdvertisements();
+
+    // Opening advertisements the server last reported; 0 before the first
+    // answer and after a failed one.
+    int acilisAdet() const;
+
+    // What the steps hand to the main thread (main thread only).
+    void showContactLine();
+    void showScrollingText(const QString& text);
+    void showHeaderBanner(const BannerPicture& picture);
+    void removeTopBanner();
+    void showTopBanner(const BannerPicture& picture);
+    void shrinkBottomArea();
+    void showBottomBanner(const BannerPicture& picture);
+    void showAnnouncementCount(int adet);
+    void showBadgeCaptions(const QStringList& captions);
+
+    // The owner-drawn item of the bottom banner line: the banner bitmap.
+    void RealTimeMarquee1DrawItem(int index, QPixmap* bitmap);
+
+signals:
+    // A load has ended, its advertisement window closed.
+    void loadFinished();
+
+private:
+    void startLoad(std::function<void()> beforeAdvertisements);
+    void finishLoad();
+    // Inputs for steps run on their own (taken now, on the main thread).
+    std::shared_ptr<HomeLoadInputs> freshInputs();
+    void setTabCaption(const char* pageName, const QString& caption);
+
+    ScreenContext m_context;
+    QPointer<QLabel> kullanicilbl;
+    QPointer<QLabel> cariadilbl;
+    QPointer<QLabel> saticilbl;
+    QPointer<TGifResim> GifResim1;
+    QPointer<TGifResim> RxGIFAnimator2;
+    QPointer<QWidget> Panel5;
+    QPointer<Marquee> kayanyazi;
+    QPointer<Marquee> RealTimeMarquee1;
+    QPointer<QLabel> Image3;
+
+    // Outlives us while a worker still counts advertisements.
+    std::shared_ptr<std::atomic<int>> _acilisadet;
+    bool m_loading = false;
+    int m_queued = 0;
+};
