@@ -181,7 +181,8 @@ QWidget* TForm1::BuildHeader()
     if (QFile banner(QStringLiteral(":/pictures/banner.gif")); banner.open(QIODevice::ReadOnly))
         GifResim1->loadGif(banner.readAll());
     GifResim1->setAnimate(true);
-    row->addWidget(GifResim1, 1);
+    // As large as its picture (its size hint); smaller pictures are not blown up.
+    row->addWidget(GifResim1);
 
     // A picture-only split button: its arrow opens the general menu, the
     // button itself does nothing.

@@ -6,6 +6,7 @@
 #include "frame/usertyperules.h"
 #include "catalogue/stockcolumns.h"
 #include "platform/dsclient/tablecodec.h"
+#include "platform/grid/gridheader.h"
 #include "support/recordingserver.h"
 #include "support/sampletables.h"
 
@@ -42,6 +43,21 @@ protected:
     int width(const QString& name) const { return tab->grid()->columnWidth(tab->grid()->columnIndex(name)); }
     int scrollBar() const { return tab->grid()->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tab->grid()); }
 
+    // No shown column is narrower than its caption needs; with `fitting` they
+    // fit the grid beside the scroll bar and a margin of 10 (the narrow layout
+    // gives some columns fixed widths of their own).
+    void expectLegible(bool fitting) const
+    {
+        DataGrid* grid = tab->grid();
+        int total = 0;
+        for (int column : grid->shownColumns()) {
+            total += grid->columnWidth(column);
+            EXPECT_GE(grid->columnWidth(column), grid->header()->legibleWidth(column)) << column;
+        }
+        if (fitting)
+            EXPECT_LE(total, grid->width() - scrollBar() - 10);
+    }
+
     RecordingServer server;
 };
 
@@ -63,19 +79,19 @@ TEST_F(StockLayoutTest, NarrowUpTo1152PixelsWideFrom1153)
         tab->grid()->setColumnShown(tab->grid()->columnIndex(QString::fromLatin1(field)), false);
     }
     // Durum 1, Barkod 2, Açıklama 3, Finish Kod 2, Resim 1, Marka 2, Model 2, Yeni 1,
-    // Kampanyalı 1, İndirim Oran 2 and Fiyat Bilgisi 2 share the width: 19 parts.
-    const int unit = (tab->grid()->width() - scrollBar() - 10) / 19;
-    EXPECT_EQ(width(QStringLiteral("ADI")), 3 * unit);
-    EXPECT_EQ(width(QStringLiteral("BARKOD")), 2 * unit);
+    // Kampanyalı 1, İndirim Oran 2 and Fiyat Bilgisi 2 share the width by
+    // weight; what a narrow column needs for its caption the wide ones give.
+    EXPECT_NEAR(width(QStringLiteral("ADI")) * 2.0 / width(QStringLiteral("BARKOD")), 3.0, 0.1);
+    expectLegible(false);
 
     window->resize(1153, 800);
     QTRY_COMPARE_WITH_TIMEOUT(tab->grid()->rowHeight(), 60, 30000);
     EXPECT_FALSE(shown(kPriceSummaryCaption));
     for (const QString& field : prices)
         EXPECT_TRUE(shown(field)) << field.toStdString();
-    // Plus Liste Fiyatı 2, Kampanyalı Fiyat 2, Net Fiyatı 2, KDV Dahil 3, less the summary: 26 parts.
-    const int wideUnit = (tab->grid()->width() - scrollBar() - 10) / 26;
-    EXPECT_EQ(width(QStringLiteral("KDVDAHIL")), 3 * wideUnit);
+    // Plus Liste Fiyatı 2, Kampanyalı Fiyat 2, Net Fiyatı 2, KDV Dahil 3, less the summary.
+    EXPECT_NEAR(width(QStringLiteral("KDVDAHIL")) * 3.0 / width(QStringLiteral("ADI")), 3.0, 0.1);
+    expectLegible(true);
 }
 
 TEST_F(StockLayoutTest, PriceSummaryLines)

@@ -3,8 +3,11 @@
 #include "app/tform1.h"
 #include "basket/baskettab.h"
 #include "basket/onaysipu.h"
+#include "catalogue/productlisttab.h"
 #include "catalogue/stocklisttab.h"
 #include "catalogue/stokayarintiU.h"
+#include "content/acilisreklamu.h"
+#include "content/announcementstab.h"
 #include "history/ayrinti_faturau.h"
 #include "history/ayrinti_siparisu.h"
 #include "history/previousorderstab.h"
@@ -266,11 +269,32 @@ private:
                         grid->focusRow(grid->dataSetRow(r));
                         break;
                     }
-                shootModal<Tayrinti_fatura>(QStringLiteral("fatura.png"), [this] { finish(); });
+                shootModal<Tayrinti_fatura>(QStringLiteral("fatura.png"), [this] { showAnnouncements(); });
                 QTimer::singleShot(0, statement, [statement] { statement->H1Click(); });
             });
         });
         statement->activate();
+    }
+
+    // The home content's tabs: announcements, campaign items, new items.
+    void showAnnouncements()
+    {
+        shootTab(m_window->tabScreen<AnnouncementsTab>(), QStringLiteral("duyurular.png"), [this] {
+            shootTab(m_window->tabScreen<CampaignProductsTab>(), QStringLiteral("kampanyali.png"), [this] {
+                shootTab(m_window->tabScreen<NewProductsTab>(), QStringLiteral("yeniler.png"), [this] { finish(); });
+            });
+        });
+    }
+
+    // Shows a tab that loads when shown and shoots the window once it has.
+    void shootTab(GridTabScreen* tab, const QString& name, std::function<void()> next)
+    {
+        auto* once = new QObject(this);
+        connect(tab, &GridTabScreen::loadFinished, once, [this, once, name, next] {
+            once->deleteLater();
+            shootWindow(name, next);
+        });
+        tab->activate();
     }
 
     // Shoots the modal window of that class once it shows, closes it, goes on.
@@ -315,10 +339,29 @@ void ScheduleScreenshots(TForm1& form, const QStringList& arguments)
                         button->click();
                 });
 
+    // The opening advertisements at the end of the start-up: the first page
+    // is shot, the second shown, then the window is closed.
+    WhenModal<Tacilisreklam>([options](Tacilisreklam* window) {
+        if (!window)
+            return;
+        QPointer<Tacilisreklam> shown = window;
+        auto shoot = [options, shown] {
+            if (!shown)
+                return;
+            Save(shown, options.dir, QStringLiteral("acilisreklam.png"));
+            shown->Button1xxxClick();
+        };
+        if (window->isLoading())
+            QObject::connect(window, &Tacilisreklam::pageLoaded, window, shoot, Qt::SingleShotConnection);
+        else
+            shoot();
+    });
+
     auto* tour = new Tour(&form, options);
     QObject::connect(&form, &TForm1::homeContentLoaded, tour, [tour, loginWatch] {
+        // The tour runs once, after the start-up's load.
         if (QTimer* watch = *loginWatch)
             watch->deleteLater();
         tour->start();
-    });
+    }, Qt::SingleShotConnection);
 }

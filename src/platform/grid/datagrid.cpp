@@ -448,20 +448,28 @@ void DataGrid::fitColumnsByWeight(int margin)
     std::vector<int> weights;
     for (int c : shown)
         weights.push_back(columns()[size_t(c)].weight);
-    const std::vector<int> widths = WeightedWidths(weights, width(), margin);
+    std::vector<int> widths = WeightedWidths(weights, width(), margin);
     if (widths.empty())
         return;
-    beginUpdate();
+    // A one-line value (an amount, a date, a code) is never cut: its column
+    // takes the width its rows need, up to a limit; nor is a caption while
+    // the header shows. Other columns give up what that takes.
+    std::vector<int> minimums;
     for (int i = 0; i < shown.size(); ++i) {
         const int column = shown[i];
-        int columnWidth = widths[size_t(i)];
-        // A one-line value (an amount, a date, a code) is never cut: its
-        // column takes the width its rows need, up to a limit.
+        int minimum = 0;
         const DisplayKind kind = columns()[size_t(column)].display;
-        if (columnWidth > 0 && (kind == DisplayKind::Text || kind == DisplayKind::CentredText))
-            columnWidth = std::max(columnWidth, std::min(static_cast<const QAbstractItemView*>(m_view)->sizeHintForColumn(column), kWidestOneLineColumn));
-        setColumnWidth(column, columnWidth);
+        if (widths[size_t(i)] > 0 && (kind == DisplayKind::Text || kind == DisplayKind::CentredText))
+            minimum = std::min(static_cast<const QAbstractItemView*>(m_view)->sizeHintForColumn(column),
+                               kWidestOneLineColumn);
+        if (widths[size_t(i)] > 0 && m_options.showHeader)
+            minimum = std::max(minimum, m_header->legibleWidth(column));
+        minimums.push_back(minimum);
     }
+    widths = KeepMinimums(std::move(widths), minimums, width() - margin);
+    beginUpdate();
+    for (int i = 0; i < shown.size(); ++i)
+        setColumnWidth(shown[i], widths[size_t(i)]);
     endUpdate();
 }
 

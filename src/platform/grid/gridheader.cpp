@@ -8,6 +8,12 @@
 namespace {
 
 constexpr int kButtonWidth = 12;
+// Caption sizes: the header's own, down to the smallest that is still legible.
+constexpr int kLargestPixels = 13;
+constexpr int kSmallestPixels = 10;
+// The section's padding of the style sheet (6 pixels a side) and its border.
+constexpr int kSidePadding = 14;
+constexpr int kSortArrow = 14;
 
 } // namespace
 
@@ -64,10 +70,6 @@ GridHeader::CaptionLayout GridHeader::layoutCaption(int logicalIndex) const
     // Captions are drawn bold; a word wider than the section makes the whole
     // caption smaller, down to a size that is still legible; below that the
     // caption is cut with an ellipsis rather than on both sides.
-    constexpr int kLargestPixels = 13;
-    constexpr int kSmallestPixels = 10;
-    constexpr int kSidePadding = 6;
-    constexpr int kSortArrow = 14;
     CaptionLayout layout;
     layout.text = model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
     int width = sectionSize(logicalIndex) - kSidePadding;
@@ -88,6 +90,19 @@ GridHeader::CaptionLayout GridHeader::layoutCaption(int logicalIndex) const
     }
     layout.text = QFontMetrics(layout.font).elidedText(layout.text, Qt::ElideRight, std::max(width, 0));
     return layout;
+}
+
+int GridHeader::legibleWidth(int logicalIndex) const
+{
+    QFont font = this->font();
+    font.setBold(true);
+    font.setPixelSize(kSmallestPixels);
+    const QFontMetrics metrics(font);
+    const QString caption = model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
+    int widest = 0;
+    for (const QString& word : caption.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        widest = std::max(widest, metrics.horizontalAdvance(word));
+    return widest > 0 ? widest + kSidePadding : 0;
 }
 
 void GridHeader::initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const

@@ -29,6 +29,9 @@ public:
         QString text;
     };
     CaptionLayout layoutCaption(int logicalIndex) const;
+    // The narrowest section whose caption words all fit at the smallest
+    // legible size (0 for an empty caption).
+    int legibleWidth(int logicalIndex) const;
     // Whether the button of the section is drawn now.
     bool isFilterButtonShown(int logicalIndex) const;
 

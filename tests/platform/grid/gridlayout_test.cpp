@@ -23,6 +23,24 @@ TEST(WeightedWidths, UnitIsTheTruncatedShareAfterTheMargin)
         EXPECT_EQ(WeightedWidths(c.weights, c.width, c.margin), c.expected) << c.width << " " << c.margin;
 }
 
+TEST(KeepMinimums, RaisesToTheMinimumsAndTakesItFromTheWideColumns)
+{
+    struct Case {
+        std::vector<int> widths, minimums;
+        int available;
+        std::vector<int> expected;
+    } cases[] = {
+        {{100, 100, 50}, {0, 0, 0}, 250, {100, 100, 50}},   // nothing below its minimum
+        {{100, 100, 50}, {0, 0, 80}, 250, {85, 85, 80}},    // 30 more, taken alike from the two wide ones
+        {{100, 200, 50}, {0, 0, 80}, 350, {90, 180, 80}},   // in proportion to what they have above 0
+        {{100, 100, 50}, {90, 90, 80}, 250, {90, 90, 80}},  // the minimums win over the total
+        {{100, 100, 50}, {0, 0, 80}, 400, {100, 100, 80}},  // room enough: nobody gives
+        {{10, 10, 10}, {0, 0, 0}, 0, {0, 0, 0}},            // rounding left-overs still come off
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KeepMinimums(c.widths, c.minimums, c.available), c.expected) << c.available;
+}
+
 using GridLayoutTest = GridFixture;
 
 TEST_F(GridLayoutTest, FitByWeightSetsTheShownColumnsAndBestFitTheirContent)
