@@ -3,6 +3,7 @@
 // transfer of the same answer plus simdjson's raw parse and walk, in the same
 // iterations. A timer on the main thread meanwhile measures the longest gap
 // between its ticks: the longest time the window could not react.
+#include "stallprobe.h"
 #include "stockpacketserver.h"
 
 #include "app/tform1.h"
@@ -18,7 +19,6 @@
 #include <simdjson.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -30,35 +30,6 @@
 namespace {
 
 constexpr int kRows = 50000;
-
-// The longest gap between ticks of a 1 ms timer on the main thread.
-class StallProbe {
-public:
-    StallProbe()
-    {
-        m_timer.setInterval(1);
-        m_timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            m_longest = std::max(m_longest, m_clock.restart());
-        });
-    }
-    void start()
-    {
-        m_clock.start();
-        m_timer.start();
-    }
-    void stop()
-    {
-        m_timer.stop();
-        m_longest = std::max(m_longest, m_clock.elapsed());
-    }
-    qint64 longestMs() const { return m_longest; }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_longest = 0;
-};
 
 void BM_StockTabSearchAgainstPlainTransfer(benchmark::State& state)
 {

@@ -10,12 +10,16 @@ namespace {
 
 constexpr int kStartLimitMs = 120000; // seeding a fresh database may take a while
 
-// Starts `serve` and reads the port it prints as its first line.
-std::unique_ptr<QProcess> startServing(const QString& dbFile, int port, int* boundPort)
+// Starts `serve` and reads the port it prints as its first line. The server's
+// log of calls goes to `logFile` (appended), or nowhere.
+std::unique_ptr<QProcess> startServing(const QString& dbFile, int port, int* boundPort, const QString& logFile = {})
 {
     auto process = std::make_unique<QProcess>();
     process->setProcessChannelMode(QProcess::SeparateChannels);
-    process->setStandardErrorFile(QProcess::nullDevice());
+    if (logFile.isEmpty())
+        process->setStandardErrorFile(QProcess::nullDevice());
+    else
+        process->setStandardErrorFile(logFile, QIODevice::Append);
     process->start(ReferenceServer::binary(),
                    {"serve", "--db", dbFile, "--bind", "127.0.0.1", "--port", QString::number(port)});
     if (!process->waitForStarted(kStartLimitMs))
@@ -85,7 +89,22 @@ void ReferenceServer::start()
 {
     if (isRunning())
         return;
-    m_process = startServing(m_dbFile, m_port, &m_port);
+    m_process = startServing(m_dbFile, m_port, &m_port, m_dir.path() + "/server.log");
+}
+
+QStringList ReferenceServer::calledMethods() const
+{
+    // A line per call: "HH:mm:ss.zzz ADDRESS Method(parameters)".
+    QFile log(m_dir.path() + "/server.log");
+    QStringList methods;
+    if (!log.open(QIODevice::ReadOnly))
+        return methods;
+    for (const QByteArray& line : log.readAll().split('\n')) {
+        const QList<QByteArray> parts = line.split(' ');
+        if (parts.size() >= 3)
+            methods << QString::fromUtf8(parts[2].left(parts[2].indexOf('(') < 0 ? parts[2].size() : parts[2].indexOf('(')));
+    }
+    return methods;
 }
 
 void ReferenceServer::stop()
@@ -109,13 +128,14 @@ bool ReferenceServer::isRunning() const
     return m_process && m_process->state() == QProcess::Running;
 }
 
-void ReferenceServer::run(const QStringList& arguments)
+QString ReferenceServer::run(const QStringList& arguments)
 {
     QProcess process;
     process.start(binary(), arguments);
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         throw std::runtime_error("velkora-appserver " + arguments.join(' ').toStdString() + " failed: "
                                  + process.readAllStandardError().toStdString());
+    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 void ReferenceServer::registerMachine(const QString& machineId, const QString& user)
@@ -128,12 +148,12 @@ void ReferenceServer::setVersion(int version)
     run({"set-version", "--db", m_dbFile, QString::number(version)});
 }
 
-void ReferenceServer::notify(const QString& text)
+int ReferenceServer::notify(const QString& text)
 {
     QStringList arguments{"notify", "--port", QString::number(m_port)};
     if (!text.isEmpty())
         arguments << text;
-    run(arguments);
+    return run(arguments).trimmed().toInt();
 }
 
 } // namespace testsupport

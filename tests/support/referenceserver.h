@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -25,7 +26,11 @@ public:
     // The server's own command line on this server's database.
     void registerMachine(const QString& machineId, const QString& user);
     void setVersion(int version);
-    void notify(const QString& text = {});
+    // Broadcasts a notification; answers the number of clients it reached.
+    int notify(const QString& text = {});
+
+    // The server methods called so far, in the order the server answered them.
+    QStringList calledMethods() const;
 
     // Stops the server (a server that is down); start() brings it back on the same port.
     void stop();
@@ -37,7 +42,7 @@ public:
     static QString binary();
 
 private:
-    void run(const QStringList& arguments);
+    QString run(const QStringList& arguments); // its standard output
 
     QTemporaryDir m_dir;
     QString m_dbFile;

@@ -1,0 +1,91 @@
+#pragma once
+
+// The main window's start-up against the reference server, with the login
+// window (and the customer selection of a salesperson) driven by the test.
+
+#include "app/tform1.h"
+#include "basket/baskettab.h"
+#include "catalogue/stocklisttab.h"
+#include "platform/dataset/clientdataset.h"
+#include "support/named.h"
+#include "login/girisformu.h"
+#include "platform/grid/datagrid.h"
+#include "platform/dsclient/callbackchannel.h"
+#include "platform/dsclient/dsconnection.h"
+#include "sales/seccariu.h"
+#include "server/baglantiu.h"
+#include "server/deployment.h"
+#include "support/loginenvironment.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using testsupport::LoginEnvironment;
+using testsupport::ModalWatcher;
+
+inline constexpr int kLimitMs = 60000;
+
+class StartupTest : public ::testing::Test {
+protected:
+    using CustomerStep = std::function<void(Tseccari&)>;
+
+    // Runs FormCreate for `user`; `onCustomers` answers the customer selection.
+    void start(const QString& user, CustomerStep onCustomers = {}, std::function<void()> beforeLogin = {})
+    {
+        env.registerThisMachine(user);
+        form = std::make_unique<TForm1>();
+        loaded = std::make_unique<QSignalSpy>(form.get(), &TForm1::homeContentLoaded);
+        ModalWatcher watcher([&](QWidget* modal) {
+            if (auto* login = qobject_cast<Tgirisform*>(modal)) {
+                if (beforeLogin)
+                    beforeLogin();
+                loginShown = true;
+                login->adi->setText(user);
+                login->sifre->setText(QStringLiteral("1234"));
+                QTest::mouseClick(login->Button1, Qt::LeftButton);
+            } else if (auto* customers = qobject_cast<Tseccari*>(modal)) {
+                atSelection = form->session().sbilgi();
+                if (onCustomers)
+                    onCustomers(*customers);
+            }
+        });
+        form->FormCreate();
+    }
+
+    // Lists every customer and chooses the first one.
+    static void chooseFirstCustomer(Tseccari& window)
+    {
+        window.NEdit1->clear();
+        QTest::keyClick(window.NEdit1, Qt::Key_Return);
+        DataGrid* grid = window.cxGrid1DBTableView1;
+        ASSERT_GT(grid->rowCount(), 0);
+        grid->focusRow(grid->dataSetRow(0));
+        window.Button1Click();
+    }
+
+    bool waitForHomeContent() { return QTest::qWaitFor([&] { return loaded->count() > 0; }, kLimitMs); }
+
+    bool campaignTabVisible() const
+    {
+        return testsupport::Named<QTabWidget>(form.get(), "sPageControl1")->isTabVisible(testsupport::Named<QTabWidget>(form.get(), "sPageControl1")->indexOf(
+            testsupport::Named<QTabWidget>(form.get(), "sPageControl1")->findChild<QWidget*>(QStringLiteral("skampanyali"))));
+    }
+
+    LoginEnvironment env;
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<QSignalSpy> loaded;
+    bool loginShown = false;
+    TSonucBilgisi atSelection;
+};
+
