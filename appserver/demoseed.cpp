@@ -312,7 +312,7 @@ void seedContent(Connection& db)
     db.run("INSERT INTO banner VALUES (1, ?)", {media::CaptionGif("Velkora B2B", 300, 60, QColor(190, 30, 45))});
     db.run("INSERT INTO banner VALUES (2, ?)",
            {media::CaptionGif("Aynı gün kargo - Velkora", 900, 50, QColor(30, 60, 120))});
-    db.run("INSERT INTO banner VALUES (3, ?)", {media::CaptionBmp("Velkora Oto Yedek Parça", 867, 100, QColor(200, 120, 20))});
+    db.run("INSERT INTO banner VALUES (3, ?)", {media::CaptionBmp("Velkora Oto Yedek Parça", 867, 60, QColor(200, 120, 20))});
     db.run("INSERT INTO rapor VALUES (1, 'Alınan Siparişler'), (2, 'En Çok Satılan Stoklar')");
 }
 

@@ -214,6 +214,7 @@ void DataGrid::applyGridStyle(const GridStyle& style)
     m_style = style;
     m_view->setStyleSheet(GridStyleSheet(style));
     m_view->setFont(style.font());
+    m_header->setCaptionBold(style.headerBold);
     m_delegate->setGridStyle(style);
     m_footer->setGridStyle(style);
     m_customizeButton->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; }")

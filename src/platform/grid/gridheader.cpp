@@ -11,8 +11,9 @@ constexpr int kButtonWidth = 12;
 // Caption sizes: the header's own, down to the smallest that is still legible.
 constexpr int kLargestPixels = 13;
 constexpr int kSmallestPixels = 10;
-// The section's padding of the style sheet (6 pixels a side) and its border.
-constexpr int kSidePadding = 14;
+// The section's padding of the grid's style sheet (2 pixels a side), its
+// border and a pixel to spare.
+constexpr int kSidePadding = 6;
 constexpr int kSortArrow = 14;
 
 } // namespace
@@ -77,7 +78,7 @@ GridHeader::CaptionLayout GridHeader::layoutCaption(int logicalIndex) const
         width -= kSortArrow;
     width -= std::max(0, m_leftCover - sectionViewportPosition(logicalIndex));
     layout.font = font();
-    layout.font.setBold(true);
+    layout.font.setBold(m_captionBold);
     const QStringList words = layout.text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     const int largest = layout.font.pixelSize() > 0 ? layout.font.pixelSize() : kLargestPixels;
     for (int pixels = largest; pixels >= kSmallestPixels; --pixels) {
@@ -95,20 +96,29 @@ GridHeader::CaptionLayout GridHeader::layoutCaption(int logicalIndex) const
 int GridHeader::legibleWidth(int logicalIndex) const
 {
     QFont font = this->font();
-    font.setBold(true);
+    font.setBold(m_captionBold);
     font.setPixelSize(kSmallestPixels);
     const QFontMetrics metrics(font);
     const QString caption = model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
     int widest = 0;
     for (const QString& word : caption.split(QLatin1Char(' '), Qt::SkipEmptyParts))
         widest = std::max(widest, metrics.horizontalAdvance(word));
-    return widest > 0 ? widest + kSidePadding : 0;
+    if (widest == 0)
+        return 0;
+    // The part another control covers at the left edge is no room for it.
+    return widest + kSidePadding + std::max(0, m_leftCover - sectionPosition(logicalIndex));
 }
 
 void GridHeader::initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const
 {
     QHeaderView::initStyleOptionForIndex(option, logicalIndex);
     option->text = layoutCaption(logicalIndex).text;
+}
+
+void GridHeader::setCaptionBold(bool bold)
+{
+    m_captionBold = bold;
+    viewport()->update();
 }
 
 void GridHeader::setLeftCover(int pixels)

@@ -18,10 +18,12 @@ public:
     // How much of the header's left edge another control covers (the column
     // customisation button); captions keep clear of it.
     void setLeftCover(int pixels);
+    // Captions in bold (the default) or in the header's plain font.
+    void setCaptionBold(bool bold);
 
     // The filter button of a section, in header coordinates (empty when none).
     QRect filterButtonRect(int logicalIndex) const;
-    // How a caption is drawn: the header's font, bold, made smaller when one of
+    // How a caption is drawn: the header's font (bold unless set otherwise), made smaller when one of
     // its words is wider than the section, and the caption cut with an
     // ellipsis only when even the smallest size does not fit.
     struct CaptionLayout {
@@ -55,4 +57,5 @@ private:
     int m_pressedButton = -1;
     int m_hoverSection = -1;
     int m_leftCover = 0;
+    bool m_captionBold = true;
 };

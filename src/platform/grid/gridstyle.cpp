@@ -39,11 +39,11 @@ QString GridStyleSheet(const GridStyle& s)
     return QStringLiteral(
                "QTableView { background: %1; alternate-background-color: %2; gridline-color: %3;"
                " color: %4; selection-background-color: %5; selection-color: %6; }"
-               "QHeaderView::section:horizontal { background: %7; color: %8; font-weight: %9;"
+               // No font: the header draws its captions in its own (GridHeader).
+               "QHeaderView::section:horizontal { background: %7; color: %8;"
                " border: none; border-right: 1px solid %3; padding: 0 2px; }"
                "QHeaderView::section:vertical { background: %7; border: none; }"
                "QTableView QTableCornerButton::section { background: %7; border: none; }")
         .arg(s.evenRow.name(), s.oddRow.name(), s.gridLines.name(), s.text.name(), s.selectedRow.name(),
-             s.selectedText.name(), s.headerBackground.name(), s.headerText.name(),
-             s.headerBold ? QStringLiteral("bold") : QStringLiteral("normal"));
+             s.selectedText.name(), s.headerBackground.name(), s.headerText.name());
 }
