@@ -139,15 +139,3 @@ void BM_ExportAllRows(benchmark::State& state)
 BENCHMARK(BM_ExportAllRows)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    SetCurrentLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -163,14 +163,3 @@ void BM_HomeContentLoadAgainstASlowServer(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_HomeContentLoadAgainstASlowServer)->Unit(benchmark::kMillisecond)->Iterations(15);
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

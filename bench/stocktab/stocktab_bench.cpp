@@ -97,14 +97,3 @@ void BM_StockTabSearchAgainstPlainTransfer(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_StockTabSearchAgainstPlainTransfer)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -7,6 +7,7 @@
 #include "content/searchtext.h"
 #include "platform/widgets/gifresim.h"
 #include "platform/widgets/marquee.h"
+#include "platform/widgets/pagecontrol.h"
 #include "server/beklesinu.h"
 #include "server/callframe.h"
 #include "server/session.h"
@@ -182,6 +183,9 @@ void HomeContent::showHeaderBanner(const BannerPicture& picture)
 {
     if (!GifResim1)
         return;
+    // The same animation again keeps running as it is.
+    if (!picture.gif.isEmpty() && picture.gif == GifResim1->gifBytes())
+        return;
     GifResim1->setAnimate(false);
     if (!picture.gif.isEmpty())
         GifResim1->loadGif(picture.gif);
@@ -200,7 +204,9 @@ void HomeContent::removeTopBanner()
 
 void HomeContent::showTopBanner(const BannerPicture& picture)
 {
-    if (!RxGIFAnimator2 || !RxGIFAnimator2->loadGif(picture.gif))
+    if (!RxGIFAnimator2)
+        return;
+    if (picture.gif != RxGIFAnimator2->gifBytes() && !RxGIFAnimator2->loadGif(picture.gif))
         return;
     RxGIFAnimator2->setFixedHeight(RxGIFAnimator2->pictureSize().height());
     RxGIFAnimator2->setAnimate(true);
@@ -217,11 +223,15 @@ void HomeContent::showBottomBanner(const BannerPicture& picture)
 {
     if (!Image3 || !RealTimeMarquee1 || !Panel5)
         return;
-    Image3->setPixmap(QPixmap::fromImage(picture.still));
+    // The same banner again keeps scrolling where it is.
+    if (picture.still != m_bottomBanner) {
+        m_bottomBanner = picture.still;
+        Image3->setPixmap(QPixmap::fromImage(picture.still));
+        RealTimeMarquee1->invalidateItems();
+    }
     const int height = picture.still.height();
     RealTimeMarquee1->setFixedHeight(height);
     RealTimeMarquee1->setVisible(true);
-    RealTimeMarquee1->invalidateItems();
     RealTimeMarquee1->start();
     Panel5->setFixedHeight(height + kTextLineHeight);
 }
@@ -249,7 +259,6 @@ void HomeContent::setTabCaption(const char* pageName, const QString& caption)
     if (!tabs)
         return;
     QWidget* page = tabs->findChild<QWidget*>(QString::fromLatin1(pageName));
-    const int index = page ? tabs->indexOf(page) : -1;
-    if (index >= 0)
-        tabs->setTabText(index, caption);
+    if (page)
+        SetTabCaption(tabs, tabs->indexOf(page), caption);
 }

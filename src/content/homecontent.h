@@ -2,6 +2,7 @@
 
 #include "frame/screencontext.h"
 
+#include <QImage>
 #include <QObject>
 #include <QPixmap>
 #include <QPointer>
@@ -109,6 +110,7 @@ private:
     QPointer<Marquee> kayanyazi;
     QPointer<Marquee> RealTimeMarquee1;
     QPointer<QLabel> Image3;
+    QImage m_bottomBanner; // what Image3 holds, for comparing
 
     // Outlives us while a worker still counts advertisements.
     std::shared_ptr<std::atomic<int>> _acilisadet;

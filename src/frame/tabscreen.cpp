@@ -1,5 +1,7 @@
 #include "frame/tabscreen.h"
 
+#include "platform/widgets/pagecontrol.h"
+
 #include <QLineEdit>
 #include <QTabWidget>
 
@@ -59,9 +61,8 @@ QString TabScreen::caption() const
 
 void TabScreen::setCaption(const QString& caption)
 {
-    const int index = m_context.tabs ? m_context.tabs->indexOf(m_page) : -1;
-    if (index >= 0)
-        m_context.tabs->setTabText(index, caption);
+    if (m_context.tabs)
+        SetTabCaption(m_context.tabs, m_context.tabs->indexOf(m_page), caption);
 }
 
 void TabScreen::setCountCaption(int count)

@@ -31,6 +31,8 @@ public:
     void clear();
 
     bool hasPicture() const;
+    // The bytes of the GIF shown; empty for a still picture or none.
+    const QByteArray& gifBytes() const { return m_bytes; }
     bool isAnimation() const { return m_movie != nullptr; }
     QSize pictureSize() const;
     int frameCount() const;

@@ -29,6 +29,10 @@ void Marquee::addItem(const QString& text, ItemStyle style)
 
 void Marquee::clear()
 {
+    m_drawnTexts.clear();
+    for (const Item& item : m_items)
+        if (item.style == ItemStyle::Html && !item.picture.isNull())
+            m_drawnTexts.insert(item.text, item.picture);
     m_items.clear();
     m_offset = 0;
     m_rendered = false;
@@ -53,6 +57,9 @@ void Marquee::stop()
 
 void Marquee::invalidateItems()
 {
+    m_drawnTexts.clear();
+    for (Item& item : m_items)
+        item.picture = QPixmap();
     m_rendered = false;
     update();
 }
@@ -79,9 +86,14 @@ void Marquee::renderItems()
 {
     for (int i = 0; i < m_items.size(); ++i) {
         Item& item = m_items[i];
+        if (!item.picture.isNull())
+            continue;
         if (item.style == ItemStyle::OwnerDrawn) {
-            item.picture = QPixmap();
             emit drawItem(i, &item.picture);
+            continue;
+        }
+        if (const auto drawn = m_drawnTexts.constFind(item.text); drawn != m_drawnTexts.constEnd()) {
+            item.picture = *drawn;
             continue;
         }
         QTextDocument document;
@@ -136,6 +148,6 @@ void Marquee::changeEvent(QEvent* event)
     // Text items are drawn in the control's font and colours.
     if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange
         || event->type() == QEvent::StyleChange)
-        m_rendered = false;
+        invalidateItems();
     QWidget::changeEvent(event);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QPixmap>
 #include <QTimer>
@@ -58,6 +59,9 @@ private:
     int lineWidth() const;
 
     QList<Item> m_items;
+    // Pictures of the text items removed last, kept for the same texts
+    // coming again (a reload of the same line draws nothing anew).
+    QHash<QString, QPixmap> m_drawnTexts;
     QTimer m_timer;
     int m_spacing = 5;
     int m_offset = 0;

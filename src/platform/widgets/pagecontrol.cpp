@@ -20,3 +20,13 @@ void PageControl::resizeEvent(QResizeEvent* event)
     tabBar()->updateGeometry();
     QTabWidget::resizeEvent(event);
 }
+
+void SetTabCaption(QTabWidget* tabs, int index, const QString& caption)
+{
+    if (!tabs || index < 0 || index >= tabs->count() || tabs->tabText(index) == caption)
+        return;
+    if (qobject_cast<PageControl*>(tabs))
+        tabs->tabBar()->setTabText(index, caption);
+    else
+        tabs->setTabText(index, caption);
+}

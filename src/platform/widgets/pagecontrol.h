@@ -16,3 +16,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
 };
+
+// Writes a tab's caption when it is a new one. On a page control only its
+// tab bar is drawn again: its tabs keep their size whatever the caption, so
+// the pages need no new layout (a plain tab widget lays itself out anew).
+void SetTabCaption(QTabWidget* tabs, int index, const QString& caption);
