@@ -9,6 +9,8 @@
 
 #include <QRegularExpression>
 
+#include <optional>
+
 namespace appserver {
 namespace {
 
@@ -60,7 +62,8 @@ int orderStateOfButton(int n)
     }
 }
 
-TMobilCariBilgisi customerRecord(Connection& db, int carino, const QString& machineId)
+// The customer's record; none when the number (or, for 0, the machine) names no customer.
+std::optional<TMobilCariBilgisi> customerRecord(Connection& db, int carino, const QString& machineId)
 {
     TMobilCariBilgisi r;
     r.setBILGISAYARID(machineId);
@@ -79,7 +82,7 @@ TMobilCariBilgisi customerRecord(Connection& db, int carino, const QString& mach
         "LEFT JOIN kullanici u ON u.CARINO = c.CARINO WHERE c.CARINO = ? LIMIT 1",
         {no});
     if (rows.empty())
-        return r;
+        return std::nullopt;
     const QVariantList& v = rows.front();
     r.setSEHIR(v[0].toString());
     r.setFAX1(v[1].toString());
@@ -170,7 +173,8 @@ void RegisterCustomerMethods(HandlerTable& t)
         return Answer{QJsonValue(r.toJson())};
     };
     t["MobilCariBilgisiGetir"] = [](CallContext& c) {
-        return Answer{QJsonValue(customerRecord(c.db, c.args.int32(0), c.args.text(1)).toJson())};
+        const auto record = customerRecord(c.db, c.args.int32(0), c.args.text(1));
+        return Answer{record ? QJsonValue(record->toJson()) : QJsonValue(QJsonValue::Null)};
     };
 }
 

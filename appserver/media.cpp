@@ -98,4 +98,77 @@ QByteArray SimplePdf(const QString& title, const QStringList& lines)
     return bytes;
 }
 
+QByteArray ReportPdf(const ReportDocument& report)
+{
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buf);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setResolution(72);
+    pdf.setTitle(report.title);
+    pdf.setCreator(QStringLiteral("Velkora"));
+    QPainter p(&pdf);
+    const int left = 36, width = 595 - 2 * left, bottom = 842 - 48, rowHeight = 16;
+    QFont title(QStringLiteral("DejaVu Sans"));
+    title.setPixelSize(18);
+    title.setBold(true);
+    QFont text(QStringLiteral("DejaVu Sans"));
+    text.setPixelSize(10);
+    QFont bold = text;
+    bold.setBold(true);
+
+    // The first column takes what the others leave.
+    const int others = std::max<int>(0, int(report.columns.size()) - 1);
+    const int narrow = others > 0 ? std::min(90, width / (others + 2)) : 0;
+    const int first = width - narrow * others;
+    auto drawRow = [&](int y, const QStringList& cells) {
+        int x = left;
+        for (int i = 0; i < cells.size() && i < report.columns.size(); ++i) {
+            const int w = i == 0 ? first : narrow;
+            p.drawText(QRect(x + 2, y, w - 4, rowHeight), (i == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter,
+                       cells[i]);
+            x += w;
+        }
+    };
+    auto drawHeader = [&](int y) {
+        p.setFont(bold);
+        p.fillRect(QRect(left, y, width, rowHeight), QColor(192, 38, 45));
+        p.setPen(Qt::white);
+        drawRow(y, report.columns);
+        p.setPen(Qt::black);
+        p.setFont(text);
+        return y + rowHeight + 2;
+    };
+
+    p.setFont(title);
+    p.drawText(left, 56, report.title);
+    p.setFont(text);
+    int y = 72;
+    for (const QString& line : report.heading) {
+        p.drawText(QRect(left, y, width, rowHeight), Qt::AlignLeft | Qt::AlignVCenter, line);
+        y += rowHeight;
+    }
+    y = drawHeader(y + 8);
+    for (const QStringList& row : report.rows) {
+        if (y + rowHeight > bottom) {
+            pdf.newPage();
+            y = drawHeader(48);
+        }
+        drawRow(y, row);
+        y += rowHeight;
+    }
+    if (!report.total.isEmpty()) {
+        if (y + rowHeight + 4 > bottom) {
+            pdf.newPage();
+            y = drawHeader(48);
+        }
+        p.drawLine(left, y + 1, left + width, y + 1);
+        p.setFont(bold);
+        drawRow(y + 3, report.total);
+    }
+    p.end();
+    return bytes;
+}
+
 } // namespace appserver::media

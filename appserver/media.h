@@ -20,4 +20,16 @@ QByteArray CaptionBmp(const QString& caption, int width, int height, QColor back
 // A one-page A4 PDF (QPdfWriter) with a title and the given lines.
 QByteArray SimplePdf(const QString& title, const QStringList& lines);
 
+// A report as an A4 PDF: a title, lines about whom and which period it is,
+// then a table (columns after the first right-aligned), continued on further
+// pages as needed, with a total row at the end when one is given.
+struct ReportDocument {
+    QString title;
+    QStringList heading;
+    QStringList columns;
+    QList<QStringList> rows;
+    QStringList total;
+};
+QByteArray ReportPdf(const ReportDocument& report);
+
 } // namespace appserver::media

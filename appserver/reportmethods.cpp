@@ -6,7 +6,12 @@
 
 #include "server/baglantiu.h"
 
+#include "platform/format/formatfloat.h"
+
 #include <QDate>
+#include <QLocale>
+
+#include <optional>
 
 namespace appserver {
 namespace {
@@ -31,6 +36,122 @@ QString scope(const TSonucBilgisi& b, QVariantList& params)
 }
 
 const QString kLineNet = "ROUND2(NETAFTER(x.FIYAT * x.MIKTAR, x.IND1, x.IND2, x.IND3, x.IND4))";
+
+QString money(double v)
+{
+    return FormatFloat(kMoneyFormat, v, QLocale(QLocale::Turkish, QLocale::Turkey));
+}
+
+QString shown(const QString& isoDate)
+{
+    return QDate::fromString(isoDate, Qt::ISODate).toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+// Code 6 for a customer: who they are and where their account stands on the date.
+std::optional<QByteArray> customerSummary(Connection& db, int carino, const QString& day)
+{
+    const auto found = db.query("SELECT c.CARIKOD, c.CARIADI, COALESCE(c.ADRES1, ''), COALESCE(c.ILCE, ''), "
+                                "COALESCE(c.IL, ''), COALESCE(st.ADI, '') FROM cari c "
+                                "LEFT JOIN satici st ON st.SATICINO = c.SATICINO WHERE c.CARINO = ?",
+                                {carino});
+    if (found.empty())
+        return std::nullopt;
+    const QVariantList& who = found.front();
+    media::ReportDocument report;
+    report.title = QStringLiteral("Cari Özeti");
+    report.heading = {who[1].toString() + " (" + who[0].toString() + ")",
+                      who[2].toString() + " " + who[3].toString() + " / " + who[4].toString(),
+                      "Temsilci: " + who[5].toString(), "Tarih: " + shown(day)};
+    report.columns = {"Açıklama", "Tarih", "Evrak", "Borç", "Alacak", "Bakiye"};
+    double balance = 0, debit = 0, credit = 0;
+    for (const auto& r : db.query("SELECT TURADI, TARIH, EVRAK, BORC, ALACAK FROM hareket "
+                                  "WHERE CARINO = ? AND TARIH <= ? ORDER BY TARIH, IDNO",
+                                  {carino, day})) {
+        debit += r[3].toDouble();
+        credit += r[4].toDouble();
+        balance += r[3].toDouble() - r[4].toDouble();
+        report.rows << QStringList{r[0].toString(), shown(r[1].toString()), r[2].toString(), money(r[3].toDouble()),
+                                   money(r[4].toDouble()), money(balance)};
+    }
+    report.total = {"Toplam", "", "", money(debit), money(credit), money(balance)};
+    return media::ReportPdf(report);
+}
+
+// Code 7: what the customer bought and paid month by month in the period.
+std::optional<QByteArray> purchaseSalesTable(Connection& db, int carino, const QString& saticiAdi, const QString& from,
+                                             const QString& to)
+{
+    const QString name = db.scalar("SELECT CARIADI FROM cari WHERE CARINO = ?", {carino}).toString();
+    if (name.isEmpty())
+        return std::nullopt;
+    media::ReportDocument report;
+    report.title = QStringLiteral("Cari Alış Satış Tablosu");
+    report.heading = {name, "Temsilci: " + saticiAdi, "Dönem: " + shown(from) + " - " + shown(to)};
+    report.columns = {"Ay", "Satış", "Tahsilat", "Fark"};
+    double sold = 0, paid = 0;
+    for (const auto& r : db.query("SELECT substr(TARIH, 1, 7), SUM(BORC), SUM(ALACAK) FROM hareket "
+                                  "WHERE CARINO = ? AND TARIH BETWEEN ? AND ? GROUP BY 1 ORDER BY 1",
+                                  {carino, from, to})) {
+        sold += r[1].toDouble();
+        paid += r[2].toDouble();
+        const QDate month = QDate::fromString(r[0].toString() + "-01", Qt::ISODate);
+        report.rows << QStringList{QLocale(QLocale::Turkish, QLocale::Turkey).toString(month, "MMMM yyyy"),
+                                   money(r[1].toDouble()), money(r[2].toDouble()),
+                                   money(r[1].toDouble() - r[2].toDouble())};
+    }
+    report.total = {"Toplam", money(sold), money(paid), money(sold - paid)};
+    return media::ReportPdf(report);
+}
+
+// Code 6 without a customer: what every customer (of the salesperson named,
+// or all for ".") owes, by when it falls due.
+QByteArray receivablesByDueDate(Connection& db, const QString& saticiAdi, const QString& day)
+{
+    media::ReportDocument report;
+    report.title = QStringLiteral("Cari Toplu Alacak Vadeleri");
+    report.heading = {saticiAdi == "." ? QStringLiteral("Tüm cariler") : "Temsilci: " + saticiAdi,
+                      "Tarih: " + shown(day)};
+    report.columns = {"Cari", "Vadesi Geçen", "30 Gün İçinde", "Sonrası", "Bakiye"};
+    const QString in30 = QDate::fromString(day, Qt::ISODate).addDays(30).toString(Qt::ISODate);
+    QVariantList params{day, day, in30, in30};
+    QString where = "1";
+    if (saticiAdi != ".") {
+        where = "st.ADI = ?";
+        params << saticiAdi;
+    }
+    double totals[4] = {0, 0, 0, 0};
+    for (const auto& r : db.query(
+             "SELECT c.CARIADI, "
+             "SUM(CASE WHEN h.VADETARIHI < ? THEN h.BORC - h.ALACAK ELSE 0 END), "
+             "SUM(CASE WHEN h.VADETARIHI >= ? AND h.VADETARIHI < ? THEN h.BORC - h.ALACAK ELSE 0 END), "
+             "SUM(CASE WHEN h.VADETARIHI >= ? THEN h.BORC - h.ALACAK ELSE 0 END), SUM(h.BORC - h.ALACAK) "
+             "FROM hareket h JOIN cari c ON c.CARINO = h.CARINO LEFT JOIN satici st ON st.SATICINO = c.SATICINO "
+             "WHERE " + where + " GROUP BY c.CARINO HAVING SUM(h.BORC - h.ALACAK) > 0.005 ORDER BY c.CARIADI",
+             params)) {
+        QStringList row{r[0].toString()};
+        for (int i = 0; i < 4; ++i) {
+            totals[i] += r[i + 1].toDouble();
+            row << money(r[i + 1].toDouble());
+        }
+        report.rows << row;
+    }
+    report.total = {"Toplam", money(totals[0]), money(totals[1]), money(totals[2]), money(totals[3])};
+    return media::ReportPdf(report);
+}
+
+std::optional<QByteArray> reportPdf(Connection& db, int raporno, int carino, const QString& saticiAdi,
+                                    const QString& from, const QString& to)
+{
+    switch (raporno) {
+    case 6:
+        return carino == 0 ? std::optional<QByteArray>(receivablesByDueDate(db, saticiAdi, from))
+                           : customerSummary(db, carino, from);
+    case 7:
+        return purchaseSalesTable(db, carino, saticiAdi, from, to);
+    default:
+        return std::nullopt;
+    }
+}
 
 } // namespace
 
@@ -68,23 +189,15 @@ void RegisterReportMethods(HandlerTable& t)
             "WHERE o.TARIH BETWEEN ? AND ? AND " + where + " GROUP BY s.STOKNO ORDER BY MIKTAR DESC LIMIT 500";
         return Answer{QueryTableAnswer(c.db, sql, params)};
     };
-    // A PDF of the customer's orders in the period, drawn on request.
+    // The customer reports as PDF documents, drawn on request; an unknown
+    // code answers no document (size 0).
     t["RaporGetir"] = [](CallContext& c) {
         const auto& a = c.args;
-        const QString from = dateOf(a.number(5)), to = dateOf(a.number(6));
-        const QString name = c.db.scalar("SELECT ADI FROM rapor WHERE RAPORNO = ?", {a.int32(0)}).toString();
-        if (name.isEmpty())
+        const std::optional<QByteArray> pdf =
+            reportPdf(c.db, a.int32(0), a.int32(3), a.text(4), dateOf(a.number(5)), dateOf(a.number(6)));
+        if (!pdf)
             return Answer{QJsonValue(0), QJsonValue(QString())};
-        QStringList lines{"Cari No: " + QString::number(a.int32(3)), "Temsilci: " + a.text(4),
-                          "Dönem: " + from + " - " + to, ""};
-        for (const auto& r : c.db.query("SELECT o.IDNO, o.TARIH, COUNT(x.SIRANO), COALESCE(SUM(" + kLineNet + "), 0.0) "
-                                        "FROM siparis o LEFT JOIN siparissatir x ON x.IDNO = o.IDNO "
-                                        "WHERE o.CARINO = ? AND o.TARIH BETWEEN ? AND ? GROUP BY o.IDNO ORDER BY o.TARIH",
-                                        {a.int32(3), from, to}))
-            lines << QString("Sipariş %1  %2  %3 kalem  %4 TL")
-                         .arg(r[0].toString(), r[1].toString(), r[2].toString(), QString::number(r[3].toDouble(), 'f', 2));
-        const QByteArray pdf = media::SimplePdf(name, lines);
-        return Answer{QJsonValue(qint64(pdf.size())), QJsonValue(QString::fromLatin1(pdf.toBase64()))};
+        return Answer{QJsonValue(qint64(pdf->size())), QJsonValue(QString::fromLatin1(pdf->toBase64()))};
     };
 }
 

@@ -5,6 +5,7 @@
 #include "app/visualstyle.h"
 #include "frame/messagenotices.h"
 #include "platform/format/formatfloat.h"
+#include "platform/widgets/webguncelle.h"
 #include "server/deployment.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@ int RunClient(int argc, char** argv,
     if (const std::optional<int> exitCode = HandleCommandLine(arguments))
         return *exitCode;
 
+    WebBrowser::prepareApplication();
     QApplication app(argc, argv);
     // Numbers follow the user's locale unless an option or the environment names one.
     if (const QString locale = Deployment().locale; !locale.isEmpty())

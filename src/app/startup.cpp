@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QMessageBox>
+#include <QUrl>
 
 namespace {
 
@@ -45,7 +46,7 @@ void TForm1::FormCreate()
 
     m_session.ConfigureConnection();
     const DeploymentValues& deployment = m_session.deployment();
-    WebSiteMenuItem->setText(deployment.webSite);
+    WebSiteMenuItem->setText(QUrl(deployment.distributorSite).host());
 
     if (!RunLoginAndApplyUserType())
         return;

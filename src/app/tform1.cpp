@@ -18,8 +18,12 @@
 #include "history/previousorderstab.h"
 #include "history/statementtab.h"
 #include "history/tumsiparislerU.h"
+#include "requests/kullanicikayitu.h"
+#include "requests/mailformu.h"
+#include "sales/raporformu.h"
 #include "platform/dsclient/callbackchannel.h"
 #include "platform/os/processend.h"
+#include "platform/os/shellopen.h"
 #include "platform/widgets/busypicture.h"
 #include "platform/widgets/gifresim.h"
 #include "platform/widgets/marquee.h"
@@ -38,6 +42,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -281,16 +286,17 @@ QWidget* TForm1::BuildBottomPanel()
 void TForm1::BuildGeneralMenu()
 {
     Genelmenu = new NamedMenu(QStringLiteral("Genelmenu"), this);
-    Genelmenu->addEntry(QStringLiteral("MailMenuItem"), QStringLiteral("Mail Gönder"));
+    Genelmenu->addEntry(QStringLiteral("M1"), QStringLiteral("Mail Gönder"), [this] { M1Click(); });
     Genelmenu->addSeparator();
-    Genelmenu->addEntry(QStringLiteral("SifreMenuItem"), QStringLiteral("Şifre Değiştirme İsteği"));
+    Genelmenu->addEntry(QStringLiteral("N4"), QStringLiteral("Şifre Değiştirme İsteği"), [this] { N4Click(); });
     Genelmenu->addSeparator();
-    // Its caption becomes the distributor's web-site address at start-up.
-    WebSiteMenuItem = Genelmenu->addEntry(QStringLiteral("WebSiteMenuItem"), QString());
+    // Its caption becomes the host name of the distributor's web site at start-up.
+    WebSiteMenuItem = Genelmenu->addEntry(QStringLiteral("WebSiteMenuItem"), QString(),
+                                          [this] { WebSiteMenuItemClick(); });
     Genelmenu->addSeparator();
     Genelmenu->addEntry(QStringLiteral("G1"), QStringLiteral("Çıkış"), [this] { G1Click(); });
     Genelmenu->addSeparator();
-    R1 = Genelmenu->addEntry(QStringLiteral("R1"), QStringLiteral("Raporlar"));
+    R1 = Genelmenu->addEntry(QStringLiteral("R1"), QStringLiteral("Raporlar"), [this] { R1Click(); });
     R1->setVisible(false);
     Genelmenubutton->setMenu(Genelmenu);
 }
@@ -346,6 +352,36 @@ bool TForm1::FormCloseQuery()
 void TForm1::G1Click()
 {
     close();
+}
+
+void TForm1::M1Click()
+{
+    Tmailform window(m_session, this);
+    window.exec();
+}
+
+void TForm1::N4Click()
+{
+    OpenPasswordChangeRequest();
+}
+
+void TForm1::OpenPasswordChangeRequest()
+{
+    Tkullanicikayit window(m_session, this);
+    window.exec();
+}
+
+void TForm1::R1Click()
+{
+    Traporform window(m_session, this);
+    window.exec();
+}
+
+void TForm1::WebSiteMenuItemClick()
+{
+    shellopen::OpenUrl(QUrl(m_session.deployment().distributorSite));
+    araedit->selectAll();
+    araedit->setFocus();
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

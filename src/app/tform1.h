@@ -52,6 +52,13 @@ public:
     bool FormCloseQuery();
     // "Çıkış" in the general menu: asks the window to close.
     void G1Click();
+    // The other entries of the general menu: "Mail Gönder", "Şifre Değiştirme
+    // İsteği", "Raporlar" (salespersons) and the distributor's web site.
+    void M1Click();
+    void N4Click();
+    void OpenPasswordChangeRequest();
+    void R1Click();
+    void WebSiteMenuItemClick();
 
     // The start-up sequence (startup.cpp): login, user-type rules, home content,
     // server notifications. Runs once, before the window is first shown; when

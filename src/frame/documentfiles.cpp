@@ -2,6 +2,8 @@
 
 #include "platform/os/folders.h"
 #include "platform/os/shellopen.h"
+#include "server/callframe.h"
+#include "server/reconnect.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,4 +25,24 @@ QString SaveReceivedDocument(const QString& fileName, const QByteArray& stream, 
 bool OpenDocument(const QString& path)
 {
     return shellopen::OpenFile(path);
+}
+
+QString FetchDocument(dsclient::DSConnection& connection, const QString& fileName, const DocumentCall& call)
+{
+    SaveReceivedDocument(fileName, {}, 0); // an earlier document goes first
+    QByteArray stream;
+    qint64 announced = 0;
+    try {
+        if (!CallOnWindowConnection(connection, WindowOpen::Plain,
+                                    [&](TServerMethods1Client& proxy) { stream = call(proxy, announced); })) {
+            ShowConnectionFailureMessage();
+            return {};
+        }
+    } catch (const std::exception&) {
+        return {}; // a broken transfer leaves no file and says nothing
+    }
+    const QString saved = SaveReceivedDocument(fileName, stream, announced);
+    if (!saved.isEmpty() && QFile::exists(saved))
+        OpenDocument(saved);
+    return saved;
 }

@@ -3,6 +3,13 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
+class TServerMethods1Client;
+namespace dsclient {
+class DSConnection;
+}
+
 // A document the server sends as a stream of an announced length (a payment
 // receipt, a report), saved in the user's Documents folder under `fileName`.
 // An earlier file of that name is removed first; the new one is written to a
@@ -14,3 +21,12 @@ QString SaveReceivedDocument(const QString& fileName, const QByteArray& stream, 
 
 // Opens a saved document with the desktop's handler for its kind.
 bool OpenDocument(const QString& path);
+
+// Fetches a document through `call` (which answers the stream and sets the
+// announced length) on the connection opened plainly, saves it as
+// SaveReceivedDocument does and opens it. An earlier file of the name goes
+// first. A connection that cannot be opened shows the connection message; a
+// transfer that breaks or falls short leaves no file and says nothing.
+// Returns the saved path, empty when nothing was saved.
+using DocumentCall = std::function<QByteArray(TServerMethods1Client& proxy, qint64& announced)>;
+QString FetchDocument(dsclient::DSConnection& connection, const QString& fileName, const DocumentCall& call);

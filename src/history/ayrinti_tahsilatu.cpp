@@ -6,10 +6,8 @@
 #include "platform/grid/gridstyle.h"
 #include "server/callframe.h"
 #include "server/proxim.h"
-#include "server/reconnect.h"
 #include "server/session.h"
 
-#include <QFile>
 #include <QPushButton>
 
 namespace {
@@ -71,23 +69,8 @@ void Tayrinti_tahsilat::EnIyile()
 
 void Tayrinti_tahsilat::belgeyazClick()
 {
-    const QString name = QStringLiteral("sanalposodeme%1.pdf").arg(m_sirano);
-    SaveReceivedDocument(name, {}, 0); // an earlier receipt goes first
-    QByteArray stream;
-    qint64 length = 0;
-    try {
-        if (!CallOnWindowConnection(session().bagc(), WindowOpen::Plain, [&](TServerMethods1Client& proxy) {
-                stream = proxy.SAnalPosPdfVer(m_sirano, length);
-            })) {
-            ShowConnectionFailureMessage();
-            return;
-        }
-    } catch (const std::exception&) {
-        return; // a broken transfer leaves no file and says nothing
-    }
-    const QString saved = SaveReceivedDocument(name, stream, length);
-    if (!saved.isEmpty() && QFile::exists(saved))
-        OpenDocument(saved);
+    FetchDocument(session().bagc(), QStringLiteral("sanalposodeme%1.pdf").arg(m_sirano),
+                  [this](TServerMethods1Client& proxy, qint64& length) { return proxy.SAnalPosPdfVer(m_sirano, length); });
 }
 
 void ShowCollectionDetail(Session& session, QWidget* parent, int idno)

@@ -1,5 +1,7 @@
 #include "login/utils.h"
 
+#include "platform/widgets/webguncelle.h"
+
 #include "platform/os/folders.h"
 #include "server/deployment.h"
 
@@ -119,9 +121,5 @@ QString FindChromePath()
 
 int GetInternetExplorerVersion()
 {
-#ifdef VELKORA_WITH_WEBENGINE
-    return 11;
-#else
-    return 0;
-#endif
+    return WebBrowser::isEmbedded() ? 11 : 0;
 }

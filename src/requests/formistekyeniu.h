@@ -3,14 +3,13 @@
 #include <QDialog>
 #include <QString>
 
-class QLabel;
 class QPushButton;
-class QWidget;
+class WebBrowser;
 
 // The request-form window: a web page of the distributor (the registration
-// request) shown in the embedded browser `sitem` when the client is built
-// with one; otherwise the page is opened in the system browser and the window
-// shows a short text with the address. "Kapat" closes the window (Rejected).
+// request) in the browser control `sitem` (inside the window with the
+// embedded browser, otherwise in the system's browser with the address shown).
+// "Kapat" closes the window (Rejected).
 //
 // Opener: construct, setWindowTitle(...), Navigate(address), exec().
 class Tformistekyeni : public QDialog {
@@ -22,15 +21,10 @@ public:
     // Shows the page (embedded), or hands it to the system browser; the address
     // is taken as written (blanks in the query are encoded on the way out).
     void Navigate(const QString& address);
-    QString address() const { return m_address; }
+    QString address() const;
 
     void Button1Click();
 
-    // Controls. `sitem` is the embedded browser, or the text standing in for it.
-    QWidget* sitem = nullptr;
-    QLabel* adres = nullptr;
+    WebBrowser* sitem = nullptr;
     QPushButton* Button1 = nullptr;
-
-private:
-    QString m_address;
 };

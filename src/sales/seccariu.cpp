@@ -10,6 +10,7 @@
 #include "platform/widgets/namedmenu.h"
 #include "platform/widgets/uppercasevalidator.h"
 #include "sales/customergrid.h"
+#include "sales/customerreports.h"
 #include "server/callframe.h"
 #include "server/proxim.h"
 #include "server/session.h"
@@ -128,15 +129,14 @@ void Tseccari::buildLayout()
             &Tseccari::cxGrid1DBTableView1FocusedRecordChanged);
     connect(cxGrid1DBTableView1, &DataGrid::rowDoubleClicked, this, &Tseccari::cxGrid1DBTableView1DblClick);
 
-    // The reports come with their own screen.
     gridMenu = new NamedMenu(QStringLiteral("gridMenu"), this);
     gridMenu->addEntry(QStringLiteral("B1"), QStringLiteral("Bakiyelerini Göster"), [this] { B1Click(); });
     gridMenu->addSeparator();
-    gridMenu->addEntry(QStringLiteral("C1"), QStringLiteral("Cari Özeti Göster"))->setEnabled(false);
-    gridMenu->addEntry(QStringLiteral("CariAlSatTablosuSatcl1"), QStringLiteral("Cari Alış Satış Tablosu (Satıcılı)"))
-        ->setEnabled(false);
-    gridMenu->addEntry(QStringLiteral("CariTopluAlacakVadeleri1"), QStringLiteral("Cari Toplu Alacak Vadeleri"))
-        ->setEnabled(false);
+    gridMenu->addEntry(QStringLiteral("C1"), QStringLiteral("Cari Özeti Göster"), [this] { C1Click(); });
+    gridMenu->addEntry(QStringLiteral("CariAlSatTablosuSatcl1"), QStringLiteral("Cari Alış Satış Tablosu (Satıcılı)"),
+                       [this] { CariAlSatTablosuSatcl1Click(); });
+    gridMenu->addEntry(QStringLiteral("CariTopluAlacakVadeleri1"), QStringLiteral("Cari Toplu Alacak Vadeleri"),
+                       [this] { CariTopluAlacakVadeleri1Click(); });
     gridMenu->attachAsContextMenu(cxGrid1DBTableView1->view());
 
     cariBilgileri = new QGroupBox(QStringLiteral("Cari Bilgileri"), this);
@@ -394,9 +394,37 @@ void Tseccari::Button2Click()
     processend::EndProcessNow(0);
 }
 
-void Tseccari::C1Click() {}
-void Tseccari::CariAlSatTablosuSatcl1Click() {}
-void Tseccari::CariTopluAlacakVadeleri1Click() {}
+int Tseccari::focusedCustomerNumber() const
+{
+    const std::optional<QVariant> carino = focusedValue("CARINO");
+    return carino && carino->isValid() ? carino->toInt() : 0;
+}
+
+void Tseccari::C1Click()
+{
+    const int carino = focusedCustomerNumber();
+    if (carino <= 0)
+        return;
+    if (const auto dates = AskReportDates(this, true))
+        FetchPdfReport(m_session, {6, carino, focusedText("SATICISI"), dates->first, dates->second});
+}
+
+void Tseccari::CariAlSatTablosuSatcl1Click()
+{
+    if (focusedCustomerNumber() <= 0)
+        return;
+    // The login record's customer, not the row's.
+    if (const auto dates = AskReportDates(this, false))
+        FetchPdfReport(m_session, {7, m_session.sbilgi().CARINO(), focusedText("SATICISI"), dates->first, dates->second});
+}
+
+void Tseccari::CariTopluAlacakVadeleri1Click()
+{
+    const TSonucBilgisi& sbilgi = m_session.sbilgi();
+    const QString saticiadi = sbilgi.MusteriTipi() == 1 ? sbilgi.ADI() : QStringLiteral(".");
+    if (const auto dates = AskReportDates(this, true))
+        FetchPdfReport(m_session, {6, 0, saticiadi, dates->first, dates->second});
+}
 void Tseccari::B1Click()
 {
     const std::optional<QVariant> carino = focusedValue("CARINO");

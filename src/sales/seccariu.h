@@ -60,8 +60,8 @@ public:
     void Button1Click();
     void cxGrid1DBTableView1DblClick();
     void Button2Click();
-    // The customer reports; their screen comes with the reports, until then
-    // they do nothing.
+    // The customer reports as PDF documents (the date dialog first); the first
+    // two need a focused customer.
     void C1Click();
     void CariAlSatTablosuSatcl1Click();
     void CariTopluAlacakVadeleri1Click();
@@ -87,6 +87,7 @@ private:
     void showCustomers(DataTable table);
     bool callServer(const std::function<void(TServerMethods1Client&)>& call);
     bool hasFocusedCustomer() const;
+    int focusedCustomerNumber() const; // 0 without one
     std::optional<QVariant> focusedValue(const char* field) const;
     void focusSearchBox();
     void ChooseCustomer();

@@ -41,6 +41,8 @@ bool apply(const QString& name, const QString& value, DeploymentValues& values)
         return parseWebAddress(value, values.webSite);
     if (name == QLatin1String("maker"))
         return parseWebAddress(value, values.makerWebServer);
+    if (name == QLatin1String("site"))
+        return parseWebAddress(value, values.distributorSite);
     if (name == QLatin1String("locale")) {
         values.locale = value.trimmed();
         return true;
@@ -48,8 +50,8 @@ bool apply(const QString& name, const QString& value, DeploymentValues& values)
     return true;
 }
 
-const QStringList optionNames = {QStringLiteral("server"), QStringLiteral("web"), QStringLiteral("maker"),
-                                 QStringLiteral("locale")};
+const QStringList optionNames = {QStringLiteral("server"), QStringLiteral("web"), QStringLiteral("site"),
+                                 QStringLiteral("maker"), QStringLiteral("locale")};
 
 } // namespace
 

@@ -16,8 +16,12 @@ struct DeploymentValues {
     // answers with a keep-alive; the client polls again at once.
     int callbackPollIntervalMs = 30000;
 
-    // The distributor's web site (payment page, request forms, item pictures); ends in "/".
+    // The web host of the application server's domain (payment page, request
+    // forms, item pictures); ends in "/".
     QString webSite = QStringLiteral("https://www.velkora.com.tr/");
+    // The distributor's own web site on another domain, opened from the
+    // general menu; ends in "/".
+    QString distributorSite = QStringLiteral("http://www.velkoraparca.com/");
     // The program maker's web server (address echo, set-up download); ends in "/".
     QString makerWebServer = QStringLiteral("http://guncelleme.velkora.com.tr/");
 
@@ -47,9 +51,10 @@ inline constexpr int kProgramVersion = 1;
 // The values in use (mutable: start-up options and tests change them).
 DeploymentValues& Deployment();
 
-// Applies the environment (VELKORA_SERVER=HOST:PORT, VELKORA_WEB, VELKORA_MAKER,
-// VELKORA_LOCALE) and then the options in args (--server HOST:PORT, --web URL,
-// --maker URL, --locale NAME, also as --option=value); other arguments are left
+// Applies the environment (VELKORA_SERVER=HOST:PORT, VELKORA_WEB, VELKORA_SITE,
+// VELKORA_MAKER, VELKORA_LOCALE) and then the options in args (--server
+// HOST:PORT, --web URL, --site URL, --maker URL, --locale NAME, also as
+// --option=value); other arguments are left
 // to the caller. Web addresses get their closing "/". On a bad value nothing is
 // changed, false is returned and error says which value.
 bool applyOverrides(const QStringList& args, QString* error = nullptr);

@@ -136,7 +136,7 @@ TEST_F(ShellTest, GeneralMenuEntriesInOrderWithSeparators)
     QStringList entries;
     for (QAction* action : menu->actions())
         entries.append(action->isSeparator() ? QStringLiteral("-") : action->objectName());
-    EXPECT_EQ(entries, (QStringList{"MailMenuItem", "-", "SifreMenuItem", "-", "WebSiteMenuItem",
+    EXPECT_EQ(entries, (QStringList{"M1", "-", "N4", "-", "WebSiteMenuItem",
                                     "-", "G1", "-", "R1"}));
     EXPECT_EQ(menu->actions()[0]->text(), "Mail Gönder");
     EXPECT_EQ(menu->actions()[2]->text(), "Şifre Değiştirme İsteği");

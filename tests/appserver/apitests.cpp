@@ -230,6 +230,8 @@ TEST(AppServerCustomers, SalespersonsSeeTheirCustomersWithCounters)
     EXPECT_EQ(cari.CARINO(), 1);
     EXPECT_FALSE(cari.ADRES1().isEmpty());
     EXPECT_FALSE(cari.VERGINO().isEmpty());
+    // A machine that names no customer gets no record.
+    EXPECT_TRUE(call.result("MobilCariBilgisiGetir", {0, "BILINMEYEN"}).at(0).isNull());
     EXPECT_EQ(call.result("MailGonserCariNormal", QJsonArray{"M", "Konu", "F", "A1", "A2", "I", "S", "T", "F", "VD",
                                                                "VN", "Y", "K", "1234", "m@x", "ambar", "konu"})
                   .at(0)

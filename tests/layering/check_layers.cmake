@@ -18,6 +18,8 @@ set(kSubsystems login catalogue basket history sales content requests)
 set(kAllowed
   "basket>catalogue"   # the basket opens the add-to-basket dialog on its lines
   "sales>history"      # the customer window shows a customer's open balances
+  # The local helpers of login/utils: machine identity, folders, browser lookup.
+  "sales>login" "content>login" "requests>login"
 )
 set(kPlatformCore format os dataset dsclient picture)
 

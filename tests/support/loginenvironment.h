@@ -56,6 +56,7 @@ public:
         values.serverHost = QStringLiteral("127.0.0.1");
         values.serverPort = server.port();
         values.webSite = server.baseUrl();
+        values.distributorSite = server.baseUrl();
         values.makerWebServer = server.baseUrl();
         processend::SetHandler([this](int code) {
             ends.append(code);

@@ -1,12 +1,19 @@
 #include "frame/messagenotices.h"
+#include "platform/widgets/webguncelle.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The embedded browser's sandbox cannot start as root, as tests often run.
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    WebBrowser::prepareApplication();
     QApplication app(argc, argv);
     ShowFailuresInMessageBoxes();
     ::testing::InitGoogleTest(&argc, argv);

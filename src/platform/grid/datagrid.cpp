@@ -392,6 +392,12 @@ void DataGrid::setGroupColumn(int column)
     setGroupSummaries(m_groupSummaries);
 }
 
+void DataGrid::collapseAllGroups()
+{
+    m_grouping->collapseAll();
+    updateGroupSpans();
+}
+
 int DataGrid::groupColumn() const
 {
     return m_grouping->groupColumn();

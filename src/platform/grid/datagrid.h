@@ -102,6 +102,8 @@ public:
     void setGroupColumn(int column);
     int groupColumn() const;
     void setGroupSummaries(std::vector<FooterSummary> summaries);
+    // Every group shows as its title and footer rows only (a click on a title opens it).
+    void collapseAllGroups();
 
     // Header filters.
     QStringList filterValues(int column) const;

@@ -97,12 +97,13 @@ void GridGrouping::rebuildNow()
         for (const auto& [column, summary] : m_summaries)
             group.summaries.push_back(SummaryText(summary, *source, column, &group.rows));
         m_entries.push_back({GroupTitleRow, int(g), -1});
-        if (m_collapsed.contains(group.title))
-            continue;
-        for (int r : group.rows) {
-            m_entryOfSource[size_t(r)] = int(m_entries.size());
-            m_entries.push_back({DataRow, int(g), r});
+        if (!m_collapsed.contains(group.title)) {
+            for (int r : group.rows) {
+                m_entryOfSource[size_t(r)] = int(m_entries.size());
+                m_entries.push_back({DataRow, int(g), r});
+            }
         }
+        // The footer stays when its group is collapsed: it sums up what is hidden.
         m_entries.push_back({GroupFooterRow, int(g), -1});
     }
 }
@@ -119,6 +120,13 @@ void GridGrouping::toggleGroup(int titleRow)
     const QString title = m_groups[size_t(m_entries[size_t(titleRow)].group)].title;
     if (!m_collapsed.remove(title))
         m_collapsed.insert(title);
+    rebuild();
+}
+
+void GridGrouping::collapseAll()
+{
+    for (const Group& group : m_groups)
+        m_collapsed.insert(group.title);
     rebuild();
 }
 

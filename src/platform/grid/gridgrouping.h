@@ -11,7 +11,7 @@
 // (groups in ascending order of that value, rows in their order within), each
 // group led by a title row ("Caption : value") and closed by a footer row with
 // the group's summaries. Without a group column the rows pass through unchanged.
-// A collapsed group shows its title row only.
+// A collapsed group shows its title and footer rows only.
 class GridGrouping : public QAbstractProxyModel {
     Q_OBJECT
 public:
@@ -30,6 +30,8 @@ public:
     RowKind rowKind(int row) const;
     // Expands a collapsed group and collapses an expanded one, by its title row.
     void toggleGroup(int titleRow);
+    // Collapses every group there is now.
+    void collapseAll();
     int groupCount() const { return int(m_groups.size()); }
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;

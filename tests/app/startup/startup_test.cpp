@@ -6,7 +6,8 @@ TEST_F(StartupTest, DealerGetsTheDesignDefaultsTheHeaderAndTheChannel)
     ASSERT_TRUE(loginShown);
     EXPECT_TRUE(env.ends.isEmpty());
     EXPECT_EQ(form->windowTitle(), "Velkora B2B Programı");
-    EXPECT_EQ(testsupport::Named<QAction>(form.get(), "WebSiteMenuItem")->text(), env.server.baseUrl());
+    // The host of the distributor's own site (the test points it at the server).
+    EXPECT_EQ(testsupport::Named<QAction>(form.get(), "WebSiteMenuItem")->text(), "127.0.0.1");
     EXPECT_EQ(form->session().bagc().hostName(), "127.0.0.1");
     EXPECT_EQ(form->session().bagc().port(), QString::number(env.server.port()));
     EXPECT_EQ(form->session().sbilgi().BILGISAYARID(), LoginEnvironment::kMachineId);

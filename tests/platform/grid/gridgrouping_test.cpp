@@ -33,12 +33,22 @@ TEST_F(GroupingTest, GroupsWithTitleAndFooterRowsAndCollapse)
     EXPECT_EQ(grid->view()->columnSpan(3, col("BARKOD")), grid->view()->model()->columnCount() - col("BARKOD"));
     EXPECT_EQ(grid->footerText(col("BARKOD")), "4"); // the grid footer counts data rows only
 
-    // A click on a title row collapses its group and a second one expands it again.
+    // A click on a title row collapses its group (its footer stays) and a
+    // second one expands it again.
     const QRect title = grid->view()->visualRect(shown->index(3, col("BARKOD")));
     QTest::mouseClick(grid->view()->viewport(), Qt::LeftButton, {}, title.center());
-    EXPECT_EQ(grid->rowCount(), 7);
+    EXPECT_EQ(grid->rowCount(), 8);
+    EXPECT_EQ(g.rowKind(4), GridGrouping::GroupFooterRow);
+    EXPECT_EQ(shown->index(4, col("FIYAT")).data().toString(), "1.334,49");
     QTest::mouseClick(grid->view()->viewport(), Qt::LeftButton, {}, title.center());
     EXPECT_EQ(grid->rowCount(), 10);
+
+    grid->collapseAllGroups();
+    EXPECT_EQ(grid->rowCount(), 6);
+    kinds.clear();
+    for (int r = 0; r < grid->rowCount(); ++r)
+        kinds.append(g.rowKind(r));
+    EXPECT_EQ(kinds, (QList<int>{T, F, T, F, T, F}));
 
     // Exported group by group, all groups expanded, data rows only.
     QTemporaryDir dir;

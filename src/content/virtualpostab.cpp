@@ -1,0 +1,74 @@
+#include "content/virtualpostab.h"
+
+#include "login/utils.h"
+#include "platform/os/shellopen.h"
+#include "platform/widgets/messagedialog.h"
+#include "platform/widgets/webguncelle.h"
+#include "server/callframe.h"
+#include "server/proxim.h"
+#include "server/session.h"
+
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kConnectionError = QStringLiteral("Bağlantı Hatası \r\nLütfen Sonra Tekrar Deneyiniz !");
+const QString kNotSafe = QStringLiteral("Sisteminiz Güvenli Değil\r\nÖdeme Alamıyoruz !\r\nLütfen Windows'u güncelleyiniz");
+
+} // namespace
+
+VirtualPosTab::VirtualPosTab(const ScreenContext& context, const TabInfo& info, QObject* parent)
+    : TabScreen(context, info, parent), m_browsers{GetInternetExplorerVersion, FindChromePath}
+{
+    sitem = new WebBrowser(page());
+    sitem->setObjectName(QStringLiteral("sitem"));
+    auto* layout = new QVBoxLayout(page());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(sitem);
+}
+
+QString VirtualPosTab::PaymentPageAddress(const QString& webSite, qint32 carino, const QString& cariAdi,
+                                          const QString& bakiye)
+{
+    return webSite + QStringLiteral("dervano.html?carino=") + QString::number(carino)
+           + QStringLiteral("&sube=MERKEZ&firmasi=") + cariAdi + QStringLiteral("&bakiye=") + bakiye;
+}
+
+QString VirtualPosTab::FetchCustomerBalance()
+{
+    QString bakiye;
+    const qint32 carino = session().sbilgi().CARINO();
+    try {
+        CallInBackground(session().bagc(), false,
+                         [&](TServerMethods1Client& proxy) { bakiye = proxy.CariDurumVer(carino); });
+    } catch (const std::exception&) {
+        return {};
+    }
+    return bakiye;
+}
+
+void VirtualPosTab::shown()
+{
+    const QString bakiye = FetchCustomerBalance();
+    if (bakiye.isEmpty()) {
+        ShowMessageDialog(kConnectionError, MsgDlgType::Error, mbOK, mbOK);
+        if (QTabWidget* tabs = context().tabs)
+            if (QWidget* stock = tabs->findChild<QWidget*>(QStringLiteral("sstoklistesi")))
+                tabs->setCurrentWidget(stock);
+        return;
+    }
+    const TSonucBilgisi& sbilgi = session().sbilgi();
+    const QString address =
+        PaymentPageAddress(session().deployment().webSite, sbilgi.CARINO(), sbilgi.CariAdi(), bakiye);
+    if (m_browsers.embeddedVersion && m_browsers.embeddedVersion() >= 11) {
+        sitem->navigate(address);
+        return;
+    }
+    const QString chrome = m_browsers.chromePath ? m_browsers.chromePath().trimmed() : QString();
+    if (!chrome.isEmpty()) {
+        shellopen::StartProgram(chrome, {QStringLiteral("--start-maximized"), UrlEncode(address)});
+        return;
+    }
+    ShowMessageDialog(kNotSafe, MsgDlgType::Warning, mbOK, mbOK);
+}

@@ -1,0 +1,192 @@
+#include "requests/kullanicikayitu.h"
+
+#include "login/utils.h"
+#include "platform/dsclient/dsconnection.h"
+#include "server/callframe.h"
+#include "server/mobilstokunit.h"
+#include "server/proxim.h"
+#include "server/session.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kSubject = QStringLiteral("Şifre Değiştirme İsteği");
+constexpr int kButtonWidth = 131;
+
+QLineEdit* Box(const QString& name, QWidget* parent)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    return box;
+}
+
+QLabel* Heading(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignCenter);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+} // namespace
+
+Tkullanicikayit::Tkullanicikayit(Session& session, QWidget* parent)
+    : QDialog(parent), con(session.bagc().clone()), Bilgim(std::make_unique<TSonucBilgisi>())
+{
+    setObjectName(QStringLiteral("kullanicikayit"));
+    Bilgim->Kopyala(session.sbilgi());
+    resize(705, 514);
+
+    lblid = new QLabel(this);
+    lblid->setObjectName(QStringLiteral("lblid"));
+    firmaadi = Box(QStringLiteral("firmaadi"), this);
+    adres1 = Box(QStringLiteral("adres1"), this);
+    adres2 = Box(QStringLiteral("adres2"), this);
+    ilce = Box(QStringLiteral("ilce"), this);
+    sehir = Box(QStringLiteral("sehir"), this);
+    telefon = Box(QStringLiteral("telefon"), this);
+    fax = Box(QStringLiteral("fax"), this);
+    vd = Box(QStringLiteral("vd"), this);
+    vn = Box(QStringLiteral("vn"), this);
+    yetkili = Box(QStringLiteral("yetkili"), this);
+    kullaniciadi = Box(QStringLiteral("kullaniciadi"), this);
+    sifre = Box(QStringLiteral("sifre"), this); // the password is typed in plain text here
+    mail = Box(QStringLiteral("mail"), this);
+    kargoambar = Box(QStringLiteral("kargoambar"), this);
+
+    auto* form = new QGridLayout;
+    int row = 0;
+    auto addRow = [&](const char* caption, QLineEdit* first, QLineEdit* second = nullptr) {
+        form->addWidget(new QLabel(QString::fromUtf8(caption), this), row, 0, Qt::AlignRight);
+        form->addWidget(first, row, 1, 1, second ? 1 : 2);
+        if (second)
+            form->addWidget(second, row, 2);
+        ++row;
+    };
+    form->addWidget(lblid, row++, 0, 1, 3);
+    form->addWidget(Heading(QStringLiteral("Firma Bilgileri"), this), row++, 0, 1, 3);
+    addRow("Firma Adı:", firmaadi);
+    addRow("Adres:", adres1);
+    addRow("Adres2:", adres2);
+    addRow("İlçe/Şehir:", ilce, sehir);
+    addRow("Telefon/Fax:", telefon, fax);
+    addRow("Vergi Dairesi / No:", vd, vn);
+    addRow("Yetkili:", yetkili);
+    form->addWidget(Heading(QStringLiteral("Kullanıcı Bilgileri"), this), row++, 0, 1, 3);
+    addRow("Kullanıcı Adı:", kullaniciadi);
+    addRow("Şifre:", sifre);
+    addRow("Mail:", mail);
+    addRow("Kargo Ambar:", kargoambar);
+
+    Button2 = new QPushButton(QStringLiteral("Gönder"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setFixedWidth(kButtonWidth);
+    connect(Button2, &QPushButton::clicked, this, &Tkullanicikayit::Button2Click);
+    Button1 = new QPushButton(QStringLiteral("Kapat"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setFixedWidth(kButtonWidth);
+    connect(Button1, &QPushButton::clicked, this, &Tkullanicikayit::Button1Click);
+    auto* strip = new QWidget(this);
+    strip->setFixedHeight(41);
+    auto* buttons = new QHBoxLayout(strip);
+    buttons->addWidget(Button2);
+    buttons->addStretch(1);
+    buttons->addWidget(Button1);
+
+    auto* column = new QVBoxLayout(this);
+    column->addLayout(form);
+    column->addStretch(1);
+    column->addWidget(strip);
+
+    _idsi = GetMachineId();
+    lblid->setText(QStringLiteral("Bilgisayar ID: ") + GetMachineId());
+    kullaniciadi->setText(Bilgim->ADI());
+    firmaadi->setText(Bilgim->CariAdi());
+    LoadCustomerDetails();
+    setWindowTitle(kSubject);
+    if (parent)
+        move(parent->window()->geometry().center() - rect().center());
+}
+
+Tkullanicikayit::~Tkullanicikayit() = default;
+
+void Tkullanicikayit::LoadCustomerDetails()
+{
+    std::optional<TMobilCariBilgisi> record;
+    con->close();
+    Reporting([&] {
+        return CallOnWindowConnection(
+            *con, WindowOpen::Reconnect,
+            [&](TServerMethods1Client& proxy) { record = proxy.MobilCariBilgisiGetir(0, GetMachineId()); }, true);
+    });
+    // No customer for this machine: the boxes stay empty.
+    if (!record)
+        return;
+    adres1->setText(record->ADRES1());
+    adres2->setText(record->ADRES2());
+    ilce->setText(record->ILCE());
+    sehir->setText(record->SEHIR());
+    telefon->setText(record->TEL1());
+    fax->setText(record->FAX1());
+    vd->setText(record->VERGIDAIRESI());
+    vn->setText(record->VERGINO());
+}
+
+bool Tkullanicikayit::ValidateRequestForm()
+{
+    const std::pair<QLineEdit*, const char*> required[] = {
+        {firmaadi, "Firma Adı boş olamaz !"},  {adres1, "Adres boş olamaz !"},
+        {ilce, "İlçe Adı boş olamaz !"},       {sehir, "Şehir Adı boş olamaz !"},
+        {telefon, "Telefon  boş olamaz !"},    {yetkili, "Yetkili  boş olamaz !"},
+        {kullaniciadi, "Kullanıcı  boş olamaz !"}, {sifre, "Şifre  boş olamaz !"},
+        {mail, "Mail  boş olamaz !"},
+    };
+    for (const auto& [box, message] : required) {
+        if (!box->text().trimmed().isEmpty())
+            continue;
+        box->selectAll();
+        box->setFocus();
+        ShowMessageDialog(QString::fromUtf8(message), MsgDlgType::Warning, mbOK, mbOK);
+        return false;
+    }
+    return true;
+}
+
+bool Tkullanicikayit::SendPasswordChangeRequest()
+{
+    con->close();
+    const bool sent = Reporting([&] {
+        return CallOnWindowConnection(
+            *con, WindowOpen::Reconnect,
+            [&](TServerMethods1Client& proxy) {
+                // The boxes as they are, spaces included.
+                proxy.MailGonserCari(GetMachineId(), kSubject, firmaadi->text(), adres1->text(), adres2->text(),
+                                     ilce->text(), sehir->text(), telefon->text(), fax->text(), vd->text(),
+                                     vn->text(), yetkili->text(), kullaniciadi->text(), sifre->text(), mail->text(),
+                                     kargoambar->text());
+            },
+            true);
+    });
+    if (sent)
+        ShowMessageDialog(QStringLiteral("İsteğiniz Gönderildi!"), MsgDlgType::Information, mbOK, mbOK);
+    return sent;
+}
+
+void Tkullanicikayit::Button2Click()
+{
+    if (ValidateRequestForm())
+        SendPasswordChangeRequest();
+}
+
+void Tkullanicikayit::Button1Click()
+{
+    reject();
+}

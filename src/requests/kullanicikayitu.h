@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class Session;
+class TSonucBilgisi;
+namespace dsclient {
+class DSConnection;
+}
+
+// "Şifre Değiştirme İsteği": the machine identifier, the company data the
+// server holds for this machine (every box editable), the user's part of the
+// form; "Gönder" checks the required boxes in order and sends the request to
+// the distributor, the window staying open. The window has its own clone of
+// the main connection, reopened with retries for each call.
+class Tkullanicikayit : public QDialog {
+    Q_OBJECT
+public:
+    // Ac: the window for this session, its company boxes filled.
+    explicit Tkullanicikayit(Session& session, QWidget* parent = nullptr);
+    ~Tkullanicikayit() override;
+
+    void LoadCustomerDetails();
+    // The first required box that is blank gets the focus and its message;
+    // false then.
+    bool ValidateRequestForm();
+    // True when the request reached the server.
+    bool SendPasswordChangeRequest();
+    void Button2Click(); // "Gönder"
+    void Button1Click(); // "Kapat"
+
+    QLabel* lblid = nullptr;
+    QLineEdit* firmaadi = nullptr;
+    QLineEdit* adres1 = nullptr;
+    QLineEdit* adres2 = nullptr;
+    QLineEdit* ilce = nullptr;
+    QLineEdit* sehir = nullptr;
+    QLineEdit* telefon = nullptr;
+    QLineEdit* fax = nullptr;
+    QLineEdit* vd = nullptr;
+    QLineEdit* vn = nullptr;
+    QLineEdit* yetkili = nullptr;
+    QLineEdit* kullaniciadi = nullptr;
+    QLineEdit* sifre = nullptr;
+    QLineEdit* mail = nullptr;
+    QLineEdit* kargoambar = nullptr;
+    QPushButton* Button2 = nullptr;
+    QPushButton* Button1 = nullptr;
+
+private:
+    QString _idsi;
+    std::unique_ptr<dsclient::DSConnection> con;
+    std::unique_ptr<TSonucBilgisi> Bilgim;
+};

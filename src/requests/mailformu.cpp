@@ -1,0 +1,177 @@
+#include "requests/mailformu.h"
+
+#include "login/utils.h"
+#include "platform/dsclient/dsconnection.h"
+#include "server/beklesinu.h"
+#include "server/callframe.h"
+#include "server/mobilstokunit.h"
+#include "server/proxim.h"
+#include "server/session.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kButtonWidth = 131;
+
+bool NeedsQuotes(const QString& line)
+{
+    for (const QChar c : line)
+        if (c == u' ' || c == u',' || c == u'"' || c.category() == QChar::Other_Control)
+            return true;
+    return false;
+}
+
+// The lines of the message box; a final line break starts no line of its own.
+QStringList MessageLines(const QString& text)
+{
+    QStringList lines = text.split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+} // namespace
+
+QString EncodeMessageLines(const QStringList& lines)
+{
+    QStringList items;
+    for (const QString& line : lines) {
+        if (NeedsQuotes(line))
+            items << u'"' + QString(line).replace(u'"', QStringLiteral("\"\"")) + u'"';
+        else
+            items << line;
+    }
+    return items.join(u',');
+}
+
+bool SendMailToDistributor(dsclient::DSConnection& con, const QString& baslik, const QStringList& lines)
+{
+    try {
+        bool found = false;
+        const bool opened = CallOnWindowConnection(
+            con, WindowOpen::Reconnect,
+            [&](TServerMethods1Client& proxy) {
+                const std::optional<TMobilCariBilgisi> cari = proxy.MobilCariBilgisiGetir(0, GetMachineId());
+                if (!cari)
+                    return; // no customer for this machine: nothing to send for
+                found = true;
+                proxy.MailGonserCariNormal(GetMachineId(), baslik, cari->CARIADI(), cari->ADRES1(), cari->ADRES2(),
+                                           cari->ILCE(), cari->SEHIR(), cari->TEL1(), cari->FAX1(),
+                                           cari->VERGIDAIRESI(), cari->VERGINO(), cari->YETKILI(),
+                                           cari->KULLANICIADI(), cari->SIFRE(), cari->MAIL(), QString(),
+                                           EncodeMessageLines(lines));
+            },
+            true);
+        return !opened || !found;
+    } catch (const std::exception&) {
+        return true;
+    }
+}
+
+Tmailform::Tmailform(Session& session, QWidget* parent)
+    : QDialog(parent), con(session.bagc().clone()), Bilgim(std::make_unique<TSonucBilgisi>())
+{
+    setObjectName(QStringLiteral("mailform"));
+    setWindowTitle(QStringLiteral("Mail Gönder"));
+    Bilgim->Kopyala(session.sbilgi());
+    resize(671, 451);
+
+    baslik = new QLineEdit(this);
+    baslik->setObjectName(QStringLiteral("baslik"));
+    baslik->setFixedWidth(560);
+    konu = new QPlainTextEdit(this);
+    konu->setObjectName(QStringLiteral("konu"));
+    konu->setFixedSize(560, 324);
+    konu->setLineWrapMode(QPlainTextEdit::NoWrap);
+    konu->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    konu->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    auto* form = new QGridLayout;
+    form->addWidget(new QLabel(QStringLiteral("Konu:"), this), 0, 0, Qt::AlignRight);
+    form->addWidget(baslik, 0, 1);
+    form->addWidget(new QLabel(QStringLiteral("Mail:"), this), 1, 0, Qt::AlignRight | Qt::AlignTop);
+    form->addWidget(konu, 1, 1);
+
+    Button2 = new QPushButton(QStringLiteral("Gönder"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setFixedWidth(kButtonWidth);
+    Button2->setAutoDefault(false);
+    connect(Button2, &QPushButton::clicked, this, &Tmailform::Button2Click);
+    Button1 = new QPushButton(QStringLiteral("Kapat"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setFixedWidth(kButtonWidth);
+    Button1->setAutoDefault(false);
+    connect(Button1, &QPushButton::clicked, this, &Tmailform::Button1Click);
+    auto* strip = new QWidget(this);
+    strip->setFixedHeight(41);
+    auto* buttons = new QHBoxLayout(strip);
+    buttons->addWidget(Button2);
+    buttons->addStretch(1);
+    buttons->addWidget(Button1);
+
+    auto* column = new QVBoxLayout(this);
+    column->addLayout(form);
+    column->addStretch(1);
+    column->addWidget(strip);
+    baslik->setFocus();
+    if (parent)
+        move(parent->window()->geometry().center() - rect().center());
+}
+
+Tmailform::~Tmailform() = default;
+
+bool Tmailform::isSending() const
+{
+    return !Button2->isEnabled();
+}
+
+bool Tmailform::ValidateMailForm()
+{
+    if (baslik->text().trimmed().isEmpty()) {
+        baslik->selectAll();
+        baslik->setFocus();
+        ShowMessageDialog(QStringLiteral("Lütfen Başlık Giriniz !"), MsgDlgType::Warning, mbOK, mbOK);
+        return false;
+    }
+    if (konu->toPlainText().trimmed().isEmpty()) {
+        konu->selectAll();
+        konu->setFocus();
+        ShowMessageDialog(QStringLiteral("Lütfen Konu Giriniz !"), MsgDlgType::Warning, mbOK, mbOK);
+        return false;
+    }
+    return true;
+}
+
+void Tmailform::Button2Click()
+{
+    if (isSending() || !ValidateMailForm())
+        return;
+    Button2->setEnabled(false);
+    // Taken here: the worker reads nothing of the window.
+    auto hata = std::make_shared<bool>(true);
+    Async([hata, connection = con, subject = baslik->text(), lines = MessageLines(konu->toPlainText())] {
+        *hata = SendMailToDistributor(*connection, subject, lines);
+    })->Await([this, hata] {
+        // A window closed meanwhile hears nothing of it (the guard).
+        if (*hata)
+            ShowMessageDialog(QStringLiteral("Mail Göndermede Hata\r\nLütfen Tekrar Deneyin !"), MsgDlgType::Error,
+                              mbOK, mbOK);
+        else
+            ShowMessageDialog(QStringLiteral("Mail Gönderildi !"), MsgDlgType::Information, mbOK, mbOK);
+        Button2->setEnabled(true);
+        emit sendFinished(*hata);
+    }, this);
+}
+
+void Tmailform::Button1Click()
+{
+    if (!isSending())
+        reject();
+}

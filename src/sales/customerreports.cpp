@@ -1,0 +1,32 @@
+#include "sales/customerreports.h"
+
+#include "frame/documentfiles.h"
+#include "sales/tarihsecu.h"
+#include "server/proxim.h"
+#include "server/session.h"
+
+std::optional<std::pair<QDate, QDate>> AskReportDates(QWidget* parent, bool singleDate)
+{
+    Ttarihsec dialog(parent);
+    dialog.setSingleDate(singleDate);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return std::pair{dialog.tarih1(), singleDate ? dialog.tarih1() : dialog.tarih2()};
+}
+
+QString PdfReportFileName(int raporno, int carino)
+{
+    return QStringLiteral("rapor%1.pdf").arg(raporno + carino);
+}
+
+QString FetchPdfReport(Session& session, const PdfReportRequest& request)
+{
+    const qint32 sirano = session.sbilgi().Sirano();
+    return FetchDocument(session.bagc(), PdfReportFileName(request.raporno, request.carino),
+                         [&](TServerMethods1Client& proxy, qint64& size) {
+                             // The code goes twice: as the report and as its part.
+                             return proxy.RaporGetir(request.raporno, request.raporno, sirano, request.carino,
+                                                     request.saticiadi, OleDayNumber(request.tarih1),
+                                                     OleDayNumber(request.tarih2), size);
+                         });
+}

@@ -1,0 +1,179 @@
+#include "sales/raporformu.h"
+
+#include "frame/datasetutils.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/dsclient/dsconnection.h"
+#include "platform/grid/datagrid.h"
+#include "platform/grid/gridstyle.h"
+#include "sales/tarihsecu.h"
+#include "server/callframe.h"
+#include "server/proxim.h"
+#include "server/session.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+namespace {
+
+constexpr auto kShown = ColumnVisibility::Shown;
+constexpr auto kOffered = ColumnVisibility::HiddenOffered;
+
+// No captions: the headers show the field names.
+const ColumnRow kOrders[] = {
+    {"SATICIADI", "", kOffered}, {"TARIH", "", kShown},     {"IDNO", "", kOffered},    {"VERGI", "", kShown},
+    {"NETTUTAR", "", kShown},    {"TUTAR", "", kShown},     {"CARINO", "", kOffered},  {"KUR", "", kOffered},
+    {"KURTL", "", kOffered},     {"VERENIDNO", "", kOffered}, {"KARGO", "", kShown},   {"TESLIM", "", kShown},
+    {"VEREN", "", kShown},       {"CARIKOD", "", kShown},   {"CARIADI", "", kShown},   {"DURUM", "", kShown},
+    {"KARGOADI", "", kShown},
+};
+
+const ColumnRow kSoldStock[] = {
+    {"BARKOD", "", kShown},   {"KOD", "", kShown},      {"ADI", "", kShown},    {"DEPARTMAN", "", kShown},
+    {"MIKTAR", "", kShown},   {"NETTUTAR", "", kShown}, {"TLVERGI", "", kShown}, {"TUTAR", "", kShown},
+};
+
+// The fields the window declares for each report: the server's packet must bring them.
+template <size_t N>
+void RequireFields(const DataTable& table, const ColumnRow (&columns)[N])
+{
+    QStringList missing;
+    for (const ColumnRow& column : columns)
+        if (table.indexOf(QString::fromLatin1(column.field)) < 0)
+            missing << QString::fromLatin1(column.field);
+    if (!missing.isEmpty())
+        throw std::runtime_error(
+            QStringLiteral("Rapor okunamadı: sunucunun gönderdiğinde şu alanlar yok: %1").arg(missing.join(", ")).toStdString());
+}
+
+QWidget* GridPage(const QString& name, DataGrid* grid, QWidget* parent)
+{
+    auto* page = new QWidget(parent);
+    page->setObjectName(name);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(grid);
+    return page;
+}
+
+GridOptions ReportGridOptions()
+{
+    GridOptions options;
+    options.showFooter = true;
+    options.indicatorWidth = 12;
+    return options;
+}
+
+} // namespace
+
+Traporform::Traporform(Session& session, QWidget* parent)
+    : QDialog(parent), bag(session.bagc().clone()), sbilgi(std::make_unique<TSonucBilgisi>())
+{
+    setObjectName(QStringLiteral("raporform"));
+    setWindowTitle(QStringLiteral("Raporlar"));
+    sbilgi->Kopyala(session.sbilgi());
+    m_siparis = new ClientDataSet(this);
+    m_siparis->setObjectName(QStringLiteral("siparis"));
+    m_stok = new ClientDataSet(this);
+    m_stok->setObjectName(QStringLiteral("stok"));
+
+    auto* top = new QWidget(this);
+    top->setObjectName(QStringLiteral("Panel1"));
+    auto* row = new QHBoxLayout(top);
+    row->addWidget(new QLabel(QStringLiteral("Tarihler"), top));
+    tarih1 = NewDatePicker(QStringLiteral("tarih1"), top);
+    tarih2 = NewDatePicker(QStringLiteral("tarih2"), top);
+    row->addWidget(tarih1);
+    row->addWidget(tarih2);
+    Button1 = new QPushButton(QStringLiteral("Göster"), top);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    connect(Button1, &QPushButton::clicked, this, &Traporform::Button1Click);
+    row->addWidget(Button1);
+    row->addStretch(1);
+
+    const GridStyle skin = GridStyle::skin(QStringLiteral("VS2010"));
+    cxGrid1 = new DataGrid(this);
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    cxGrid1->configure(m_siparis, MakeColumnTable(kOrders), ReportGridOptions(),
+                       {{QStringLiteral("TUTAR"), FooterSummary::Kind::Sum},
+                        {QStringLiteral("TARIH"), FooterSummary::Kind::Count}});
+    cxGrid1->applyGridStyle(skin);
+    cxGrid1->setGroupColumn(cxGrid1->columnIndex(QStringLiteral("SATICIADI")));
+    cxGrid1->setGroupSummaries({{QStringLiteral("TUTAR"), FooterSummary::Kind::Sum},
+                                {QStringLiteral("TARIH"), FooterSummary::Kind::Count}});
+    cxGrid2 = new DataGrid(this);
+    cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
+    const std::vector<FooterSummary> sums{{QStringLiteral("MIKTAR"), FooterSummary::Kind::Sum},
+                                          {QStringLiteral("NETTUTAR"), FooterSummary::Kind::Sum},
+                                          {QStringLiteral("TLVERGI"), FooterSummary::Kind::Sum},
+                                          {QStringLiteral("TUTAR"), FooterSummary::Kind::Sum}};
+    cxGrid2->configure(m_stok, MakeColumnTable(kSoldStock), ReportGridOptions(), sums);
+    cxGrid2->applyGridStyle(skin);
+    cxGrid2->setGroupSummaries(sums);
+
+    sPageControl1 = new QTabWidget(this);
+    sPageControl1->setObjectName(QStringLiteral("sPageControl1"));
+    tabsiparis = GridPage(QStringLiteral("tabsiparis"), cxGrid1, sPageControl1);
+    tabstok = GridPage(QStringLiteral("tabstok"), cxGrid2, sPageControl1);
+    sPageControl1->addTab(tabsiparis, QStringLiteral("Alınan Siparişler"));
+    sPageControl1->addTab(tabstok, QStringLiteral("Satılan Stoklar"));
+
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(top);
+    column->addWidget(sPageControl1, 1);
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+Traporform::~Traporform() = default;
+
+void Traporform::Button1Click()
+{
+    if (sPageControl1->currentWidget() == tabsiparis)
+        LoadOrdersReport();
+    else if (sPageControl1->currentWidget() == tabstok)
+        LoadSoldStocksReport();
+}
+
+bool Traporform::load(ClientDataSet& target, DataGrid& grid,
+                      const std::function<DataTable(TServerMethods1Client&, double, double)>& fetch)
+{
+    // The dates as picked: a start after the end is the server's to judge.
+    const double from = OleDayNumber(tarih1->date());
+    const double to = OleDayNumber(tarih2->date());
+    bag->close();
+    const bool loaded = Reporting([&] {
+        return CallOnWindowConnection(*bag, WindowOpen::Reconnect, [&](TServerMethods1Client& proxy) {
+            DataTable table = fetch(proxy, from, to);
+            ControlsDisabled quiet(target);
+            target.setData(std::move(table));
+            SetFloatDisplayFormats(target);
+            target.first();
+        });
+    });
+    if (loaded)
+        grid.collapseAllGroups();
+    return loaded;
+}
+
+bool Traporform::LoadOrdersReport()
+{
+    return load(*m_siparis, *cxGrid1, [this](TServerMethods1Client& proxy, double from, double to) {
+        DataTable table = proxy.RaporAlinanSiparisler(CopyLoginRecord(*sbilgi), from, to);
+        RequireFields(table, kOrders);
+        return table;
+    });
+}
+
+bool Traporform::LoadSoldStocksReport()
+{
+    return load(*m_stok, *cxGrid2, [this](TServerMethods1Client& proxy, double from, double to) {
+        DataTable table = proxy.RaporEnCokSatilanStoklar(CopyLoginRecord(*sbilgi), from, to);
+        RequireFields(table, kSoldStock);
+        return table;
+    });
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+
+class ClientDataSet;
+class DataGrid;
+class DataTable;
+class QDateEdit;
+class QPushButton;
+class QTabWidget;
+class QWidget;
+class Session;
+class TServerMethods1Client;
+class TSonucBilgisi;
+namespace dsclient {
+class DSConnection;
+}
+
+// "Raporlar" of the salespersons: for a date range, the orders taken grouped
+// by salesperson (each group collapsed, its footer summing TUTAR and counting
+// the rows) and the stock items sold, both computed by the server. The window
+// has its own clone of the main connection; a connection that cannot be
+// opened leaves the grids as they were, without a message.
+class Traporform : public QDialog {
+    Q_OBJECT
+public:
+    explicit Traporform(Session& session, QWidget* parent = nullptr);
+    ~Traporform() override;
+
+    void Button1Click(); // "Göster": the report of the active tab
+
+    ClientDataSet* siparis() const { return m_siparis; }
+    ClientDataSet* stok() const { return m_stok; }
+
+    QDateEdit* tarih1 = nullptr;
+    QDateEdit* tarih2 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QTabWidget* sPageControl1 = nullptr;
+    QWidget* tabsiparis = nullptr;
+    QWidget* tabstok = nullptr;
+    DataGrid* cxGrid1 = nullptr; // orders
+    DataGrid* cxGrid2 = nullptr; // sold stock
+
+private:
+    bool LoadOrdersReport();
+    bool LoadSoldStocksReport();
+    bool load(ClientDataSet& target, DataGrid& grid,
+              const std::function<DataTable(TServerMethods1Client&, double, double)>& fetch);
+
+    std::unique_ptr<dsclient::DSConnection> bag;
+    std::unique_ptr<TSonucBilgisi> sbilgi;
+    ClientDataSet* m_siparis = nullptr;
+    ClientDataSet* m_stok = nullptr;
+};
