@@ -38,6 +38,38 @@ std::string queryPage(const QString& title, const httplib::Request& req)
         .toStdString();
 }
 
+// The card-payment page of a customer: who pays, how much is open, and a
+// card form (the reference server takes no payments).
+std::string paymentPage(const httplib::Request& req)
+{
+    auto param = [&](const char* key) {
+        return escapedHtml(req.has_param(key) ? req.get_param_value(key) : std::string());
+    };
+    const QString style = QStringLiteral(
+        "body{font-family:'DejaVu Sans',Arial,sans-serif;background:#f3f5f8;margin:0;color:#2f3a46}"
+        "header{background:#c0262d;color:#fff;padding:14px 24px;font-size:22px;font-weight:bold}"
+        "main{max-width:560px;margin:24px auto;background:#fff;border:1px solid #d5dae0;border-radius:6px;padding:24px}"
+        "table{border-collapse:collapse;width:100%;margin-bottom:18px}th{text-align:left;width:40%;padding:6px;color:#5a6673}"
+        "td{padding:6px;font-weight:bold}.bakiye{color:#c0262d;font-size:20px}"
+        "label{display:block;margin:10px 0 4px}input{width:100%;padding:8px;border:1px solid #c9d0d7;border-radius:4px;box-sizing:border-box}"
+        ".row{display:flex;gap:12px}.row div{flex:1}"
+        "button{margin-top:18px;width:100%;padding:12px;background:#c0262d;color:#fff;border:none;border-radius:4px;font-size:16px}");
+    const QString html =
+        "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Sanal POS Ödeme</title><style>" + style +
+        "</style></head><body><header>Velkora Sanal POS</header><main><h2>Sanal POS Ödeme</h2>"
+        "<table id=\"query\"><tr><th>Firma</th><td>" + param("firmasi") + "</td></tr>"
+        "<tr><th>Cari No</th><td>" + param("carino") + "</td></tr>"
+        "<tr><th>Şube</th><td>" + param("sube") + "</td></tr>"
+        "<tr><th>Güncel Bakiye</th><td class=\"bakiye\">" + param("bakiye") + " TL</td></tr></table>"
+        "<label>Ödenecek Tutar</label><input value=\"" + param("bakiye") + "\">"
+        "<label>Kart Üzerindeki İsim</label><input>"
+        "<label>Kart Numarası</label><input placeholder=\"0000 0000 0000 0000\">"
+        "<div class=\"row\"><div><label>Son Kullanma</label><input placeholder=\"AA/YY\"></div>"
+        "<div><label>CVV</label><input placeholder=\"000\"></div></div>"
+        "<button type=\"button\">Ödemeyi Tamamla</button></main></body></html>\n";
+    return html.toStdString();
+}
+
 void answerJson(httplib::Response& res, const QJsonObject& o)
 {
     res.set_content(QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString(), "application/json; charset=utf-8");
@@ -73,7 +105,7 @@ void InstallWebPages(httplib::Server& http, ServerState& state)
         res.set_content(jpeg.toStdString(), "image/jpeg");
     });
     http.Get("/dervano.html", [](const httplib::Request& req, httplib::Response& res) {
-        res.set_content(queryPage("Sanal POS Ödeme", req), "text/html; charset=utf-8");
+        res.set_content(paymentPage(req), "text/html; charset=utf-8");
     });
     http.Get("/formmailgonder.aspx", [](const httplib::Request& req, httplib::Response& res) {
         res.set_content(queryPage("İstek Formu", req), "text/html; charset=utf-8");

@@ -1,0 +1,148 @@
+// The virtual POS tab and the distributor's site from the general menu.
+#include "homefixture.h"
+
+#include "catalogue/stocklisttab.h"
+#include "content/virtualpostab.h"
+#include "platform/os/shellopen.h"
+#include "platform/widgets/webguncelle.h"
+#include "server/deployment.h"
+#include "support/referenceserver.h"
+
+#include <QAction>
+#include <QLineEdit>
+
+namespace {
+
+class VirtualPosTest : public HomeFixture {
+protected:
+    void scriptContent() override { answer("CariDurumVer", "\"1.250,50\""); }
+    void opened() override
+    {
+        saved = Deployment();
+        Deployment().webSite = QStringLiteral("http://127.0.0.1:%1/").arg(server.port());
+        window->session().sbilgi().setCariAdi(QStringLiteral("Şahin Oto Ltd. Şti."));
+        shellopen::SetHandler([this](const shellopen::ShellRequest& request) {
+            shell.push_back(request);
+            return true;
+        });
+        tab = window->tabScreen<VirtualPosTab>();
+    }
+    void TearDown() override
+    {
+        shellopen::SetHandler({});
+        Deployment() = saved;
+        HomeFixture::TearDown();
+    }
+
+    QString expectedAddress(int carino = 1) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1/dervano.html?carino=%2&sube=MERKEZ&firmasi=Şahin Oto Ltd. "
+                              "Şti.&bakiye=1.250,50")
+            .arg(server.port())
+            .arg(carino);
+    }
+    QString currentPage() const { return named<QTabWidget>("sPageControl1")->currentWidget()->objectName(); }
+
+    DeploymentValues saved;
+    std::vector<shellopen::ShellRequest> shell;
+    VirtualPosTab* tab = nullptr;
+};
+
+} // namespace
+
+TEST_F(VirtualPosTest, TheEmbeddedBrowserGetsTheAddressAsBuilt)
+{
+    if (!WebBrowser::isEmbedded())
+        GTEST_SKIP() << "built without the embedded browser";
+    tab->activate();
+    EXPECT_EQ(tab->sitem->address(), expectedAddress());
+    EXPECT_TRUE(shell.empty());
+    EXPECT_EQ(sent("CariDurumVer")[0], (QJsonArray{1}));
+
+    // Customer 0 still builds the address.
+    window->session().sbilgi().setCARINO(0);
+    window->tabScreen<StockListTab>()->activate();
+    tab->activate();
+    EXPECT_EQ(tab->sitem->address(), expectedAddress(0));
+}
+
+TEST_F(VirtualPosTest, AnExternalBrowserGetsItEncodedAndNoBrowserAWarning)
+{
+    tab->setBrowsers({[] { return 10; }, [] { return QStringLiteral(" /usr/bin/chromium "); }});
+    tab->activate();
+    ASSERT_EQ(shell.size(), 1u);
+    EXPECT_EQ(shell[0].kind, shellopen::ShellRequest::Kind::StartProgram);
+    EXPECT_EQ(shell[0].target, "/usr/bin/chromium");
+    EXPECT_EQ(shell[0].arguments,
+              (QStringList{"--start-maximized",
+                           QStringLiteral("http://127.0.0.1:%1/dervano.html?carino=1&sube=MERKEZ&firmasi="
+                                          "%C5%9Eahin%20Oto%20Ltd.%20%C5%9Eti.&bakiye=1.250,50")
+                               .arg(server.port())}));
+    EXPECT_EQ(messages.count(), 0);
+
+    tab->setBrowsers({[] { return 0; }, [] { return QString(); }});
+    window->tabScreen<StockListTab>()->activate();
+    tab->activate();
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, "Sisteminiz Güvenli Değil\r\nÖdeme Alamıyoruz !\r\nLütfen Windows'u güncelleyiniz");
+    EXPECT_EQ(messages.last().type, MsgDlgType::Warning);
+    EXPECT_EQ(currentPage(), "ss"); // the tab stays, empty
+    EXPECT_EQ(shell.size(), 1u);
+}
+
+TEST_F(VirtualPosTest, NoBalanceBringsTheStockListBack)
+{
+    for (const auto& answer : {testsupport::ScriptedAnswer::Json(ResultOf("\"\"")),
+                               testsupport::ScriptedAnswer::Error("Cari bulunamadı")}) {
+        server.setDefault("CariDurumVer", answer);
+        messages.clear();
+        tab->activate();
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().text, "Bağlantı Hatası \r\nLütfen Sonra Tekrar Deneyiniz !");
+        EXPECT_EQ(messages.last().type, MsgDlgType::Error);
+        EXPECT_EQ(currentPage(), "sstoklistesi");
+    }
+}
+
+TEST_F(VirtualPosTest, TheWebSiteEntryShowsTheDistributorsHostAndOpensIt)
+{
+    Deployment().distributorSite = QStringLiteral("http://www.velkoraparca.com/");
+    auto* entry = named<QAction>("WebSiteMenuItem");
+    entry->trigger();
+    ASSERT_EQ(shell.size(), 1u);
+    EXPECT_EQ(shell[0].kind, shellopen::ShellRequest::Kind::OpenUrl);
+    EXPECT_EQ(shell[0].target, "http://www.velkoraparca.com/");
+    EXPECT_EQ(window->focusWidget(), named<QLineEdit>("araedit"));
+}
+
+// The embedded browser shows the reference server's payment page.
+TEST(VirtualPosPage, TheReferenceServersPaymentPageLoadsInTheTab)
+{
+    if (!WebBrowser::isEmbedded())
+        GTEST_SKIP() << "built without the embedded browser";
+    testsupport::ReferenceServer reference;
+    const DeploymentValues saved = Deployment();
+    Deployment().webSite = reference.baseUrl();
+    {
+        TForm1 window;
+        window.session().bagc().setHostName(QStringLiteral("127.0.0.1"));
+        window.session().bagc().setPort(QString::number(reference.port()));
+        window.session().sbilgi().setCARINO(1);
+        window.session().sbilgi().setCariAdi(QStringLiteral("Yıldız Motor Sanayi"));
+        window.setWindowState(Qt::WindowNoState);
+        window.resize(1200, 800);
+        window.show();
+        VirtualPosTab* tab = window.tabScreen<VirtualPosTab>();
+        QSignalSpy loaded(tab->sitem, &WebBrowser::loadFinished);
+        tab->activate();
+        ASSERT_TRUE(loaded.wait(60000));
+        EXPECT_TRUE(loaded.at(0).at(0).toBool());
+        EXPECT_EQ(tab->sitem->title(), "Sanal POS Ödeme");
+        QString text;
+        tab->sitem->toPlainText([&](const QString& page) { text = page; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !text.isEmpty(); }, 30000));
+        EXPECT_TRUE(text.contains("Yıldız Motor Sanayi")) << text.toStdString();
+        EXPECT_TRUE(text.contains("MERKEZ"));
+    }
+    Deployment() = saved;
+}

@@ -1,0 +1,287 @@
+// The password-change request and the mail to the distributor against the
+// reference server, which keeps what it receives; the mail window's send in
+// the background against a scripted one.
+#include "database.h"
+#include "platform/os/waits.h"
+#include "requests/kullanicikayitu.h"
+#include "requests/mailformu.h"
+#include "server/mobilstokunit.h"
+#include "server/proxim.h"
+#include "server/session.h"
+#include "support/loginenvironment.h"
+#include "support/recordingserver.h"
+#include "support/workers.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using testsupport::LoginEnvironment;
+
+namespace {
+
+// What the reference server received, oldest first: the method and its fields.
+std::vector<std::pair<QString, QJsonObject>> StoredMails(const QString& databaseFile)
+{
+    appserver::Connection db(databaseFile);
+    std::vector<std::pair<QString, QJsonObject>> mails;
+    for (const auto& row : db.query(QStringLiteral("SELECT METOT, ALANLAR FROM mail ORDER BY ID")))
+        mails.emplace_back(row[0].toString(), QJsonDocument::fromJson(row[1].toString().toUtf8()).object());
+    return mails;
+}
+
+class RequestFormsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        session.bagc().setHostName(QStringLiteral("127.0.0.1"));
+        session.bagc().setPort(QString::number(env.server.port()));
+    }
+
+    // The login record of the dealer this machine is registered to.
+    void registerDealer()
+    {
+        env.registerThisMachine(QStringLiteral("BAYI"));
+        TServerMethods1Client proxy(session.bagc());
+        const auto record = proxy.BuyukGetir(QString::fromLatin1(LoginEnvironment::kMachineId));
+        ASSERT_TRUE(record && record->Varmi());
+        session.sbilgi().Kopyala(*record);
+        session.bagc().close();
+    }
+
+    LoginEnvironment env;
+    Session session;
+};
+
+} // namespace
+
+TEST_F(RequestFormsTest, PasswordRequestOpensWithTheMachineAndTheCompanyTheServerKnows)
+{
+    registerDealer();
+    Tkullanicikayit window(session);
+    EXPECT_EQ(window.windowTitle(), "Şifre Değiştirme İsteği");
+    EXPECT_EQ(window.lblid->text(), QStringLiteral("Bilgisayar ID: ") + LoginEnvironment::kMachineId);
+    EXPECT_EQ(window.firmaadi->text(), session.sbilgi().CariAdi());
+    EXPECT_EQ(window.kullaniciadi->text(), "BAYI");
+    EXPECT_FALSE(window.adres1->text().isEmpty());
+    EXPECT_FALSE(window.telefon->text().isEmpty());
+    EXPECT_TRUE(window.yetkili->text().isEmpty());
+    EXPECT_TRUE(window.sifre->text().isEmpty());
+    EXPECT_EQ(window.sifre->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(env.messages.count(), 0);
+
+    // A machine the server does not know: the company boxes stay empty.
+    env.server.registerMachine(QStringLiteral("BASKAMAKINE"), QStringLiteral("BAYI"));
+    machineidentity::SetSources(std::make_shared<testsupport::FixedIdentity>(QStringLiteral("BILINMEYEN")));
+    Tkullanicikayit unknown(session);
+    EXPECT_TRUE(unknown.adres1->text().isEmpty());
+    EXPECT_EQ(unknown.firmaadi->text(), session.sbilgi().CariAdi());
+    EXPECT_EQ(env.messages.count(), 0);
+}
+
+TEST_F(RequestFormsTest, PasswordRequestChecksItsBoxesInOrder)
+{
+    Tkullanicikayit window(session);
+    window.show();
+    QLineEdit* const boxes[] = {window.firmaadi, window.adres1, window.ilce, window.sehir, window.telefon,
+                                window.yetkili, window.kullaniciadi, window.sifre, window.mail};
+    for (QLineEdit* box : boxes)
+        box->clear();
+
+    // All blank: the company name first.
+    env.messages.clear();
+    window.Button2Click();
+    ASSERT_EQ(env.messages.count(), 1);
+    EXPECT_EQ(env.messages.last().text, "Firma Adı boş olamaz !");
+    EXPECT_EQ(window.focusWidget(), window.firmaadi);
+
+    // Only spaces count as empty.
+    window.firmaadi->setText("Işık Oto");
+    window.adres1->setText("Atatürk Cad. 5");
+    window.ilce->setText("Çankaya");
+    window.sehir->setText("Ankara");
+    window.telefon->setText("   ");
+    env.messages.clear();
+    window.Button2Click();
+    ASSERT_EQ(env.messages.count(), 1);
+    EXPECT_EQ(env.messages.last().text, "Telefon  boş olamaz !");
+    EXPECT_EQ(window.telefon->selectedText(), "   ");
+
+    // Password and mail both empty: only the password is named.
+    window.telefon->setText("0312 555 00 00");
+    window.yetkili->setText("Ayşe Işık");
+    window.kullaniciadi->setText("BAYI");
+    env.messages.clear();
+    window.Button2Click();
+    ASSERT_EQ(env.messages.count(), 1);
+    EXPECT_EQ(env.messages.last().text, "Şifre  boş olamaz !");
+    EXPECT_EQ(window.focusWidget(), window.sifre);
+    EXPECT_TRUE(StoredMails(env.server.databaseFile()).empty());
+}
+
+TEST_F(RequestFormsTest, PasswordRequestIsSentAsTypedEachTime)
+{
+    registerDealer();
+    Tkullanicikayit window(session);
+    window.show();
+    window.yetkili->setText("  Ayşe Işık  ");
+    window.sifre->setText("yeni şifre");
+    window.mail->setText("ayse@isikoto.com.tr");
+    window.Button2Click();
+    window.Button2Click();
+    ASSERT_EQ(env.messages.count(), 2);
+    EXPECT_EQ(env.messages.last().text, "İsteğiniz Gönderildi!");
+    EXPECT_TRUE(window.isVisible()); // the window stays
+
+    const auto mails = StoredMails(env.server.databaseFile());
+    ASSERT_EQ(mails.size(), 2u);
+    const QJsonObject& sent = mails.back().second;
+    EXPECT_EQ(mails.back().first, "MailGonserCari");
+    EXPECT_EQ(sent.value("baslik").toString(), "Şifre Değiştirme İsteği");
+    EXPECT_EQ(sent.value("idsi").toString(), LoginEnvironment::kMachineId);
+    EXPECT_EQ(sent.value("yetkili").toString(), "  Ayşe Işık  ");
+    EXPECT_EQ(sent.value("firmaadi").toString(), session.sbilgi().CariAdi());
+}
+
+TEST(MessageLines, CommaSeparatedWithQuotesWhereNeeded)
+{
+    struct Case {
+        QStringList lines;
+        const char* encoded;
+    } cases[] = {
+        {{"Merhaba"}, "Merhaba"},
+        {{"Fren balatası", "lazım"}, "\"Fren balatası\",lazım"},
+        {{"VK100,VK200"}, "\"VK100,VK200\""},
+        {{"12\" jant"}, "\"12\"\" jant\""},
+        {{"", "ikinci"}, ",ikinci"},
+        {{"sekme\tvar"}, "\"sekme\tvar\""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EncodeMessageLines(c.lines), QString::fromUtf8(c.encoded)) << c.encoded;
+}
+
+TEST_F(RequestFormsTest, MailChecksSubjectThenMessageAndSendsEachTime)
+{
+    registerDealer();
+    Tmailform window(session);
+    window.show();
+    window.baslik->setText("   ");
+    window.konu->setPlainText("Merhaba");
+    window.Button2Click();
+    ASSERT_EQ(env.messages.count(), 1);
+    EXPECT_EQ(env.messages.last().text, "Lütfen Başlık Giriniz !");
+    EXPECT_EQ(window.focusWidget(), window.baslik);
+
+    window.baslik->setText("Sipariş hakkında");
+    window.konu->setPlainText("\n  \n\n");
+    window.Button2Click();
+    EXPECT_EQ(env.messages.last().text, "Lütfen Konu Giriniz !");
+    EXPECT_EQ(window.focusWidget(), window.konu);
+
+    window.konu->setPlainText("Siparişim\nVK100,VK200 ne zaman gelir?");
+    QSignalSpy finished(&window, &Tmailform::sendFinished);
+    window.Button2Click();
+    ASSERT_TRUE(finished.wait(30000));
+    window.Button2Click();
+    ASSERT_TRUE(finished.wait(30000));
+    EXPECT_EQ(finished.at(0).at(0).toBool(), false);
+    EXPECT_EQ(env.messages.last().text, "Mail Gönderildi !");
+
+    const auto mails = StoredMails(env.server.databaseFile());
+    ASSERT_EQ(mails.size(), 2u);
+    const QJsonObject& sent = mails.back().second;
+    EXPECT_EQ(mails.back().first, "MailGonserCariNormal");
+    EXPECT_EQ(sent.value("baslik").toString(), "Sipariş hakkında");
+    EXPECT_EQ(sent.value("konu").toString(), "Siparişim,\"VK100,VK200 ne zaman gelir?\"");
+    EXPECT_EQ(sent.value("firmaadi").toString(), session.sbilgi().CariAdi());
+    EXPECT_EQ(sent.value("kargoambar").toString(), "");
+}
+
+TEST_F(RequestFormsTest, MailFromAMachineWithoutACustomerFails)
+{
+    Tmailform window(session); // this machine is registered to nobody
+    window.baslik->setText("Konu");
+    window.konu->setPlainText("Metin");
+    QSignalSpy finished(&window, &Tmailform::sendFinished);
+    window.Button2Click();
+    ASSERT_TRUE(finished.wait(30000));
+    EXPECT_TRUE(finished.at(0).at(0).toBool());
+    EXPECT_EQ(env.messages.last().text, "Mail Göndermede Hata\r\nLütfen Tekrar Deneyin !");
+    EXPECT_TRUE(StoredMails(env.server.databaseFile()).empty());
+}
+
+// A server that holds the mail's answer until the test lets it go.
+class MailSendTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        waits::SetHandler([](int) {});
+        TMobilCariBilgisi cari;
+        cari.setCARIADI(QStringLiteral("Işık Oto"));
+        server.setDefault("MobilCariBilgisiGetir",
+                          testsupport::ScriptedAnswer::Json(
+                              "{\"result\":[" + QJsonDocument(cari.toJson()).toJson(QJsonDocument::Compact).toStdString() + "]}"));
+        server.setDefault("MailGonserCariNormal", testsupport::ScriptedAnswer::Json("{\"result\":[1]}"));
+        server.setHold("MailGonserCariNormal", 60000);
+        session.bagc().setHostName(QStringLiteral("127.0.0.1"));
+        session.bagc().setPort(QString::number(server.port()));
+        window = std::make_unique<Tmailform>(session);
+        window->show();
+        window->baslik->setText("Konu");
+        window->konu->setPlainText("Metin");
+    }
+    void TearDown() override
+    {
+        window.reset();
+        server.enqueue("MailGonserCariNormal", testsupport::ScriptedAnswer::Json("{\"result\":[1]}"));
+        testsupport::WaitForWorkers();
+        waits::SetHandler({});
+    }
+
+    bool waitForSend()
+    {
+        return QTest::qWaitFor([&] { return server.requests("MailGonserCariNormal").size() == 1; }, 30000);
+    }
+
+    testsupport::RecordingServer server;
+    ScriptedMessages messages;
+    Session session;
+    std::unique_ptr<Tmailform> window;
+};
+
+TEST_F(MailSendTest, KapatWaitsWhileTheMailIsOnItsWay)
+{
+    QSignalSpy finished(window.get(), &Tmailform::sendFinished);
+    window->Button2Click();
+    ASSERT_TRUE(waitForSend());
+    EXPECT_FALSE(window->Button2->isEnabled());
+    window->Button1->click();
+    EXPECT_TRUE(window->isVisible());
+
+    server.enqueue("MailGonserCariNormal", testsupport::ScriptedAnswer::Json("{\"result\":[1]}"));
+    ASSERT_TRUE(finished.wait(30000));
+    EXPECT_EQ(messages.last().text, "Mail Gönderildi !");
+    EXPECT_TRUE(window->Button2->isEnabled());
+    window->Button1->click();
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(MailSendTest, AWindowClosedDuringTheSendHearsNothingOfIt)
+{
+    window->Button2Click();
+    ASSERT_TRUE(waitForSend());
+    window.reset(); // closed through its frame and gone
+    server.enqueue("MailGonserCariNormal", testsupport::ScriptedAnswer::Json("{\"result\":[1]}"));
+    testsupport::WaitForWorkers();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messages.count(), 0);
+}

@@ -1,0 +1,152 @@
+// The salespersons' reports window against a scripted server.
+#include "platform/dataset/clientdataset.h"
+#include "platform/grid/datagrid.h"
+#include "platform/grid/gridgrouping.h"
+#include "platform/os/waits.h"
+#include "sales/raporformu.h"
+#include "sales/tarihsecu.h"
+#include "server/session.h"
+#include "support/named.h"
+#include "support/scriptedwindow.h"
+
+#include <QDateEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+
+namespace {
+
+DataTable OrdersReport()
+{
+    DataTable table = makeTable({{"SATICIADI", FieldType::WideString}, {"IDNO", FieldType::Double},
+                                 {"CARINO", FieldType::Int32},        {"TARIH", FieldType::Date},
+                                 {"KUR", FieldType::WideString},      {"KURTL", FieldType::Double},
+                                 {"VERENIDNO", FieldType::Int32},     {"KARGO", FieldType::WideString},
+                                 {"TESLIM", FieldType::WideString},   {"VEREN", FieldType::WideString},
+                                 {"CARIKOD", FieldType::WideString},  {"CARIADI", FieldType::WideString},
+                                 {"DURUM", FieldType::WideString},    {"KARGOADI", FieldType::WideString},
+                                 {"VERGI", FieldType::Double},        {"NETTUTAR", FieldType::Double},
+                                 {"TUTAR", FieldType::Double}},
+                                {});
+    const std::tuple<const char*, int, double> rows[] = {
+        {"Murat Erdem", 1, 100.0}, {"Selin Aksoy", 2, 250.5}, {"Murat Erdem", 3, 1000.25}};
+    for (const auto& [satici, idno, tutar] : rows) {
+        const QVariantList values{QString::fromUtf8(satici), double(idno), 7, QDate(2026, 12, idno), "TL", 1.0, 5,
+                                  "Alıcı Ödemeli", "Kargo ile", "BAYI", "120.0007", "Işık Oto", "Alındı",
+                                  "Yurtiçi", tutar * 0.18, tutar * 0.9, tutar};
+        for (int c = 0; c < values.size(); ++c)
+            table.column(c).appendValue(values[c]);
+    }
+    return table;
+}
+
+class ReportsWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        waits::SetHandler([](int) {});
+        SetCurrentLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
+        server.setDefault("RaporAlinanSiparisler", testsupport::ScriptedAnswer::Json(ResultOf(OrdersReport())));
+        session.bagc().setHostName(QStringLiteral("127.0.0.1"));
+        session.bagc().setPort(QString::number(server.port()));
+        session.sbilgi().setADI(QStringLiteral("SATICI"));
+        session.sbilgi().setMusteriTipi(1);
+        window = std::make_unique<Traporform>(session);
+        window->show();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        waits::SetHandler({});
+        SetCurrentLocale(QLocale::system());
+    }
+
+    QJsonArray lastParameters(const char* method) const
+    {
+        const auto requests = server.requests(method);
+        return QJsonDocument::fromJson(QByteArray::fromStdString(requests.back().body))
+            .object()
+            .value("_parameters")
+            .toArray();
+    }
+
+    testsupport::RecordingServer server;
+    ScriptedMessages messages;
+    Session session;
+    std::unique_ptr<Traporform> window;
+};
+
+} // namespace
+
+TEST_F(ReportsWindowTest, OrdersTakenShowOneCollapsedGroupPerSalespersonWithItsSumAndCount)
+{
+    EXPECT_EQ(window->windowTitle(), "Raporlar");
+    EXPECT_EQ(window->tarih1->date(), QDate::currentDate());
+    EXPECT_EQ(window->tarih2->date(), QDate::currentDate());
+    EXPECT_EQ(window->sPageControl1->currentWidget(), window->tabsiparis);
+    EXPECT_EQ(window->cxGrid1->rowCount(), 0);
+
+    window->tarih1->setDate(QDate(2026, 12, 1));
+    window->tarih2->setDate(QDate(2026, 12, 31));
+    window->Button1->click();
+    const QJsonArray sent = lastParameters("RaporAlinanSiparisler");
+    EXPECT_EQ(sent.at(0).toObject().value("fields").toObject().value("FADI").toString(), "SATICI");
+    EXPECT_EQ(sent.at(1).toDouble(), 46357.0); // 1 December 2026 as a day number
+    EXPECT_EQ(sent.at(2).toDouble(), 46387.0);
+
+    DataGrid* grid = window->cxGrid1;
+    const GridGrouping& groups = *grid->groupingModel();
+    ASSERT_EQ(grid->rowCount(), 4); // two salespersons, title and footer each
+    const int T = GridGrouping::GroupTitleRow, F = GridGrouping::GroupFooterRow;
+    QList<int> kinds;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        kinds << groups.rowKind(r);
+    EXPECT_EQ(kinds, (QList<int>{T, F, T, F}));
+    const QAbstractItemModel* shown = grid->view()->model();
+    EXPECT_EQ(shown->index(1, grid->columnIndex("TUTAR")).data().toString(), "1.100,25"); // Murat Erdem
+    EXPECT_EQ(shown->index(1, grid->columnIndex("TARIH")).data().toString(), "2");
+    EXPECT_EQ(shown->index(3, grid->columnIndex("TUTAR")).data().toString(), "250,50");
+    EXPECT_EQ(grid->footerText(grid->columnIndex("TUTAR")), "1.350,75");
+    EXPECT_EQ(grid->footerText(grid->columnIndex("TARIH")), "3");
+    // No captions: the field names head the columns.
+    EXPECT_EQ(shown->headerData(grid->columnIndex("TUTAR"), Qt::Horizontal).toString(), "TUTAR");
+    EXPECT_EQ(messages.count(), 0);
+}
+
+TEST_F(ReportsWindowTest, AStartAfterTheEndIsSentAsItIs)
+{
+    window->tarih1->setDate(QDate(2026, 12, 31));
+    window->tarih2->setDate(QDate(2026, 12, 1));
+    window->Button1->click();
+    const QJsonArray sent = lastParameters("RaporAlinanSiparisler");
+    EXPECT_GT(sent.at(1).toDouble(), sent.at(2).toDouble());
+}
+
+TEST_F(ReportsWindowTest, APacketWithoutTheDeclaredFieldsIsReportedAndShowsNothing)
+{
+    server.setDefault("RaporEnCokSatilanStoklar", testsupport::ScriptedAnswer::Json(ResultOf(
+                                                      makeTable({{"BARKOD", FieldType::WideString}}, {{"VK1"}}))));
+    window->sPageControl1->setCurrentWidget(window->tabstok);
+    window->Button1->click();
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().text.contains("KOD"));
+    EXPECT_EQ(window->cxGrid2->rowCount(), 0);
+}
+
+TEST_F(ReportsWindowTest, AServerThatCannotBeReachedLeavesTheGridsWithoutAMessage)
+{
+    window->Button1->click();
+    ASSERT_EQ(window->cxGrid1->rowCount(), 4);
+    session.bagc().setPort(QString::number(testsupport::UnusedPort()));
+    Traporform other(session);
+    other.Button1->click();
+    EXPECT_EQ(other.cxGrid1->rowCount(), 0);
+    EXPECT_EQ(messages.count(), 0);
+}
+
+TEST(OleDayNumber, CountsDaysFromTheEndOf1899)
+{
+    EXPECT_EQ(OleDayNumber(QDate(1899, 12, 30)), 0.0);
+    EXPECT_EQ(OleDayNumber(QDate(1900, 1, 1)), 2.0);
+    EXPECT_EQ(OleDayNumber(QDate(2026, 12, 1)), 46357.0);
+}
