@@ -18,19 +18,20 @@
 #include "history/previousorderstab.h"
 #include "history/statementtab.h"
 #include "history/tumsiparislerU.h"
-#include "requests/kullanicikayitu.h"
-#include "requests/mailformu.h"
-#include "sales/raporformu.h"
 #include "platform/dsclient/callbackchannel.h"
 #include "platform/os/processend.h"
 #include "platform/os/shellopen.h"
 #include "platform/widgets/busypicture.h"
 #include "platform/widgets/gifresim.h"
 #include "platform/widgets/marquee.h"
+#include "platform/widgets/maximize.h"
 #include "platform/widgets/messagedialog.h"
 #include "platform/widgets/namedmenu.h"
 #include "platform/widgets/pagecontrol.h"
 #include "platform/widgets/uppercasevalidator.h"
+#include "requests/kullanicikayitu.h"
+#include "requests/mailformu.h"
+#include "sales/raporformu.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -40,7 +41,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -143,11 +143,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
                              this);
     connect(m_home, &HomeContent::loadFinished, this, &TForm1::homeContentLoaded);
 
-    // Maximised; the restored size fills the screen too, for desktops that do
-    // not maximise on request.
-    if (QScreen* screen = this->screen())
-        setGeometry(screen->availableGeometry());
-    setWindowState(windowState() | Qt::WindowMaximized);
+    MaximizeWindow(this);
 }
 
 TForm1::~TForm1() = default;

@@ -7,6 +7,7 @@
 #include "history/orderlinecolumns.h"
 #include "history/ordertotals.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/widgets/maximize.h"
 #include "platform/widgets/messagedialog.h"
 #include "platform/widgets/namedmenu.h"
 #include "server/proxim.h"
@@ -257,6 +258,6 @@ void ShowCustomerBalances(Session& session, QWidget* parent, qint32 carino)
     Tbakiyesiparisler window(session, copy, BalancesOpener::Customer, parent);
     if (!window.BakiyeAlalim())
         return;
-    window.setWindowState(window.windowState() | Qt::WindowMaximized);
+    MaximizeWindow(&window);
     window.exec();
 }

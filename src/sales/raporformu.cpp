@@ -5,6 +5,7 @@
 #include "platform/dsclient/dsconnection.h"
 #include "platform/grid/datagrid.h"
 #include "platform/grid/gridstyle.h"
+#include "platform/widgets/maximize.h"
 #include "sales/tarihsecu.h"
 #include "server/callframe.h"
 #include "server/proxim.h"
@@ -126,7 +127,7 @@ Traporform::Traporform(Session& session, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->addWidget(top);
     column->addWidget(sPageControl1, 1);
-    setWindowState(windowState() | Qt::WindowMaximized);
+    MaximizeWindow(this);
 }
 
 Traporform::~Traporform() = default;

@@ -8,6 +8,7 @@
 #include "catalogue/stokayarintiU.h"
 #include "content/acilisreklamu.h"
 #include "content/announcementstab.h"
+#include "content/virtualpostab.h"
 #include "history/ayrinti_faturau.h"
 #include "history/ayrinti_siparisu.h"
 #include "history/previousorderstab.h"
@@ -16,12 +17,19 @@
 #include "login/girisformu.h"
 #include "platform/grid/datagrid.h"
 #include "platform/os/processend.h"
+#include "platform/os/shellopen.h"
+#include "platform/widgets/webguncelle.h"
+#include "requests/kullanicikayitu.h"
+#include "requests/mailformu.h"
+#include "sales/customerreports.h"
+#include "sales/raporformu.h"
 #include "platform/widgets/wholenumberbox.h"
 #include "sales/seccariu.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -29,6 +37,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -281,9 +290,89 @@ private:
     {
         shootTab(m_window->tabScreen<AnnouncementsTab>(), QStringLiteral("duyurular.png"), [this] {
             shootTab(m_window->tabScreen<CampaignProductsTab>(), QStringLiteral("kampanyali.png"), [this] {
-                shootTab(m_window->tabScreen<NewProductsTab>(), QStringLiteral("yeniler.png"), [this] { finish(); });
+                shootTab(m_window->tabScreen<NewProductsTab>(), QStringLiteral("yeniler.png"),
+                         [this] { showVirtualPos(); });
             });
         });
+    }
+
+    // The payment page in the virtual POS tab (the embedded browser).
+    void showVirtualPos()
+    {
+        auto* tab = m_window->tabScreen<VirtualPosTab>();
+        auto* once = new QObject(this);
+        connect(tab->sitem, &WebBrowser::loadFinished, once, [this, once] {
+            once->deleteLater();
+            shootWindow(QStringLiteral("sanalpos.png"), [this] { showMail(); });
+        });
+        tab->activate();
+        if (!WebBrowser::isEmbedded()) {
+            once->deleteLater();
+            showMail();
+        }
+    }
+
+    // The mail and password-change windows of the general menu, filled in.
+    void showMail()
+    {
+        WhenModal<Tmailform>([this](Tmailform* mail) {
+            if (mail) {
+                mail->baslik->setText(QStringLiteral("Fren balatası siparişim hakkında"));
+                mail->konu->setPlainText(QStringLiteral("Merhaba,\nDün verdiğim siparişteki fren balatalarını "
+                                                        "cuma gününe kadar gönderebilir misiniz?\nTeşekkürler."));
+                m_saved = Save(mail, m_options.dir, QStringLiteral("mail.png")) && m_saved;
+                mail->reject();
+            }
+            QTimer::singleShot(0, this, [this] { showPasswordRequest(); });
+        });
+        QTimer::singleShot(0, m_window, [window = m_window] { window->M1Click(); });
+    }
+
+    void showPasswordRequest()
+    {
+        shootModal<Tkullanicikayit>(QStringLiteral("sifre.png"), [this] { showReports(); });
+        QTimer::singleShot(0, m_window, [window = m_window] { window->N4Click(); });
+    }
+
+    // The reports window (the menu entry of the salespersons), over the last
+    // three months, and a customer report as the PDF viewer would show it.
+    void showReports()
+    {
+        WhenModal<Traporform>([this](Traporform* reports) {
+            if (reports) {
+                reports->tarih1->setDate(QDate::currentDate().addMonths(-3));
+                reports->Button1Click();
+                QTimer::singleShot(300, reports, [this, reports] {
+                    m_saved = Save(reports, m_options.dir, QStringLiteral("raporlar.png")) && m_saved;
+                    reports->reject();
+                });
+            }
+            QTimer::singleShot(500, this, [this] { showPdfReport(); });
+        });
+        QTimer::singleShot(0, m_window, [window = m_window] { window->R1Click(); });
+    }
+
+    void showPdfReport()
+    {
+        // The document is drawn to a picture instead of opening a viewer.
+        QString saved;
+        shellopen::SetHandler([&saved](const shellopen::ShellRequest& request) {
+            saved = request.target;
+            return true;
+        });
+        const TSonucBilgisi& sbilgi = m_window->session().sbilgi();
+        const QString file = FetchPdfReport(m_window->session(), {6, sbilgi.CARINO(), sbilgi.SaticiAdi(),
+                                                                  QDate::currentDate(), QDate::currentDate()});
+        shellopen::SetHandler({});
+        const QString picture = QDir(m_options.dir).filePath(QStringLiteral("rapor"));
+        if (file.isEmpty() || QProcess::execute(QStringLiteral("pdftoppm"),
+                                                {"-png", "-r", "80", "-singlefile", file, picture}) != 0) {
+            std::fprintf(stderr, "velkora: cannot draw the report %s\n", qPrintable(file));
+            m_saved = false;
+        } else {
+            std::fprintf(stderr, "velkora: screenshot %s.png\n", qPrintable(picture));
+        }
+        finish();
     }
 
     // Shows a tab that loads when shown and shoots the window once it has.

@@ -40,9 +40,9 @@ QString AppDataFolder()
 QString DocumentsFolder()
 {
     const QString base = testBase();
-    if (base.isEmpty())
-        return withoutTrailingSeparator(platform::Documents());
-    return created(base + QStringLiteral("/Documents"));
+    // A fresh home folder may have no Documents folder yet: saved documents
+    // need it.
+    return created(base.isEmpty() ? platform::Documents() : base + QStringLiteral("/Documents"));
 }
 
 QString LocalDataFolder()

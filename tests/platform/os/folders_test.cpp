@@ -46,6 +46,13 @@ TEST_F(Folders, XdgVariablesChooseTheRealBaseFolders)
     EXPECT_TRUE(QFileInfo(base.path() + "/cfg/velkora").isDir());
     EXPECT_EQ(folders::LocalDataFolder(), base.path() + "/share/velkora");
 
+    // The documents folder of a fresh home is made when first asked for.
+    const RestoredVariable home("HOME");
+    qputenv("HOME", (base.path() + "/home").toUtf8());
+    QDir().mkpath(base.path() + "/home");
+    EXPECT_EQ(folders::DocumentsFolder(), base.path() + "/home/Documents");
+    EXPECT_TRUE(QFileInfo(base.path() + "/home/Documents").isDir());
+
     // A relative value is not a base folder: the home folder's default applies.
     qputenv("XDG_CONFIG_HOME", "relative/cfg");
     EXPECT_EQ(folders::platform::RoamingConfigBase(), QDir::homePath() + "/.config");
