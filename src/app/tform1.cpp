@@ -282,6 +282,10 @@ QWidget* TForm1::BuildBottomPanel()
 void TForm1::BuildGeneralMenu()
 {
     Genelmenu = new NamedMenu(QStringLiteral("Genelmenu"), this);
+    Genelmenu->addEntry(QStringLiteral("HizliSiparis1"), QStringLiteral("Hızlı Sipariş"), [this] {
+        tabScreen<BasketTab>()->hizliSiparisClick();
+    });
+    Genelmenu->addSeparator();
     Genelmenu->addEntry(QStringLiteral("M1"), QStringLiteral("Mail Gönder"), [this] { M1Click(); });
     Genelmenu->addSeparator();
     Genelmenu->addEntry(QStringLiteral("N4"), QStringLiteral("Şifre Değiştirme İsteği"), [this] { N4Click(); });

@@ -1,5 +1,6 @@
 #include "basket/basketlines.h"
 
+#include "basket/basketcalls.h"
 #include "basket/baskettab.h"
 #include "catalogue/stokayarintiU.h"
 #include "platform/dataset/clientdataset.h"
@@ -15,18 +16,6 @@
 namespace {
 
 constexpr int kPictureBlock = 1024;
-
-QString Text(const ClientDataSet& row, const char* name)
-{
-    const Field* field = row.findField(QString::fromLatin1(name));
-    return field ? field->asString() : QString();
-}
-
-double Number(const ClientDataSet& row, const char* name)
-{
-    const Field* field = row.findField(QString::fromLatin1(name));
-    return field ? field->asFloat() : 0.0;
-}
 
 qint32 Whole(const ClientDataSet& row, const char* name)
 {
@@ -108,15 +97,11 @@ void BasketLines::EditBasketLine(int sirano)
 void BasketLines::AddBasketLine(const ClientDataSet& source, double quantity)
 {
     Session& session = m_basket.session();
+    const BasketItem item = BasketItemOfCurrentRow(source);
     qint32 answer = 0;
     const bool sent = Reporting([&] {
         return CallInForeground(session.bagc(), true, [&](TServerMethods1Client& proxy) {
-            const TSonucBilgisi& sbilgi = session.sbilgi();
-            answer = proxy.SepetEkle2(CopyLoginRecord(sbilgi), sbilgi.CARINO(), Whole(source, "STOK_STOKNO"),
-                                      Text(source, "BARKOD"), Text(source, "ADI"), quantity, Whole(source, "KDV"),
-                                      Number(source, "FIYAT"), Number(source, "IND1"), sbilgi.Sirano(),
-                                      Whole(source, "K"), Number(source, "IND2"), Number(source, "IND3"),
-                                      Number(source, "IND4"));
+            answer = SendNewBasketLine(proxy, session.sbilgi(), item, quantity);
         });
     });
     if (sent && answer == 1)
@@ -126,18 +111,13 @@ void BasketLines::AddBasketLine(const ClientDataSet& source, double quantity)
 void BasketLines::UpdateBasketLine(int sirano, double quantity, double unitPrice)
 {
     Session& session = m_basket.session();
-    const ClientDataSet& sepet = *m_basket.dataSet();
     // Read before the call: a reload on another path must not change them meanwhile.
-    const QString barkod = Text(sepet, "BARKOD"), stokadi = Text(sepet, "STOKADI");
-    const qint32 kdv = Whole(sepet, "KDV");
-    const double ind1 = Number(sepet, "INDIRIMORANI1"), ind2 = Number(sepet, "INDIRIMORANI2"),
-                 ind3 = Number(sepet, "INDIRIMORANI3"), ind4 = Number(sepet, "INDIRIMORANI4");
+    BasketLineValues line = BasketLineOfCurrentRow(*m_basket.dataSet());
+    line.sirano = sirano;
     qint32 answer = 0;
     const bool sent = Reporting([&] {
         return CallInForeground(session.bagc(), true, [&](TServerMethods1Client& proxy) {
-            const TSonucBilgisi& sbilgi = session.sbilgi();
-            answer = proxy.SepetGuncelle2(CopyLoginRecord(sbilgi), sbilgi.CARINO(), 0, barkod, stokadi, quantity, kdv,
-                                          unitPrice, ind1, sbilgi.Sirano(), sirano, ind2, ind3, ind4);
+            answer = SendBasketLineChange(proxy, session.sbilgi(), line, quantity, unitPrice);
         });
     });
     if (sent && answer == 1)

@@ -4,6 +4,7 @@
 #include "basket/basketlines.h"
 #include "basket/baskettotals.h"
 #include "basket/orderpanel.h"
+#include "basket/quickorderwindow.h"
 #include "frame/datasetutils.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dsclient/dsconnection.h"
@@ -55,7 +56,9 @@ BasketTab::BasketTab(const ScreenContext& context, const TabInfo& info, QObject*
     Button4->setObjectName(QStringLiteral("Button4"));
     Button5 = new QPushButton(QStringLiteral("Seçimleri Kaldır"), strip);
     Button5->setObjectName(QStringLiteral("Button5"));
-    for (QPushButton* button : {Button4, Button5})
+    hizliSiparis = new QPushButton(QStringLiteral("Hızlı Sipariş"), strip);
+    hizliSiparis->setObjectName(QStringLiteral("hizliSiparis"));
+    for (QPushButton* button : {Button4, Button5, hizliSiparis})
         button->setFixedWidth(150);
     lbluyarbakiye = new QLabel(strip);
     lbluyarbakiye->setObjectName(QStringLiteral("lbluyarbakiye"));
@@ -64,9 +67,11 @@ BasketTab::BasketTab(const ScreenContext& context, const TabInfo& info, QObject*
     stripRow->setContentsMargins(4, 2, 4, 2);
     stripRow->addWidget(Button4);
     stripRow->addWidget(Button5);
+    stripRow->addWidget(hizliSiparis);
     stripRow->addWidget(lbluyarbakiye, 1);
     connect(Button4, &QPushButton::clicked, this, &BasketTab::Button4Click);
     connect(Button5, &QPushButton::clicked, this, &BasketTab::Button5Click);
+    connect(hizliSiparis, &QPushButton::clicked, this, &BasketTab::hizliSiparisClick);
 
     m_order = new OrderPanel(session(), *dataSet(), window(), page());
     connect(m_order, &OrderPanel::basketChanged, this, [this] { LoadBasket(); });
@@ -78,6 +83,11 @@ BasketTab::BasketTab(const ScreenContext& context, const TabInfo& info, QObject*
 }
 
 BasketTab::~BasketTab() = default;
+
+void BasketTab::hizliSiparisClick()
+{
+    ShowQuickOrder(*this, window());
+}
 
 void BasketTab::shown()
 {

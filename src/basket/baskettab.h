@@ -34,6 +34,8 @@ public:
     void HepsiniSil1Click();
     // "Excel Kaydet".
     void Button2Click();
+    // "Hızlı Sipariş": a list of part codes into the basket.
+    void hizliSiparisClick();
     // Starts the overdue check; its text lands in lbluyarbakiye.
     void CariBakiyeUyariBak();
 
@@ -57,6 +59,7 @@ private:
 
     QPushButton* Button4 = nullptr;
     QPushButton* Button5 = nullptr;
+    QPushButton* hizliSiparis = nullptr;
     QLabel* lbluyarbakiye = nullptr;
     OrderPanel* m_order = nullptr;
     std::unique_ptr<BasketLines> m_lines;

@@ -1,6 +1,7 @@
 #include "catalogue/stokayarintiU.h"
 
 #include "catalogue/discounts.h"
+#include "catalogue/quantityrule.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dsclient/webget.h"
 #include "platform/format/formatfloat.h"
@@ -24,9 +25,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr int kMinQuantity = 1;
-constexpr int kMaxQuantity = 10000;
 
 const QString kPriceCaption = QStringLiteral("Fiyat:");
 const QString kCampaignPriceCaption = QStringLiteral("Kampanyalı Fiyat:");
@@ -329,20 +327,12 @@ void Tstokayarinti::ShowLineTotal()
 
 std::optional<double> Tstokayarinti::checkedQuantity()
 {
-    const QString text = adet->text().trimmed();
-    bool ok = false;
-    const double quantity = StrToFloat(text, &ok);
-    if (!ok) {
-        ShowMessageDialog(QStringLiteral("'%1' geçerli bir sayı değil !").arg(text), MsgDlgType::Error, mbOK, mbOK);
-        return std::nullopt;
-    }
-    // Only whole pieces within the box's limits make a line worth sending.
-    if (quantity < kMinQuantity || quantity > kMaxQuantity || quantity != std::floor(quantity)) {
-        ShowMessageDialog(QStringLiteral("Adet %1 ile %2 arasında bir tam sayı olmalıdır !").arg(kMinQuantity).arg(kMaxQuantity),
-                          MsgDlgType::Warning, mbOK, mbOK);
-        return std::nullopt;
-    }
-    return quantity;
+    const QuantityCheck check = CheckQuantity(adet->text());
+    if (!check.quantity)
+        ShowMessageDialog(check.message,
+                          check.problem == QuantityCheck::Problem::NotANumber ? MsgDlgType::Error : MsgDlgType::Warning,
+                          mbOK, mbOK);
+    return check.quantity ? std::optional<double>(*check.quantity) : std::nullopt;
 }
 
 void Tstokayarinti::ParcaliTus1Click()

@@ -53,8 +53,8 @@ ColumnTable AnnouncementColumns(std::function<QImage(int row)> pictureOf)
 DataTable AnnouncementRows(const TAcilisEkranlariki& ekranlar, std::vector<QImage>& pictures, QStringList& unreadable)
 {
     DataTable table;
-    table.addField({kTitleField, FieldType::WideString});
-    table.addField({kSearchField, FieldType::WideString});
+    table.addField(kTitleField, FieldType::WideString);
+    table.addField(kSearchField, FieldType::WideString);
     pictures.clear();
     for (const TAcilisEkran& entry : ekranlar.Ekranlar()) {
         table.column(0).appendValue(entry.Baslik());

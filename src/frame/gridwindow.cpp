@@ -61,6 +61,11 @@ NamedMenu* GridWindow::createContextMenu(const QString& name)
     return menu;
 }
 
+void GridWindow::addAboveGrid(QWidget* widget)
+{
+    m_column->insertWidget(m_column->indexOf(m_grid), widget);
+}
+
 void GridWindow::addBelowGrid(QWidget* widget)
 {
     m_column->insertWidget(m_column->count() - 1, widget);

@@ -43,7 +43,8 @@ protected:
     void setUpGrid(const QString& gridName, const QString& dataSetName, const ColumnTable& columns,
                    const GridOptions& options = {}, std::vector<FooterSummary> footer = {});
     NamedMenu* createContextMenu(const QString& name);
-    // Widgets between the grid and the bottom bar, and at the bar's left.
+    // Widgets above the grid, between the grid and the bottom bar, and at the bar's left.
+    void addAboveGrid(QWidget* widget);
     void addBelowGrid(QWidget* widget);
     void addToButtonBar(QWidget* widget);
     // Width = the screen's width less `widthLess`, height likewise, centred

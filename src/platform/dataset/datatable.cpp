@@ -2,6 +2,14 @@
 
 #include "platform/dataset/dataseterror.h"
 
+int DataTable::addField(const QString& name, FieldType type)
+{
+    FieldDef def;
+    def.name = name;
+    def.type = type;
+    return addField(std::move(def));
+}
+
 int DataTable::addField(FieldDef def)
 {
     const QString k = key(def.name);

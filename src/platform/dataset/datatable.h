@@ -13,6 +13,8 @@ class DataTable {
 public:
     // Throws DataSetError when a field of that name (ignoring case) exists already.
     int addField(FieldDef def);
+    // A field with only its name and type (a table the program fills itself).
+    int addField(const QString& name, FieldType type);
 
     int fieldCount() const { return int(m_columns.size()); }
     const Column& column(int index) const { return m_columns[size_t(index)]; }

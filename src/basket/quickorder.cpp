@@ -1,0 +1,386 @@
+#include "basket/quickorder.h"
+
+#include "basket/baskettab.h"
+#include "basket/stockmatch.h"
+#include "catalogue/quantityrule.h"
+#include "catalogue/stocksearchtext.h"
+#include "platform/dataset/datatable.h"
+#include "platform/dsclient/servercallerror.h"
+#include "server/beklesinu.h"
+#include "server/callframe.h"
+#include "server/proxim.h"
+#include "server/session.h"
+
+#include <QHash>
+#include <QPointer>
+
+#include <memory>
+
+namespace {
+
+const QString kNoConnection = QStringLiteral("Sunucuya bağlanılamadı");
+
+QString ReasonOf(const std::exception& e)
+{
+    if (const auto* call = dynamic_cast<const dsclient::ServerCallError*>(&e)) {
+        if (call->kind() == dsclient::ServerCallError::Kind::ServerError)
+            return call->serverText();
+    }
+    return QString::fromUtf8(e.what());
+}
+
+MatchedItem MatchedItemAt(const DataTable& stock, int row)
+{
+    MatchedItem matched;
+    matched.item = BasketItemAt(stock, row);
+    auto value = [&](const char* name) {
+        const int column = stock.indexOf(QString::fromLatin1(name));
+        return column >= 0 ? stock.column(column).value(row) : QVariant();
+    };
+    matched.marka = value("MARKA").toString();
+    matched.netFiyat = value("NETFIYAT").toDouble();
+    matched.durum = value("DURUM").toInt();
+    return matched;
+}
+
+std::shared_ptr<TSonucBilgisi> RecordCopy(const Session& session)
+{
+    auto record = std::make_shared<TSonucBilgisi>();
+    record->Kopyala(session.sbilgi());
+    return record;
+}
+
+} // namespace
+
+QString QuickOrderStateText(const QuickOrderEntry& entry)
+{
+    switch (entry.state) {
+    case QuickOrderState::Waiting:
+        return QStringLiteral("Bekliyor");
+    case QuickOrderState::LookingUp:
+        return QStringLiteral("Aranıyor");
+    case QuickOrderState::Matched:
+        return QStringLiteral("Bulundu");
+    case QuickOrderState::NotFound:
+        return entry.wantedStokNo ? QStringLiteral("Bulunamadı (artık satılmıyor)") : QStringLiteral("Bulunamadı");
+    case QuickOrderState::Ambiguous:
+        return QStringLiteral("Birden fazla eşleşme (%1): seçiniz").arg(entry.candidates.size());
+    case QuickOrderState::Refused:
+        return entry.line.problem;
+    case QuickOrderState::LookupFailed:
+        return QStringLiteral("Aranamadı: %1").arg(entry.note);
+    case QuickOrderState::Added:
+        return QStringLiteral("Sepete eklendi");
+    case QuickOrderState::AddFailed:
+        return QStringLiteral("Eklenemedi: %1").arg(entry.note);
+    case QuickOrderState::Unconfirmed:
+        return QStringLiteral("Yanıt alınamadı (%1): sepeti kontrol ediniz").arg(entry.note);
+    }
+    return {};
+}
+
+struct QuickOrder::LookupAnswer {
+    DataTable stock;
+    QString error; // empty when the search answered
+};
+
+QuickOrder::QuickOrder(BasketTab& basket, QObject* parent) : QObject(parent), m_basket(basket) {}
+
+QuickOrder::~QuickOrder() = default;
+
+int QuickOrder::count(QuickOrderState state) const
+{
+    return int(std::count_if(m_entries.begin(), m_entries.end(),
+                             [state](const QuickOrderEntry& e) { return e.state == state; }));
+}
+
+QuickOrderEntry* QuickOrder::entryWithId(quint64 id)
+{
+    for (QuickOrderEntry& entry : m_entries) {
+        if (entry.id == id)
+            return &entry;
+    }
+    return nullptr;
+}
+
+void QuickOrder::append(QuickOrderEntry entry)
+{
+    entry.id = m_nextId++;
+    if (!entry.line.problem.isEmpty()) {
+        entry.state = QuickOrderState::Refused;
+    } else if (TrimSearchText(entry.line.code).size() < kMinimumSearchLength) {
+        // The stock search takes no shorter text.
+        entry.line.problem = QStringLiteral("Parça kodu en az %1 karakter olmalıdır").arg(kMinimumSearchLength);
+        entry.state = QuickOrderState::Refused;
+    }
+    m_entries.push_back(std::move(entry));
+}
+
+void QuickOrder::addLines(std::vector<QuickOrderLine> lines)
+{
+    for (QuickOrderLine& line : MergeSameCodes(std::move(lines))) {
+        if (line.problem.isEmpty()) {
+            // The same code still on its way to the basket: one line, the sum.
+            const QString code = ComparablePartCode(line.code);
+            auto same = std::find_if(m_entries.begin(), m_entries.end(), [&](const QuickOrderEntry& e) {
+                return e.wantedStokNo == 0 && e.line.problem.isEmpty() && e.state != QuickOrderState::Added &&
+                       ComparablePartCode(e.line.code) == code;
+            });
+            if (same != m_entries.end()) {
+                same->line.quantity += line.quantity;
+                same->line.wholeLine.clear();
+                if (same->line.quantity > kMaxQuantity) {
+                    same->line.problem = QStringLiteral("Toplam adet %1 üzerinde").arg(kMaxQuantity);
+                    same->state = QuickOrderState::Refused;
+                }
+                continue;
+            }
+        }
+        QuickOrderEntry entry;
+        entry.line = std::move(line);
+        append(std::move(entry));
+    }
+    emit entriesChanged();
+    lookUp();
+}
+
+void QuickOrder::addOrderedItems(const std::vector<OrderedItem>& items)
+{
+    for (const OrderedItem& ordered : items) {
+        QuickOrderEntry entry;
+        entry.line.source = int(m_entries.size()) + 1;
+        entry.line.code = ordered.barkod.trimmed();
+        entry.line.quantity = ordered.quantity;
+        entry.wantedStokNo = ordered.stokNo;
+        entry.wantedName = ordered.adi;
+        if (entry.line.code.isEmpty())
+            entry.state = QuickOrderState::NotFound; // nothing left to find it by
+        m_entries.push_back(std::move(entry));
+        m_entries.back().id = m_nextId++;
+    }
+    emit entriesChanged();
+    lookUp();
+}
+
+void QuickOrder::lookUp()
+{
+    for (QuickOrderEntry& entry : m_entries) {
+        if (entry.state == QuickOrderState::Waiting || entry.state == QuickOrderState::LookupFailed) {
+            entry.state = QuickOrderState::LookingUp;
+            m_queue.push_back(entry.id);
+        }
+    }
+    if (m_queue.empty() && m_running == 0) {
+        emit lookUpFinished();
+        return;
+    }
+    startLookups();
+}
+
+void QuickOrder::startLookups()
+{
+    while (m_running < kLookupsAtOnce && !m_queue.empty()) {
+        const quint64 id = m_queue.front();
+        m_queue.pop_front();
+        if (entryWithId(id))
+            lookUpEntry(id);
+    }
+    if (m_running == 0 && m_queue.empty())
+        emit lookUpFinished();
+}
+
+void QuickOrder::lookUpEntry(quint64 id)
+{
+    ++m_running;
+    const QString code = entryWithId(id)->line.code;
+    const dsclient::DSConnection& bagc = m_basket.session().bagc();
+    auto record = RecordCopy(m_basket.session());
+    auto answer = std::make_shared<LookupAnswer>();
+    Async([&bagc, code, record, answer] {
+        try {
+            if (!CallInBackground(bagc, false, [&](TServerMethods1Client& proxy) {
+                    answer->stock = proxy.StokAraGetir(code, CopyLoginRecord(*record));
+                }))
+                answer->error = kNoConnection;
+        } catch (const std::exception& e) {
+            answer->error = ReasonOf(e);
+        }
+    })->Await([this, id, answer] { finishLookup(id, *answer); }, this);
+}
+
+void QuickOrder::finishLookup(quint64 id, const LookupAnswer& answer)
+{
+    --m_running;
+    if (QuickOrderEntry* entry = entryWithId(id)) {
+        entry->candidates.clear();
+        if (!answer.error.isEmpty()) {
+            entry->state = QuickOrderState::LookupFailed;
+            entry->note = answer.error;
+        } else {
+            QList<int> rows;
+            if (entry->wantedStokNo) {
+                const int row = RowOfStockNumber(answer.stock, entry->wantedStokNo);
+                if (row >= 0)
+                    rows << row;
+            } else {
+                rows = RowsMatchingPartCode(answer.stock, entry->line.code);
+            }
+            for (int row : rows)
+                entry->candidates.push_back(MatchedItemAt(answer.stock, row));
+            if (rows.isEmpty() && !entry->line.wholeLine.isEmpty()) {
+                // "56 695 811": the whole line is the code, the quantity 1.
+                entry->line.code = entry->line.wholeLine;
+                entry->line.wholeLine.clear();
+                entry->line.quantity = 1;
+                entry->state = QuickOrderState::LookingUp;
+                m_queue.push_back(entry->id);
+            } else {
+                entry->state = rows.isEmpty()      ? QuickOrderState::NotFound
+                               : rows.size() == 1 ? QuickOrderState::Matched
+                                                  : QuickOrderState::Ambiguous;
+            }
+        }
+        emit entriesChanged();
+    }
+    startLookups();
+}
+
+void QuickOrder::choose(int index, int candidate)
+{
+    if (index < 0 || index >= int(m_entries.size()))
+        return;
+    QuickOrderEntry& entry = m_entries[size_t(index)];
+    if (entry.state != QuickOrderState::Ambiguous || candidate < 0 || candidate >= int(entry.candidates.size()))
+        return;
+    MatchedItem chosen = entry.candidates[size_t(candidate)];
+    entry.candidates = {chosen};
+    entry.state = QuickOrderState::Matched;
+    emit entriesChanged();
+}
+
+void QuickOrder::removeEntry(int index)
+{
+    if (m_adding || index < 0 || index >= int(m_entries.size()))
+        return;
+    m_entries.erase(m_entries.begin() + index);
+    emit entriesChanged();
+}
+
+void QuickOrder::clear()
+{
+    if (m_adding)
+        return;
+    m_entries.clear();
+    m_queue.clear();
+    emit entriesChanged();
+}
+
+namespace {
+
+// One item to put into the basket: the lines it came from and the sum of their quantities.
+struct BasketWish {
+    MatchedItem matched;
+    int quantity = 0;
+    std::vector<quint64> entries;
+    bool added = false;
+    bool unconfirmed = false; // its call broke: the server may hold it
+    QString note;
+};
+
+} // namespace
+
+bool QuickOrder::addToBasket()
+{
+    if (m_adding || isLookingUp())
+        return false;
+    // Lines of the same item (found by different codes) go as one.
+    auto wishes = std::make_shared<std::vector<BasketWish>>();
+    QHash<qint32, size_t> placeOfItem;
+    for (QuickOrderEntry& entry : m_entries) {
+        if (entry.state != QuickOrderState::Matched && entry.state != QuickOrderState::AddFailed)
+            continue;
+        const MatchedItem& matched = entry.candidates.front();
+        auto place = placeOfItem.constFind(matched.item.stokNo);
+        if (place == placeOfItem.constEnd()) {
+            place = placeOfItem.insert(matched.item.stokNo, wishes->size());
+            wishes->push_back({matched, 0, {}, false, false, {}});
+        }
+        BasketWish& wish = (*wishes)[*place];
+        wish.quantity += entry.line.quantity;
+        wish.entries.push_back(entry.id);
+    }
+    if (wishes->empty())
+        return false;
+
+    m_adding = true;
+    const int total = int(wishes->size());
+    emit addProgress(0, total);
+    const dsclient::DSConnection& bagc = m_basket.session().bagc();
+    auto record = RecordCopy(m_basket.session());
+    auto failure = std::make_shared<QString>();
+    QPointer<QuickOrder> self(this);
+    Async([&bagc, record, wishes, failure, self, total] {
+        try {
+            const bool connected = CallInBackground(bagc, false, [&](TServerMethods1Client& proxy) {
+                // The basket as the server holds it now: an item in it has its line changed.
+                const DataTable basket = proxy.SepetVer2(record->CARINO());
+                QHash<qint32, int> lineOfItem;
+                const int stokNo = basket.indexOf(QStringLiteral("STOKNO"));
+                for (int row = 0; stokNo >= 0 && row < basket.rowCount(); ++row)
+                    lineOfItem.insert(qint32(basket.column(stokNo).value(row).toLongLong()), row);
+                int done = 0;
+                for (BasketWish& wish : *wishes) {
+                    wish.unconfirmed = true; // until the server has answered
+                    const auto line = lineOfItem.constFind(wish.matched.item.stokNo);
+                    qint32 answer = 0;
+                    if (line == lineOfItem.constEnd()) {
+                        answer = SendNewBasketLine(proxy, *record, wish.matched.item, wish.quantity);
+                    } else {
+                        const BasketLineValues values = BasketLineAt(basket, *line);
+                        const double quantity = values.miktar + wish.quantity;
+                        if (quantity > kMaxQuantity) {
+                            wish.note = QStringLiteral("sepetteki adetle birlikte %1 üzerinde").arg(kMaxQuantity);
+                            wish.unconfirmed = false;
+                            ++done;
+                            continue;
+                        }
+                        answer = SendBasketLineChange(proxy, *record, values, quantity, values.fiyat);
+                    }
+                    wish.unconfirmed = false;
+                    wish.added = answer == 1;
+                    if (!wish.added)
+                        wish.note = QStringLiteral("sunucu satırı almadı");
+                    RunOnMainThreadQueued([self, done = ++done, total] {
+                        if (self)
+                            emit self->addProgress(done, total);
+                    });
+                }
+            });
+            if (!connected)
+                *failure = kNoConnection;
+        } catch (const std::exception& e) {
+            // Lines after a broken call are not sent: what reached the
+            // server shows once the basket is loaded again.
+            *failure = ReasonOf(e);
+        }
+    })->Await([this, wishes, failure] {
+        int added = 0, failed = 0;
+        for (const BasketWish& wish : *wishes) {
+            for (quint64 id : wish.entries) {
+                QuickOrderEntry* entry = entryWithId(id);
+                if (!entry)
+                    continue;
+                entry->state = wish.added         ? QuickOrderState::Added
+                               : wish.unconfirmed ? QuickOrderState::Unconfirmed
+                                                  : QuickOrderState::AddFailed;
+                entry->note = wish.added ? QString() : (wish.note.isEmpty() ? *failure : wish.note);
+            }
+            wish.added ? ++added : ++failed;
+        }
+        m_adding = false;
+        m_basket.LoadBasket();
+        emit entriesChanged();
+        emit addFinished(added, failed);
+    }, this);
+    return true;
+}

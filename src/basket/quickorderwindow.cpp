@@ -1,0 +1,303 @@
+#include "basket/quickorderwindow.h"
+
+#include "basket/baskettab.h"
+#include "basket/matchchoice.h"
+#include "basket/quickorder.h"
+#include "frame/datasetutils.h"
+#include "frame/stockstateicons.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/dataset/datatable.h"
+#include "platform/sheet/sheetrows.h"
+#include "platform/widgets/filedialogs.h"
+#include "platform/widgets/messagedialog.h"
+#include "platform/widgets/namedmenu.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr auto kShown = ColumnVisibility::Shown;
+constexpr auto kOffered = ColumnVisibility::HiddenOffered;
+constexpr auto kHidden = ColumnVisibility::HiddenNotOffered;
+
+const ColumnRow kLineColumns[] = {
+    {"SATIR", "Satır", kShown, 1},
+    {"KOD", "Parça Kodu", kShown, 3},
+    {"ADET", "Adet", kShown, 1},
+    {"DURUM", "Durum", kShown, 1, DisplayKind::Icon},
+    {"BARKOD", "Barkod", kShown, 2},
+    {"ADI", "Açıklama", kShown, 4, DisplayKind::WrappedText},
+    {"MARKA", "Marka", kOffered, 2},
+    {"NETFIYAT", "Net Fiyatı", kShown, 2},
+    {"TUTAR", "Tutar", kShown, 2},
+    {"SONUC", "Sonuç", kShown, 4, DisplayKind::WrappedText},
+    {"SIRA", "", kHidden},
+};
+
+enum Field { Satir, Kod, Adet, Durum, Barkod, Adi, Marka, NetFiyat, Tutar, Sonuc, Sira };
+
+ColumnTable LineColumns()
+{
+    ColumnTable table = MakeColumnTable(kLineColumns);
+    UseStockStateIcons(table[Durum]);
+    return table;
+}
+
+DataTable LineRows(const std::vector<QuickOrderEntry>& entries)
+{
+    DataTable table;
+    table.addField(QStringLiteral("SATIR"), FieldType::Int32);
+    table.addField(QStringLiteral("KOD"), FieldType::WideString);
+    table.addField(QStringLiteral("ADET"), FieldType::Int32);
+    table.addField(QStringLiteral("DURUM"), FieldType::Int32);
+    table.addField(QStringLiteral("BARKOD"), FieldType::WideString);
+    table.addField(QStringLiteral("ADI"), FieldType::WideString);
+    table.addField(QStringLiteral("MARKA"), FieldType::WideString);
+    table.addField(QStringLiteral("NETFIYAT"), FieldType::Double);
+    table.addField(QStringLiteral("TUTAR"), FieldType::Double);
+    table.addField(QStringLiteral("SONUC"), FieldType::WideString);
+    table.addField(QStringLiteral("SIRA"), FieldType::Int32);
+    int place = 0;
+    for (const QuickOrderEntry& entry : entries) {
+        const MatchedItem* item = entry.matched();
+        table.column(Satir).appendValue(entry.line.source);
+        table.column(Kod).appendValue(entry.line.code);
+        table.column(Adet).appendValue(entry.line.quantity);
+        table.column(Durum).appendValue(item ? QVariant(item->durum) : QVariant());
+        table.column(Barkod).appendValue(item ? item->item.barkod : QString());
+        table.column(Adi).appendValue(item ? item->item.adi : entry.wantedName);
+        table.column(Marka).appendValue(item ? item->marka : QString());
+        table.column(NetFiyat).appendValue(item ? QVariant(item->netFiyat) : QVariant());
+        table.column(Tutar).appendValue(item ? QVariant(item->netFiyat * entry.line.quantity) : QVariant());
+        table.column(Sonuc).appendValue(QuickOrderStateText(entry));
+        table.column(Sira).appendValue(place++);
+    }
+    return table;
+}
+
+QPushButton* Button(const QString& name, const QString& caption, QWidget* parent)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    button->setMinimumSize(130, 36);
+    return button;
+}
+
+} // namespace
+
+QuickOrderWindow::QuickOrderWindow(BasketTab& basket, QWidget* parent)
+    : GridWindow(basket.session(), QStringLiteral("hizlisiparis"), QStringLiteral("Hızlı Sipariş"), parent)
+{
+    m_order = new QuickOrder(basket, this);
+
+    GridOptions options;
+    options.rowHeight = 36;
+    options.showFooter = true;
+    setUpGrid(QStringLiteral("hizligrid"), QStringLiteral("satirlar"), LineColumns(), options,
+              {{QStringLiteral("KOD"), FooterSummary::Kind::Count},
+               {QStringLiteral("ADET"), FooterSummary::Kind::Sum},
+               {QStringLiteral("TUTAR"), FooterSummary::Kind::Sum}});
+    connect(grid(), &DataGrid::rowDoubleClicked, this, [this](int) { eslesmeSecClick(); });
+
+    NamedMenu* menu = createContextMenu(QStringLiteral("pophizli"));
+    menu->addEntry(QStringLiteral("EslesmeSec"), QStringLiteral("Eşleşme Seç"), [this] { eslesmeSecClick(); });
+    menu->addSeparator();
+    menu->addEntry(QStringLiteral("SatirSil"), QStringLiteral("Satırı Sil"), [this] { satirSilClick(); });
+
+    // The box the dealer pastes into, with its buttons beside it.
+    auto* top = new QWidget(this);
+    auto* row = new QHBoxLayout(top);
+    row->setContentsMargins(0, 0, 0, 0);
+    yapistir = new QPlainTextEdit(top);
+    yapistir->setObjectName(QStringLiteral("yapistir"));
+    yapistir->setPlaceholderText(QStringLiteral("Her satıra bir parça: parça kodu ve adet (ör. VK100811;2 veya "
+                                                "VK100811 2). Adet yazılmazsa 1 alınır."));
+    yapistir->setFixedHeight(110);
+    row->addWidget(yapistir, 1);
+    auto* buttons = new QVBoxLayout;
+    listeyeEkle = Button(QStringLiteral("listeyeEkle"), QStringLiteral("Listeye Ekle"), top);
+    dosyaAc = Button(QStringLiteral("dosyaAc"), QStringLiteral("Dosya Aç..."), top);
+    temizle = Button(QStringLiteral("temizle"), QStringLiteral("Temizle"), top);
+    for (QPushButton* b : {listeyeEkle, dosyaAc, temizle})
+        buttons->addWidget(b);
+    buttons->addStretch(1);
+    row->addLayout(buttons);
+    addAboveGrid(top);
+
+    ozet = new QLabel(this);
+    ozet->setObjectName(QStringLiteral("ozet"));
+    ilerleme = new QProgressBar(this);
+    ilerleme->setObjectName(QStringLiteral("ilerleme"));
+    ilerleme->setFixedWidth(220);
+    ilerleme->setFormat(QStringLiteral("%v / %m"));
+    ilerleme->hide();
+    sepeteEkle = Button(QStringLiteral("sepeteEkle"), QStringLiteral("Sepete Ekle"), this);
+    addToButtonBar(sepeteEkle);
+    addToButtonBar(ilerleme);
+    addToButtonBar(ozet);
+
+    connect(listeyeEkle, &QPushButton::clicked, this, &QuickOrderWindow::listeyeEkleClick);
+    connect(dosyaAc, &QPushButton::clicked, this, &QuickOrderWindow::dosyaAcClick);
+    connect(temizle, &QPushButton::clicked, this, &QuickOrderWindow::temizleClick);
+    connect(sepeteEkle, &QPushButton::clicked, this, &QuickOrderWindow::sepeteEkleClick);
+
+    // Many answers arrive together: the grid is rebuilt once per turn of the event loop.
+    auto* redraw = new QTimer(this);
+    redraw->setSingleShot(true);
+    redraw->setInterval(0);
+    connect(redraw, &QTimer::timeout, this, &QuickOrderWindow::showEntries);
+    connect(m_order, &QuickOrder::entriesChanged, redraw, qOverload<>(&QTimer::start));
+    connect(m_order, &QuickOrder::lookUpFinished, this, &QuickOrderWindow::updateControls);
+    connect(m_order, &QuickOrder::addProgress, this, [this](int done, int total) {
+        ilerleme->setRange(0, total);
+        ilerleme->setValue(done);
+        ilerleme->show();
+    });
+    connect(m_order, &QuickOrder::addFinished, this, [this](int added, int failed) {
+        ilerleme->hide();
+        showEntries();
+        if (failed > 0)
+            ShowMessageDialog(QStringLiteral("%1 parça sepete eklendi, %2 parça eklenemedi.\r\nEklenemeyenler listede "
+                                             "nedenleriyle duruyor.")
+                                  .arg(added)
+                                  .arg(failed),
+                              MsgDlgType::Warning, mbOK, mbOK);
+    });
+
+    showEntries();
+    sizeToScreen(160, 160);
+}
+
+QuickOrderWindow::~QuickOrderWindow() = default;
+
+void QuickOrderWindow::listeyeEkleClick()
+{
+    const QString text = yapistir->toPlainText();
+    if (text.trimmed().isEmpty()) {
+        yapistir->setFocus();
+        return;
+    }
+    m_order->addLines(ParseQuickOrderText(text));
+    yapistir->clear();
+    updateControls();
+}
+
+void QuickOrderWindow::dosyaAcClick()
+{
+    const QString path = filedialogs::GetOpenFileName(this, QStringLiteral("Parça Listesi Aç"), QString(),
+                                                      QStringLiteral("Parça listeleri (*.xlsx *.csv *.txt);;"
+                                                                     "Tüm dosyalar (*)"));
+    if (!path.isEmpty())
+        openFile(path);
+}
+
+bool QuickOrderWindow::openFile(const QString& path)
+{
+    const SheetRows sheet = ReadSheetRows(path);
+    if (!sheet.error.isEmpty()) {
+        ShowMessageDialog(sheet.error, MsgDlgType::Error, mbOK, mbOK);
+        return false;
+    }
+    std::vector<QuickOrderLine> lines = ParseQuickOrderRows(sheet.rows);
+    if (lines.empty()) {
+        ShowMessageDialog(QStringLiteral("Dosyada parça satırı bulunamadı."), MsgDlgType::Warning, mbOK, mbOK);
+        return false;
+    }
+    m_order->addLines(std::move(lines));
+    updateControls();
+    return true;
+}
+
+void QuickOrderWindow::sepeteEkleClick()
+{
+    if (m_order->isAdding() || m_order->isLookingUp())
+        return;
+    if (!m_order->addToBasket()) {
+        ShowMessageDialog(QStringLiteral("Sepete eklenecek bulunmuş parça yok."), MsgDlgType::Information, mbOK, mbOK);
+        return;
+    }
+    updateControls();
+}
+
+void QuickOrderWindow::temizleClick()
+{
+    if (m_order->isAdding())
+        return;
+    m_order->clear();
+    updateControls();
+}
+
+int QuickOrderWindow::focusedEntry() const
+{
+    const std::optional<QVariant> place = grid()->focusedValue(QStringLiteral("SIRA"));
+    return place && place->isValid() ? place->toInt() : -1;
+}
+
+void QuickOrderWindow::eslesmeSecClick()
+{
+    const int index = focusedEntry();
+    if (index < 0 || index >= int(m_order->entries().size()))
+        return;
+    const QuickOrderEntry& entry = m_order->entries()[size_t(index)];
+    if (entry.state != QuickOrderState::Ambiguous)
+        return;
+    MatchChoiceWindow choice(session(), entry.line.code, entry.candidates, this);
+    if (choice.exec() == QDialog::Accepted && choice.chosen() >= 0)
+        m_order->choose(index, choice.chosen());
+}
+
+void QuickOrderWindow::satirSilClick()
+{
+    m_order->removeEntry(focusedEntry());
+}
+
+void QuickOrderWindow::showEntries()
+{
+    const int focused = focusedEntry();
+    dataSet()->setData(LineRows(m_order->entries()));
+    SetFloatDisplayFormats(*dataSet());
+    if (focused >= 0 && focused < dataSet()->recordCount())
+        grid()->focusRow(focused);
+    updateControls();
+}
+
+void QuickOrderWindow::updateControls()
+{
+    const bool adding = m_order->isAdding();
+    const bool looking = m_order->isLookingUp();
+    sepeteEkle->setEnabled(!adding && !looking && m_order->count(QuickOrderState::Matched) +
+                                                          m_order->count(QuickOrderState::AddFailed) > 0);
+    temizle->setEnabled(!adding);
+    listeyeEkle->setEnabled(!adding);
+    dosyaAc->setEnabled(!adding);
+    closeButton()->setEnabled(!adding);
+    ozet->setText(QStringLiteral("Bulunan: %1   Bulunamayan: %2   Seçilecek: %3   Eklenen: %4")
+                      .arg(m_order->count(QuickOrderState::Matched))
+                      .arg(m_order->count(QuickOrderState::NotFound) + m_order->count(QuickOrderState::Refused) +
+                           m_order->count(QuickOrderState::LookupFailed))
+                      .arg(m_order->count(QuickOrderState::Ambiguous))
+                      .arg(m_order->count(QuickOrderState::Added)));
+}
+
+void QuickOrderWindow::closeEvent(QCloseEvent* event)
+{
+    // Lines on their way to the basket finish first, so what they did is known.
+    if (m_order->isAdding())
+        event->ignore();
+    else
+        GridWindow::closeEvent(event);
+}
+
+void ShowQuickOrder(BasketTab& basket, QWidget* parent)
+{
+    QuickOrderWindow window(basket, parent);
+    window.exec();
+}

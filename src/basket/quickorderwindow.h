@@ -1,0 +1,56 @@
+#pragma once
+
+#include "frame/gridwindow.h"
+
+class BasketTab;
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+class QuickOrder;
+
+// "Hızlı Sipariş": the dealer pastes or types part codes with quantities, or
+// opens a CSV or .xlsx list; every line is looked up and shown with the item
+// it matched (or why it did not), and "Sepete Ekle" puts the matched lines
+// into the basket. Lines that did not match stay in the window.
+class QuickOrderWindow : public GridWindow {
+    Q_OBJECT
+public:
+    QuickOrderWindow(BasketTab& basket, QWidget* parent = nullptr);
+    ~QuickOrderWindow() override;
+
+    QuickOrder& order() const { return *m_order; }
+
+    // "Listeye Ekle": the text of the box becomes lines; the box is emptied.
+    void listeyeEkleClick();
+    // "Dosya Aç": a CSV or .xlsx file through the file dialog.
+    void dosyaAcClick();
+    bool openFile(const QString& path);
+    // "Sepete Ekle".
+    void sepeteEkleClick();
+    // "Temizle": every line goes.
+    void temizleClick();
+    // "Eşleşme Seç" and the double click on a line with several items.
+    void eslesmeSecClick();
+    void satirSilClick();
+
+    QPlainTextEdit* yapistir = nullptr;
+    QPushButton* listeyeEkle = nullptr;
+    QPushButton* dosyaAc = nullptr;
+    QPushButton* temizle = nullptr;
+    QPushButton* sepeteEkle = nullptr;
+    QProgressBar* ilerleme = nullptr;
+    QLabel* ozet = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void showEntries();
+    void updateControls();
+    int focusedEntry() const;
+
+    QuickOrder* m_order = nullptr;
+};
+
+// Opens the window modally over `parent`.
+void ShowQuickOrder(BasketTab& basket, QWidget* parent);

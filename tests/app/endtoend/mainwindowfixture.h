@@ -1,0 +1,135 @@
+#pragma once
+
+// The dealer's real main window against the reference server, with helpers
+// to search, answer the add-to-basket dialog and read what the server holds.
+#include "app/tform1.h"
+#include "basket/baskettab.h"
+#include "basket/onaysipu.h"
+#include "catalogue/stocklisttab.h"
+#include "catalogue/stokayarintiU.h"
+#include "history/ayrinti_siparisu.h"
+#include "history/ordertotals.h"
+#include "history/previousorderstab.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/format/formatfloat.h"
+#include "platform/grid/datagrid.h"
+#include "platform/os/processend.h"
+#include "platform/os/waits.h"
+#include "platform/widgets/wholenumberbox.h"
+#include "server/proxim.h"
+#include "support/modalwatcher.h"
+#include "support/named.h"
+#include "support/referenceserver.h"
+#include "support/scriptedmessages.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using testsupport::Named;
+
+constexpr int kLimitMs = 30000;
+
+// The real main window of a dealer against the reference server.
+class MainWindowFixture : public ::testing::Test {
+protected:
+    static constexpr const char* kMachine = "ORDERTEST01";
+
+    void SetUp() override
+    {
+        processend::SetHandler([](int) {});
+        waits::SetHandler([](int) {});
+        SetCurrentLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
+        server.registerMachine(kMachine, "BAYI");
+        window = std::make_unique<TForm1>();
+        Session& session = window->session();
+        session.bagc().setHostName("127.0.0.1");
+        session.bagc().setPort(QString::number(server.port()));
+        {
+            TServerMethods1Client proxy(session.bagc());
+            const auto record = proxy.BuyukGetir(kMachine);
+            ASSERT_TRUE(record && record->Varmi());
+            session.sbilgi().Kopyala(*record);
+        }
+        session.bagc().close();
+        window->ApplyUserTypeRules(session.sbilgi().MusteriTipi());
+        window->setWindowState(Qt::WindowNoState);
+        window->resize(1300, 860);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), kLimitMs));
+        stock = window->tabScreen<StockListTab>();
+        basket = window->tabScreen<BasketTab>();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        waits::SetHandler({});
+        processend::SetHandler({});
+        SetCurrentLocale(QLocale::system());
+    }
+
+    // A proxy of its own, beside the window's, to read what the server holds.
+    template <class Call>
+    auto ask(Call call)
+    {
+        dsclient::DSConnection connection;
+        connection.setHostName("127.0.0.1");
+        connection.setPort(QString::number(server.port()));
+        TServerMethods1Client proxy(connection);
+        return call(proxy, window->session().sbilgi().CARINO());
+    }
+    static std::unique_ptr<ClientDataSet> Rows(DataTable table)
+    {
+        auto rows = std::make_unique<ClientDataSet>();
+        rows->setData(std::move(table));
+        return rows;
+    }
+
+    void search(const QString& text)
+    {
+        auto* araedit = Named<QLineEdit>(window.get(), "araedit");
+        araedit->setText(text);
+        QSignalSpy finished(stock, &StockListTab::searchFinished);
+        QTest::keyClick(araedit, Qt::Key_Return);
+        ASSERT_TRUE(finished.wait(kLimitMs));
+    }
+
+    // Double-clicks a row of a grid and answers the add-to-basket dialog with
+    // the quantity typed and Enter.
+    void addWithDoubleClick(DataGrid* grid, int viewRow, const QString& quantity)
+    {
+        bool answered = false;
+        testsupport::ModalWatcher watcher([&](QWidget* modal) {
+            if (auto* dialog = qobject_cast<Tstokayarinti*>(modal)) {
+                dialog->adet->findChild<QLineEdit*>()->setText(quantity);
+                QTest::keyClick(dialog->adet, Qt::Key_Return);
+                answered = true;
+            }
+        });
+        const QPoint cell = grid->view()->visualRect(grid->view()->model()->index(viewRow, grid->columnIndex("BARKOD"))).center();
+        QTest::mouseClick(grid->view()->viewport(), Qt::LeftButton, {}, cell);
+        QTimer::singleShot(0, [grid, cell] { QTest::mouseDClick(grid->view()->viewport(), Qt::LeftButton, {}, cell); });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answered && !QApplication::activeModalWidget(); }, kLimitMs))
+            << "the add-to-basket dialog was not answered";
+        for (const auto& shown : messages.shown())
+            ADD_FAILURE() << "message: " << shown.text.toStdString();
+    }
+
+    testsupport::ReferenceServer server;
+    ScriptedMessages messages;
+    std::unique_ptr<TForm1> window;
+    StockListTab* stock = nullptr;
+    BasketTab* basket = nullptr;
+};
+

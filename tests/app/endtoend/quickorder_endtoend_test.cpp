@@ -1,0 +1,128 @@
+// A dealer's part list into the basket through the quick-order window,
+// against the reference server.
+#include "basket/quickorder.h"
+#include "basket/quickorderwindow.h"
+#include "mainwindowfixture.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+
+#include <iostream>
+
+namespace {
+
+class QuickOrderEndToEnd : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        ask([](TServerMethods1Client& p, qint32) { return p.SepetHepsiniSil(CopyLoginRecord(LoginOf(p))); });
+    }
+    static TSonucBilgisi LoginOf(TServerMethods1Client& proxy)
+    {
+        TSonucBilgisi record;
+        record.Kopyala(*proxy.BuyukGetir(kMachine));
+        return record;
+    }
+
+    // Quantities of the basket's lines by barcode, as the server holds them.
+    QHash<QString, double> basketQuantities()
+    {
+        auto held = Rows(ask([](TServerMethods1Client& p, qint32 carino) { return p.SepetVer2(carino); }));
+        QHash<QString, double> quantities;
+        for (held->first(); !held->eof(); held->next())
+            quantities[held->fieldByName("BARKOD").asString()] += held->fieldByName("MIKTAR").asFloat();
+        return quantities;
+    }
+
+    void paste(QuickOrderWindow& window, const QString& text)
+    {
+        QSignalSpy looked(&window.order(), &QuickOrder::lookUpFinished);
+        window.yapistir->setPlainText(text);
+        QTest::mouseClick(window.listeyeEkle, Qt::LeftButton);
+        ASSERT_TRUE(looked.count() > 0 || looked.wait(120000));
+        ASSERT_FALSE(window.order().isLookingUp());
+    }
+
+    void addToBasket(QuickOrderWindow& window)
+    {
+        QSignalSpy finished(&window.order(), &QuickOrder::addFinished);
+        ASSERT_TRUE(window.sepeteEkle->isEnabled());
+        QTest::mouseClick(window.sepeteEkle, Qt::LeftButton);
+        ASSERT_TRUE(finished.wait(120000));
+    }
+};
+
+TEST_F(QuickOrderEndToEnd, TwoHundredLinesPutExactlyTheMatchedOnesIntoTheBasketOnce)
+{
+    QString text;
+    QHash<QString, double> wanted;
+    for (int i = 1; i <= 150; ++i) {
+        const QString code = QStringLiteral("VK1%1").arg(i * 13, 5, 10, QChar('0'));
+        const int quantity = i % 7 + 1;
+        wanted[code] = quantity;
+        text += i % 3 == 0 ? QStringLiteral("%1;%2\n").arg(code).arg(quantity)
+              : i % 3 == 1 ? QStringLiteral("%1 %2\n").arg(code).arg(quantity)
+                           : QStringLiteral("%1\t%2\n").arg(code).arg(quantity);
+    }
+    for (int i = 1; i <= 50; ++i)
+        text += QStringLiteral("YOKBOYLE%1;1\n").arg(i);
+
+    QuickOrderWindow window(*basket, this->window.get());
+    window.show();
+    QElapsedTimer clock;
+    clock.start();
+    paste(window, text);
+    const qint64 lookedUp = clock.elapsed();
+    const QuickOrder& order = window.order();
+    EXPECT_EQ(order.count(QuickOrderState::Matched), 150);
+    EXPECT_EQ(order.count(QuickOrderState::NotFound), 50);
+    EXPECT_EQ(window.dataSet()->recordCount(), 200);
+
+    addToBasket(window);
+    std::cout << "[ measure ] 200 lines looked up in " << lookedUp << " ms (" << QuickOrder::kLookupsAtOnce
+              << " at once), added in " << clock.elapsed() - lookedUp << " ms" << std::endl;
+    EXPECT_EQ(basketQuantities(), wanted);
+    EXPECT_EQ(order.count(QuickOrderState::Added), 150);
+    EXPECT_EQ(basket->dataSet()->recordCount(), 150) << "the basket tab shows what was added";
+
+    // Pressed again: nothing is sent twice; the lines that did not match stay.
+    EXPECT_FALSE(window.sepeteEkle->isEnabled());
+    window.sepeteEkleClick();
+    EXPECT_EQ(basketQuantities(), wanted);
+    EXPECT_EQ(order.count(QuickOrderState::NotFound), 50);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, "Sepete eklenecek bulunmuş parça yok.");
+}
+
+TEST_F(QuickOrderEndToEnd, AnItemAlreadyInTheBasketGetsTheQuantityAddedToItsLine)
+{
+    QuickOrderWindow window(*basket, this->window.get());
+    window.show();
+    paste(window, "VK100811;3");
+    addToBasket(window);
+    // An OEM number of the same item, written with and without its blanks.
+    paste(window, "56 695 811;2\n56695811;1\nVK100812");
+    ASSERT_EQ(window.order().count(QuickOrderState::Matched), 2);
+    addToBasket(window);
+    const QHash<QString, double> expected{{"VK100811", 6}, {"VK100812", 1}};
+    EXPECT_EQ(basketQuantities(), expected);
+    EXPECT_EQ(messages.count(), 0);
+}
+
+TEST_F(QuickOrderEndToEnd, AServerThatIsDownLeavesTheLinesToBeLookedUpAgain)
+{
+    QuickOrderWindow window(*basket, this->window.get());
+    window.show();
+    server.stop();
+    paste(window, "VK100811;3\nVK100812;1");
+    EXPECT_EQ(window.order().count(QuickOrderState::LookupFailed), 2);
+    EXPECT_FALSE(window.sepeteEkle->isEnabled());
+    server.start();
+    QSignalSpy looked(&window.order(), &QuickOrder::lookUpFinished);
+    window.order().lookUp();
+    ASSERT_TRUE(looked.count() > 0 || looked.wait(60000));
+    EXPECT_EQ(window.order().count(QuickOrderState::Matched), 2);
+}
+
+} // namespace
