@@ -316,6 +316,8 @@ void TForm1::ConnectScreens()
     connect(newProducts, &ProductListTab::addToBasketRequested, this, [newProducts, basket](int stokNo) {
         basket->lines().OpenFromList(*newProducts->dataSet(), BasketLines::List::NewProducts, stokNo);
     });
+    connect(tabScreen<PreviousOrdersTab>(), &PreviousOrdersTab::reorderRequested, this,
+            [basket](const DataTable& orderLines) { basket->Reorder(orderLines); });
     auto* campaign = tabScreen<CampaignProductsTab>();
     connect(campaign, &ProductListTab::addToBasketRequested, this, [campaign, basket](int stokNo) {
         basket->lines().OpenFromList(*campaign->dataSet(), BasketLines::List::Campaign, stokNo);

@@ -4,7 +4,9 @@
 #include "basket/basketlines.h"
 #include "basket/baskettotals.h"
 #include "basket/orderpanel.h"
+#include "basket/quickorder.h"
 #include "basket/quickorderwindow.h"
+#include "catalogue/quantityrule.h"
 #include "frame/datasetutils.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dsclient/dsconnection.h"
@@ -87,6 +89,66 @@ BasketTab::~BasketTab() = default;
 void BasketTab::hizliSiparisClick()
 {
     ShowQuickOrder(*this, window());
+}
+
+bool BasketTab::Reorder(const DataTable& orderLines)
+{
+    if (m_reorder)
+        return false;
+    std::vector<QuickOrder::OrderedItem> items;
+    const int stokNo = orderLines.indexOf(QStringLiteral("STOKNO"));
+    const int barkod = orderLines.indexOf(QStringLiteral("BARKOD"));
+    const int adi = orderLines.indexOf(QStringLiteral("STOKADI"));
+    const int miktar = orderLines.indexOf(QStringLiteral("MIKTAR"));
+    if (stokNo < 0 || barkod < 0 || miktar < 0)
+        return false;
+    for (int row = 0; row < orderLines.rowCount(); ++row) {
+        QuickOrder::OrderedItem item;
+        item.stokNo = int(orderLines.column(stokNo).value(row).toLongLong());
+        item.barkod = orderLines.column(barkod).value(row).toString();
+        item.adi = adi >= 0 ? orderLines.column(adi).value(row).toString() : QString();
+        // Whole pieces within the dialog's limits, as any line of the basket.
+        item.quantity = qBound(kMinQuantity, qRound(orderLines.column(miktar).value(row).toDouble()), kMaxQuantity);
+        items.push_back(item);
+    }
+    if (items.empty())
+        return false;
+    m_reorder = new QuickOrder(*this, this);
+    connect(m_reorder, &QuickOrder::lookUpFinished, this, [this] {
+        if (m_reorder && !m_reorder->isAdding() && !m_reorder->addToBasket())
+            finishReorder(); // nothing found to add
+    });
+    connect(m_reorder, &QuickOrder::addFinished, this, &BasketTab::finishReorder);
+    m_reorder->addOrderedItems(items);
+    return true;
+}
+
+void BasketTab::finishReorder()
+{
+    QuickOrder* reorder = m_reorder;
+    m_reorder = nullptr;
+    reorder->deleteLater();
+    QStringList missing, failed;
+    for (const QuickOrderEntry& entry : reorder->entries()) {
+        const QString item = QStringLiteral("%1 %2").arg(entry.line.code, entry.wantedName).trimmed();
+        if (entry.state == QuickOrderState::NotFound)
+            missing << item;
+        else if (entry.state != QuickOrderState::Added)
+            failed << QStringLiteral("%1: %2").arg(item, QuickOrderStateText(entry));
+    }
+    if (reorder->count(QuickOrderState::Added) == 0)
+        LoadBasket();
+    activate();
+    if (!missing.isEmpty() || !failed.isEmpty()) {
+        QString text;
+        if (!missing.isEmpty())
+            text += QStringLiteral("Artık satılmayan ürünler sepete eklenemedi:\r\n") + missing.join(QStringLiteral("\r\n"));
+        if (!failed.isEmpty())
+            text += (text.isEmpty() ? QString() : QStringLiteral("\r\n\r\n")) +
+                    QStringLiteral("Eklenemeyen satırlar:\r\n") + failed.join(QStringLiteral("\r\n"));
+        ShowMessageDialog(text, MsgDlgType::Warning, mbOK, mbOK);
+    }
+    emit reorderFinished();
 }
 
 void BasketTab::shown()

@@ -3,6 +3,8 @@
 #include "frame/gridtabscreen.h"
 
 class BasketLines;
+class DataTable;
+class QuickOrder;
 class OrderPanel;
 class QLabel;
 class QPushButton;
@@ -36,6 +38,12 @@ public:
     void Button2Click();
     // "Hızlı Sipariş": a list of part codes into the basket.
     void hizliSiparisClick();
+    // "Tekrar Sipariş Ver": every line of an earlier order (its rows as the
+    // order detail has them) into the basket at today's prices; lines whose
+    // item is no longer offered are named in one message; then the basket is
+    // shown. False when a reorder still runs.
+    bool Reorder(const DataTable& orderLines);
+    bool isReordering() const { return m_reorder != nullptr; }
     // Starts the overdue check; its text lands in lbluyarbakiye.
     void CariBakiyeUyariBak();
 
@@ -49,6 +57,8 @@ public:
 signals:
     // The overdue check has written its answer (tests wait for it).
     void overdueWarningShown();
+    // A reorder has ended (its message answered) and the basket is in front.
+    void reorderFinished();
 
 protected:
     void shown() override; // ssepetShow
@@ -63,4 +73,6 @@ private:
     QLabel* lbluyarbakiye = nullptr;
     OrderPanel* m_order = nullptr;
     std::unique_ptr<BasketLines> m_lines;
+    QuickOrder* m_reorder = nullptr;
+    void finishReorder();
 };

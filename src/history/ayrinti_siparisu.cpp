@@ -3,11 +3,13 @@
 #include "history/orderfooterpanel.h"
 #include "history/orderlinecolumns.h"
 #include "history/ordertotals.h"
+#include "platform/dataset/clientdataset.h"
 #include "platform/grid/gridstyle.h"
 #include "server/proxim.h"
 #include "server/session.h"
 
 #include <QEvent>
+#include <QPushButton>
 
 namespace {
 
@@ -15,8 +17,9 @@ constexpr int kWeightMargin = 30;
 
 } // namespace
 
-Tayrinti_siparis::Tayrinti_siparis(Session& session, QWidget* parent)
-    : GridWindow(session, QStringLiteral("ayrinti_siparis"), QStringLiteral("Sipariş Ayrıntısı"), parent)
+Tayrinti_siparis::Tayrinti_siparis(Session& session, QWidget* parent, ReorderHandler reorder)
+    : GridWindow(session, QStringLiteral("ayrinti_siparis"), QStringLiteral("Sipariş Ayrıntısı"), parent),
+      m_reorder(std::move(reorder))
 {
     GridOptions options;
     options.showFooter = true;
@@ -28,6 +31,23 @@ Tayrinti_siparis::Tayrinti_siparis(Session& session, QWidget* parent)
     grid()->installEventFilter(this);
     m_footer = new OrderFooterPanel(this);
     addBelowGrid(m_footer);
+    if (m_reorder) {
+        auto* tekrarSiparis = new QPushButton(QStringLiteral("Tekrar Sipariş Ver"), this);
+        tekrarSiparis->setObjectName(QStringLiteral("tekrarSiparis"));
+        tekrarSiparis->setAutoDefault(false);
+        tekrarSiparis->setMinimumSize(160, 36);
+        connect(tekrarSiparis, &QPushButton::clicked, this, &Tayrinti_siparis::tekrarSiparisClick);
+        addToButtonBar(tekrarSiparis);
+    }
+}
+
+void Tayrinti_siparis::tekrarSiparisClick()
+{
+    if (!m_reorder || dataSet()->recordCount() == 0)
+        return;
+    const DataTable lines = dataSet()->data();
+    accept();
+    m_reorder(lines);
 }
 
 bool Tayrinti_siparis::LoadOrderLines(int idno)
@@ -69,9 +89,17 @@ bool Tayrinti_siparis::eventFilter(QObject* watched, QEvent* event)
     return GridWindow::eventFilter(watched, event);
 }
 
-void ShowOrderDetail(Session& session, QWidget* parent, int idno)
+std::optional<DataTable> FetchOrderLines(Session& session, QWidget* parent, int idno)
 {
     Tayrinti_siparis window(session, parent);
+    if (!window.LoadOrderLines(idno))
+        return std::nullopt;
+    return window.dataSet()->data();
+}
+
+void ShowOrderDetail(Session& session, QWidget* parent, int idno, Tayrinti_siparis::ReorderHandler reorder)
+{
+    Tayrinti_siparis window(session, parent, std::move(reorder));
     if (!window.LoadOrderLines(idno))
         return;
     window.LoadOrderFooter(idno); // without it the footer stays empty

@@ -3,6 +3,9 @@
 #include "frame/gridwindow.h"
 #include "server/baglantiu.h"
 
+#include <functional>
+#include <optional>
+
 class OrderFooterPanel;
 
 // The order detail "Sipariş Ayrıntısı": the lines of one order, its footer
@@ -11,7 +14,13 @@ class OrderFooterPanel;
 class Tayrinti_siparis : public GridWindow {
     Q_OBJECT
 public:
-    Tayrinti_siparis(Session& session, QWidget* parent = nullptr);
+    using ReorderHandler = std::function<void(const DataTable& orderLines)>;
+
+    // With a reorder handler the window offers "Tekrar Sipariş Ver".
+    Tayrinti_siparis(Session& session, QWidget* parent = nullptr, ReorderHandler reorder = {});
+
+    // "Tekrar Sipariş Ver": the window closes and hands its lines on.
+    void tekrarSiparisClick();
 
     // The order's lines and footer from the server; false (reported) when
     // they could not be had.
@@ -32,8 +41,13 @@ protected:
 
 private:
     OrderFooterPanel* m_footer = nullptr;
+    ReorderHandler m_reorder;
 };
 
 // "Siparişi İncele": the detail window of order `idno`, shown modally; it
 // does not open when the lines cannot be loaded.
-void ShowOrderDetail(Session& session, QWidget* parent, int idno);
+void ShowOrderDetail(Session& session, QWidget* parent, int idno, Tayrinti_siparis::ReorderHandler reorder = {});
+
+// The lines of order `idno` as the detail window shows them; none (reported)
+// when they could not be had.
+std::optional<DataTable> FetchOrderLines(Session& session, QWidget* parent, int idno);

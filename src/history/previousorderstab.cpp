@@ -48,6 +48,9 @@ PreviousOrdersTab::PreviousOrdersTab(const ScreenContext& context, const TabInfo
                    [this] { SipariBakiyeleriniz1Click(); });
     menu->addSeparator();
     menu->addEntry(QStringLiteral("T1"), QStringLiteral("Tüm Siparişler"), [this] { T1Click(); });
+    menu->addSeparator();
+    menu->addEntry(QStringLiteral("TekrarSiparis1"), QStringLiteral("Tekrar Sipariş Ver"),
+                   [this] { TekrarSiparis1Click(); });
 
     GridLoad load;
     load.countCaption = false; // this tab's caption carries no count
@@ -72,7 +75,17 @@ void PreviousOrdersTab::S1Click()
     const std::optional<QVariant> idno = focusedValue(QStringLiteral("IDNO"));
     if (!idno || !idno->isValid())
         return;
-    ShowOrderDetail(session(), window(), idno->toInt());
+    ShowOrderDetail(session(), window(), idno->toInt(),
+                    [this](const DataTable& orderLines) { emit reorderRequested(orderLines); });
+}
+
+void PreviousOrdersTab::TekrarSiparis1Click()
+{
+    const std::optional<QVariant> idno = focusedValue(QStringLiteral("IDNO"));
+    if (!idno || !idno->isValid())
+        return;
+    if (const std::optional<DataTable> lines = FetchOrderLines(session(), window(), idno->toInt()))
+        emit reorderRequested(*lines);
 }
 
 void PreviousOrdersTab::SipariBakiyeleriniz1Click()

@@ -2,6 +2,8 @@
 
 #include "frame/gridtabscreen.h"
 
+class DataTable;
+
 // The "Önceki Siparişler" tab: the orders the customer has sent, fetched each
 // time the tab is shown; from a row, the order's detail, and from the menu
 // the open balances and every order line.
@@ -16,6 +18,13 @@ public:
     // "Sipariş Bakiyeleriniz" and "Tüm Siparişler".
     void SipariBakiyeleriniz1Click();
     void T1Click();
+    // "Tekrar Sipariş Ver": the focused order's lines go to the basket.
+    void TekrarSiparis1Click();
+
+signals:
+    // The lines of an earlier order (as the order detail has them) are to be
+    // put into the basket again.
+    void reorderRequested(const DataTable& orderLines);
 
 protected:
     void shown() override { startLoad(); } // soncekiShow

@@ -5,6 +5,7 @@
 #include "mainwindowfixture.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QHash>
 
 #include <iostream>
@@ -123,6 +124,91 @@ TEST_F(QuickOrderEndToEnd, AServerThatIsDownLeavesTheLinesToBeLookedUpAgain)
     window.order().lookUp();
     ASSERT_TRUE(looked.count() > 0 || looked.wait(60000));
     EXPECT_EQ(window.order().count(QuickOrderState::Matched), 2);
+}
+
+} // namespace
+
+namespace {
+
+// Reordering an earlier order from the previous-orders tab and from its detail window.
+class ReorderEndToEnd : public QuickOrderEndToEnd {
+protected:
+    // An order of the dealer with three lines, and those lines' quantities by barcode.
+    int orderOfThreeLines(QHash<QString, double>& quantities)
+    {
+        auto orders = Rows(ask([](TServerMethods1Client& p, qint32 c) { return p.OncekiSiparisler(c); }));
+        for (orders->first(); !orders->eof(); orders->next()) {
+            const int idno = orders->fieldByName("IDNO").asInteger();
+            auto lines = Rows(ask([idno](TServerMethods1Client& p, qint32 c) { return p.SiparisAyrintisi2(c, idno); }));
+            if (lines->recordCount() != 3)
+                continue;
+            quantities.clear();
+            for (lines->first(); !lines->eof(); lines->next())
+                quantities[lines->fieldByName("BARKOD").asString()] += qRound(lines->fieldByName("MIKTAR").asFloat());
+            if (quantities.size() == 3)
+                return idno;
+        }
+        return 0;
+    }
+
+    void showPreviousOrders(int idno)
+    {
+        auto* previous = window->tabScreen<PreviousOrdersTab>();
+        QSignalSpy loaded(previous, &GridTabScreen::loadFinished);
+        previous->activate();
+        ASSERT_TRUE(loaded.wait(kLimitMs));
+        ASSERT_TRUE(previous->dataSet()->locate("IDNO", idno));
+        previous->grid()->focusRow(previous->dataSet()->currentRow());
+    }
+
+    // The distributor stops offering an item: the stock search no longer lists it.
+    void retire(const QString& barkod)
+    {
+        QProcess sqlite;
+        sqlite.start("sqlite3", {server.databaseFile(),
+                                 QStringLiteral("UPDATE stok SET ARAMA = '' WHERE BARKOD = '%1'").arg(barkod)});
+        ASSERT_TRUE(sqlite.waitForFinished(kLimitMs) && sqlite.exitCode() == 0) << sqlite.readAllStandardError().toStdString();
+    }
+};
+
+TEST_F(ReorderEndToEnd, EveryLineOfTheOrderGoesIntoTheBasketWhichIsShown)
+{
+    QHash<QString, double> ordered;
+    const int idno = orderOfThreeLines(ordered);
+    ASSERT_NE(idno, 0) << "the demo data has an order of three lines";
+    showPreviousOrders(idno);
+
+    QSignalSpy finished(basket, &BasketTab::reorderFinished);
+    window->tabScreen<PreviousOrdersTab>()->TekrarSiparis1Click();
+    ASSERT_TRUE(finished.wait(kLimitMs));
+    EXPECT_EQ(basketQuantities(), ordered);
+    EXPECT_EQ(window->findChild<QTabWidget*>("sPageControl1")->currentWidget(), basket->page());
+    EXPECT_EQ(messages.count(), 0);
+}
+
+TEST_F(ReorderEndToEnd, AnItemNoLongerOfferedIsNamedAndTheRestIsAdded)
+{
+    QHash<QString, double> ordered;
+    const int idno = orderOfThreeLines(ordered);
+    ASSERT_NE(idno, 0);
+    const QString gone = ordered.keys().first();
+    retire(gone);
+    showPreviousOrders(idno);
+
+    // From the order's detail window, through its button.
+    testsupport::ModalWatcher watcher([](QWidget* modal) {
+        if (auto* detail = qobject_cast<Tayrinti_siparis*>(modal))
+            QTimer::singleShot(0, detail, [detail] { Named<QPushButton>(detail, "tekrarSiparis")->click(); });
+    });
+    QSignalSpy finished(basket, &BasketTab::reorderFinished);
+    QTimer::singleShot(0, [this] { window->tabScreen<PreviousOrdersTab>()->S1Click(); });
+    ASSERT_TRUE(finished.wait(kLimitMs));
+
+    ordered.remove(gone);
+    EXPECT_EQ(basketQuantities(), ordered);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().text.startsWith("Artık satılmayan ürünler sepete eklenemedi:"));
+    EXPECT_TRUE(messages.last().text.contains(gone)) << messages.last().text.toStdString();
 }
 
 } // namespace
