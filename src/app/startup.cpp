@@ -4,6 +4,7 @@
 #include "app/loginfollowups.h"
 #include "app/tform1.h"
 #include "content/homecontent.h"
+#include "frame/gridlayouts.h"
 #include "login/girisformu.h"
 #include "login/utils.h"
 #include "platform/dsclient/callbackchannel.h"
@@ -82,6 +83,8 @@ bool TForm1::RunLoginAndApplyUserType()
         return false;
     }
     ApplyUserTypeRules(m_session.sbilgi().MusteriTipi());
+    // The user is known: the grids on the screen get the user's arrangement.
+    RestoreShownGridLayouts();
     // Typing and Enter search at once.
     araedit->setFocus();
     return true;

@@ -1,6 +1,7 @@
 #include "frame/gridtabscreen.h"
 
 #include "frame/datasetutils.h"
+#include "frame/gridlayouts.h"
 #include "frame/tabload.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dsclient/dsconnection.h"
@@ -48,6 +49,8 @@ void GridTabScreen::setUpGrid(const QString& gridName, const QString& dataSetNam
     m_grid->setObjectName(gridName);
     m_dataSet->setObjectName(dataSetName);
     m_grid->configure(m_dataSet, columns, options, std::move(footer));
+    RememberGridLayout(m_grid, page()->objectName() + u'/' + gridName,
+                       [this] { return session().sbilgi().ADI(); });
 }
 
 NamedMenu* GridTabScreen::createContextMenu(const QString& name)

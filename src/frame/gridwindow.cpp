@@ -1,6 +1,7 @@
 #include "frame/gridwindow.h"
 
 #include "frame/datasetutils.h"
+#include "frame/gridlayouts.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/grid/gridexport.h"
 #include "platform/widgets/namedmenu.h"
@@ -52,6 +53,7 @@ void GridWindow::setUpGrid(const QString& gridName, const QString& dataSetName, 
     m_grid->setObjectName(gridName);
     m_dataSet->setObjectName(dataSetName);
     m_grid->configure(m_dataSet, columns, options, std::move(footer));
+    RememberGridLayout(m_grid, objectName() + u'/' + gridName, [this] { return m_session.sbilgi().ADI(); });
 }
 
 NamedMenu* GridWindow::createContextMenu(const QString& name)

@@ -1,6 +1,7 @@
 #include "sales/raporformu.h"
 
 #include "frame/datasetutils.h"
+#include "frame/gridlayouts.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dsclient/dsconnection.h"
 #include "platform/grid/datagrid.h"
@@ -67,6 +68,7 @@ GridOptions ReportGridOptions()
     GridOptions options;
     options.showFooter = true;
     options.indicatorWidth = 12;
+    options.columnMoving = false; // a group's title spans the columns from the first
     return options;
 }
 
@@ -116,6 +118,8 @@ Traporform::Traporform(Session& session, QWidget* parent)
     cxGrid2->configure(m_stok, MakeColumnTable(kSoldStock), ReportGridOptions(), sums);
     cxGrid2->applyGridStyle(skin);
     cxGrid2->setGroupSummaries(sums);
+    for (DataGrid* grid : {cxGrid1, cxGrid2})
+        RememberGridLayout(grid, objectName() + u'/' + grid->objectName(), [this] { return sbilgi->ADI(); });
 
     sPageControl1 = new QTabWidget(this);
     sPageControl1->setObjectName(QStringLiteral("sPageControl1"));

@@ -1,6 +1,7 @@
 #include "sales/seccariu.h"
 
 #include "frame/datasetutils.h"
+#include "frame/gridlayouts.h"
 #include "history/bakiyesiparisleru.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/format/formatfloat.h"
@@ -125,6 +126,8 @@ void Tseccari::buildLayout()
     cxGrid1DBTableView1 = CreateCustomerGrid(this);
     cxGrid1DBTableView1->setObjectName("cxGrid1DBTableView1");
     cxGrid1DBTableView1->setDataSet(m_cariler);
+    RememberGridLayout(cxGrid1DBTableView1, QStringLiteral("seccari/cxGrid1DBTableView1"),
+                       [this] { return m_session.sbilgi().ADI(); });
     connect(cxGrid1DBTableView1, &DataGrid::focusedRowChanged, this,
             &Tseccari::cxGrid1DBTableView1FocusedRecordChanged);
     connect(cxGrid1DBTableView1, &DataGrid::rowDoubleClicked, this, &Tseccari::cxGrid1DBTableView1DblClick);

@@ -136,10 +136,11 @@ TEST_F(ShellTest, GeneralMenuEntriesInOrderWithSeparators)
     QStringList entries;
     for (QAction* action : menu->actions())
         entries.append(action->isSeparator() ? QStringLiteral("-") : action->objectName());
-    EXPECT_EQ(entries, (QStringList{"M1", "-", "N4", "-", "WebSiteMenuItem",
+    EXPECT_EQ(entries, (QStringList{"HizliSiparis1", "-", "M1", "-", "N4", "-", "WebSiteMenuItem",
                                     "-", "G1", "-", "R1"}));
-    EXPECT_EQ(menu->actions()[0]->text(), "Mail Gönder");
-    EXPECT_EQ(menu->actions()[2]->text(), "Şifre Değiştirme İsteği");
+    EXPECT_EQ(menu->actions()[0]->text(), "Hızlı Sipariş");
+    EXPECT_EQ(menu->actions()[2]->text(), "Mail Gönder");
+    EXPECT_EQ(menu->actions()[4]->text(), "Şifre Değiştirme İsteği");
     EXPECT_EQ(testsupport::Named<QAction>(m_window.get(), "G1")->text(), "Çıkış");
     EXPECT_EQ(testsupport::Named<QAction>(m_window.get(), "R1")->text(), "Raporlar");
     EXPECT_FALSE(testsupport::Named<QAction>(m_window.get(), "R1")->isVisible());

@@ -9,9 +9,11 @@
 #include "platform/grid/gridheader.h"
 #include "platform/grid/gridlayout.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QMenu>
+#include <QResizeEvent>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -112,9 +114,22 @@ DataGrid::DataGrid(QWidget* parent)
         connect(m_rows, signal, this, &DataGrid::refreshFooter);
     connect(m_rows, &QAbstractItemModel::layoutChanged, this, &DataGrid::refreshFooter);
     connect(m_rows, &QAbstractItemModel::dataChanged, this, &DataGrid::refreshFooter);
+    // Every width the program sets goes through m_applying: any other resize
+    // is the user's drag of a header's edge.
     connect(m_header, &QHeaderView::sectionResized, this, [this](int column, int, int size) {
-        if (!m_applying && column < int(m_widths.size()) && size > 0)
-            m_widths[size_t(column)] = size;
+        if (m_applying || column >= int(m_widths.size()) || size <= 0)
+            return;
+        m_widths[size_t(column)] = size;
+        m_handWidths[size_t(column)] = std::clamp(size, kMinHandWidth, kMaxHandWidth);
+        emit columnLayoutChanged();
+    });
+    connect(m_header, &QHeaderView::sectionMoved, this, [this] {
+        if (m_applying)
+            return;
+        m_visualOrder.clear();
+        for (int visual = 0; visual < m_header->count(); ++visual)
+            m_visualOrder << m_header->logicalIndex(visual);
+        emit columnLayoutChanged();
     });
     connect(m_header, &GridHeader::filterButtonClicked, this, &DataGrid::showFilterMenu);
     m_header->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -159,6 +174,9 @@ void DataGrid::setColumns(ColumnTable columns)
         m_offered.push_back(c.isOffered());
     }
     m_widths.assign(columns.size(), 0);
+    m_handWidths.assign(columns.size(), 0);
+    m_defaultShown = m_shown;
+    m_visualOrder.clear();
     std::optional<std::pair<int, Qt::SortOrder>> sort;
     for (size_t i = 0; i < columns.size() && !sort; ++i)
         if (columns[i].sort)
@@ -204,6 +222,7 @@ void DataGrid::applyOptions()
     m_view->verticalHeader()->setVisible(m_options.indicatorWidth > 0);
     m_view->verticalHeader()->setFixedWidth(m_options.indicatorWidth);
     m_customizeButton->setVisible(m_options.columnCustomization && m_options.showHeader);
+    m_header->setSectionsMovable(m_options.columnMoving);
     m_footer->setVisible(m_options.showFooter || !m_summaries.empty());
     placeCustomizeButton();
     m_view->viewport()->update();
@@ -346,7 +365,7 @@ QList<int> DataGrid::offeredColumns() const
 
 void DataGrid::setColumnWidth(int column, int width)
 {
-    if (column < 0 || column >= int(m_widths.size()))
+    if (column < 0 || column >= int(m_widths.size()) || m_handWidths[size_t(column)] > 0)
         return;
     m_widths[size_t(column)] = width;
     m_applying = true;
@@ -359,9 +378,116 @@ int DataGrid::columnWidth(int column) const
     return m_view->columnWidth(column);
 }
 
+bool DataGrid::isSizedByHand(int column) const
+{
+    return column >= 0 && column < int(m_handWidths.size()) && m_handWidths[size_t(column)] > 0;
+}
+
+QString DataGrid::columnKey(int column) const
+{
+    const ColumnSpec& spec = columns()[size_t(column)];
+    return spec.field.isEmpty() ? spec.caption : spec.field;
+}
+
+GridColumnLayout DataGrid::columnLayout() const
+{
+    GridColumnLayout layout;
+    if (!m_visualOrder.isEmpty()) {
+        for (int column : m_visualOrder)
+            layout.order << columnKey(column);
+    }
+    for (int c : offeredColumns()) {
+        if (isColumnShown(c) != m_defaultShown[size_t(c)])
+            (isColumnShown(c) ? layout.shown : layout.hidden) << columnKey(c);
+    }
+    for (size_t c = 0; c < m_handWidths.size(); ++c) {
+        if (m_handWidths[c] > 0)
+            layout.widths.insert(columnKey(int(c)), m_handWidths[c]);
+    }
+    return layout;
+}
+
+void DataGrid::applyColumnLayout(const GridColumnLayout& layout)
+{
+    QHash<QString, int> byKey;
+    for (int c = 0; c < int(columns().size()); ++c)
+        byKey.insert(columnKey(c), c);
+    for (const QString& key : layout.shown) {
+        const int c = byKey.value(key, -1);
+        if (isColumnOffered(c))
+            m_shown[size_t(c)] = true;
+    }
+    for (const QString& key : layout.hidden) {
+        const int c = byKey.value(key, -1);
+        if (isColumnOffered(c))
+            m_shown[size_t(c)] = false;
+    }
+    for (auto it = layout.widths.begin(); it != layout.widths.end(); ++it) {
+        const int c = byKey.value(it.key(), -1);
+        if (c >= 0) {
+            m_handWidths[size_t(c)] = std::clamp(it.value(), kMinHandWidth, kMaxHandWidth);
+            m_widths[size_t(c)] = m_handWidths[size_t(c)];
+        }
+    }
+    // The order named first, the columns it does not name after them as the table has them.
+    QList<int> order;
+    for (const QString& key : layout.order) {
+        const int c = byKey.value(key, -1);
+        if (c >= 0 && !order.contains(c))
+            order << c;
+    }
+    if (!order.isEmpty()) {
+        for (int c = 0; c < int(columns().size()); ++c) {
+            if (!order.contains(c))
+                order << c;
+        }
+    }
+    m_visualOrder = order;
+    applyColumnState();
+    m_footer->update();
+}
+
+void DataGrid::markDefaultLayout()
+{
+    m_defaultShown = m_shown;
+}
+
+void DataGrid::restoreDefaultLayout()
+{
+    for (size_t c = 0; c < m_shown.size(); ++c) {
+        if (m_offered[c])
+            m_shown[c] = m_defaultShown[c];
+    }
+    m_handWidths.assign(m_handWidths.size(), 0);
+    m_visualOrder.clear();
+    applyColumnState();
+    m_footer->update();
+    // The owners lay the columns out on a resize, as their screens' rules say:
+    // one more resize gives the default widths back.
+    QResizeEvent relayout(size(), size());
+    QCoreApplication::sendEvent(this, &relayout);
+    emit defaultLayoutRestored();
+    emit columnLayoutChanged();
+}
+
+void DataGrid::applyVisualOrder()
+{
+    // From the first place on, each place gets its column.
+    for (int visual = 0; visual < m_header->count(); ++visual) {
+        const int logical = visual < m_visualOrder.size() ? m_visualOrder[visual] : visual;
+        if (logical >= m_header->count())
+            continue;
+        const int from = m_header->visualIndex(logical);
+        if (from != visual)
+            m_header->moveSection(from, visual);
+    }
+}
+
 void DataGrid::applyColumnState()
 {
     m_applying = true;
+    if (m_header->count() == int(m_shown.size()))
+        applyVisualOrder();
     for (int c = 0; c < int(m_shown.size()) && c < m_header->count(); ++c) {
         m_view->setColumnHidden(c, !m_shown[size_t(c)]);
         if (m_shown[size_t(c)] && m_widths[size_t(c)] > 0)
@@ -451,7 +577,14 @@ int DataGrid::rowHeight() const
 
 void DataGrid::fitColumnsByWeight(int margin)
 {
-    const QList<int> shown = shownColumns();
+    // Columns the user sized keep their width; the others share the rest.
+    QList<int> shown = shownColumns();
+    shown.removeIf([this, &margin](int c) {
+        if (m_handWidths[size_t(c)] == 0)
+            return false;
+        margin += m_handWidths[size_t(c)];
+        return true;
+    });
     std::vector<int> weights;
     for (int c : shown)
         weights.push_back(columns()[size_t(c)].weight);
@@ -483,10 +616,14 @@ void DataGrid::fitColumnsByWeight(int margin)
 void DataGrid::bestFit()
 {
     beginUpdate();
+    m_applying = true;
     for (int c : shownColumns()) {
+        if (m_handWidths[size_t(c)] > 0)
+            continue;
         m_view->resizeColumnToContents(c);
         m_widths[size_t(c)] = m_view->columnWidth(c);
     }
+    m_applying = false;
     endUpdate();
 }
 
@@ -637,8 +774,15 @@ void DataGrid::showCustomizeMenu()
         QAction* action = menu->addAction(columns()[size_t(c)].shownCaption());
         action->setCheckable(true);
         action->setChecked(isColumnShown(c));
-        connect(action, &QAction::toggled, this, [this, c](bool on) { setColumnShown(c, on); });
+        connect(action, &QAction::toggled, this, [this, c](bool on) {
+            setColumnShown(c, on);
+            emit columnLayoutChanged();
+        });
     }
+    menu->addSeparator();
+    QAction* defaults = menu->addAction(QStringLiteral("Varsayılan Düzen"));
+    defaults->setObjectName(QStringLiteral("varsayilanDuzen"));
+    connect(defaults, &QAction::triggered, this, &DataGrid::restoreDefaultLayout);
     m_menu = menu;
     menu->popup(m_customizeButton->mapToGlobal(QPoint(0, m_customizeButton->height())));
 }

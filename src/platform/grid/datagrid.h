@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/grid/columnspec.h"
+#include "platform/grid/gridcolumnlayout.h"
 #include "platform/grid/gridfooter.h"
 #include "platform/grid/gridstyle.h"
 
@@ -29,6 +30,7 @@ struct GridOptions {
     bool sorting = true;           // the user sorts by clicking a header
     bool headerFilters = true;     // a filter button in each header
     bool columnCustomization = true;
+    bool columnMoving = true;      // the user drags headers to reorder the columns
     bool showHeader = true;
     bool showFooter = false;       // shown anyway once footer summaries are set
     int headerHeight = 40;
@@ -81,8 +83,22 @@ public:
     QList<int> shownColumns() const;
     // Columns the customisation lists, in table order.
     QList<int> offeredColumns() const;
+    // A column the user has sized by hand keeps that width: the program's
+    // widths (this call, the fits, the narrow widths) pass it by.
     void setColumnWidth(int column, int width);
     int columnWidth(int column) const;
+    bool isSizedByHand(int column) const;
+
+    // The user's arrangement (order, offered columns on and off, widths set
+    // by hand), to keep it between sessions; applying one leaves withheld and
+    // not-offered columns as they are and ignores keys it does not know.
+    QString columnKey(int column) const;
+    GridColumnLayout columnLayout() const;
+    void applyColumnLayout(const GridColumnLayout& layout);
+    // The state the program has set up counts as the default from now on;
+    // restoreDefaultLayout() (the menu's "Varsayılan Düzen") returns to it.
+    void markDefaultLayout();
+    void restoreDefaultLayout();
 
     void setFooterSummaries(std::vector<FooterSummary> summaries);
     QString footerText(int column) const;
@@ -141,6 +157,9 @@ public:
 
 signals:
     void rowDoubleClicked(int dataSetRow);
+    // The user has changed the arrangement of the columns (or asked for the default).
+    void columnLayoutChanged();
+    void defaultLayoutRestored();
     void focusedRowChanged(int dataSetRow);
 
 protected:
@@ -149,6 +168,7 @@ protected:
 
 private:
     void applyColumnState();
+    void applyVisualOrder();
     void applyOptions();
     void updateGroupSpans();
     void placeCustomizeButton();
@@ -175,6 +195,9 @@ private:
     std::vector<bool> m_offered;
     std::vector<bool> m_withheld;
     std::vector<int> m_widths; // 0: the header's default
+    std::vector<int> m_handWidths; // 0: the program sizes the column
+    std::vector<bool> m_defaultShown;
+    QList<int> m_visualOrder; // empty: the table's order
     std::vector<FooterSummary> m_summaries;
     std::vector<FooterSummary> m_groupSummaries;
     QPointer<ClientDataSet> m_detachedFrom;

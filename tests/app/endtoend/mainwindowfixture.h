@@ -52,6 +52,14 @@ protected:
         waits::SetHandler([](int) {});
         SetCurrentLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
         server.registerMachine(kMachine, "BAYI");
+        openWindow();
+    }
+
+    // A main window logged in as the dealer, shown; as a restarted client
+    // when one was open before.
+    void openWindow()
+    {
+        window.reset();
         window = std::make_unique<TForm1>();
         Session& session = window->session();
         session.bagc().setHostName("127.0.0.1");

@@ -14,7 +14,9 @@ TEST_F(GridTest, CustomizationOffersExactlyTheOfferedColumnsAndSwitchesThem)
     QMenu* menu = openMenu("columnCustomizeMenu");
     ASSERT_NE(menu, nullptr);
     // Not offered: STOKNO (hidden) and Y (shown); a column without caption offers its field name.
-    EXPECT_EQ(actionTexts(menu), (QStringList{"Barkod", "Açıklama", "Oem1", "Marka", "KALAN", "Liste Fiyatı"}));
+    // Below them, after a separator, the way back to the program's layout.
+    EXPECT_EQ(actionTexts(menu),
+              (QStringList{"Barkod", "Açıklama", "Oem1", "Marka", "KALAN", "Liste Fiyatı", "", "Varsayılan Düzen"}));
     EXPECT_FALSE(actionNamed(menu, "Oem1")->isChecked());
     EXPECT_TRUE(actionNamed(menu, "Marka")->isChecked());
 
