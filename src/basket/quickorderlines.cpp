@@ -60,6 +60,8 @@ QuickOrderLine LineOf(int source, const QString& code, const QString& quantity)
         const QuantityCheck check = CheckQuantity(quantity);
         if (check.quantity)
             line.quantity = *check.quantity;
+        else if (check.problem == QuantityCheck::Problem::NotAllowed)
+            line.problem = QStringLiteral("'%1': %2").arg(quantity.trimmed(), check.message); // what was typed stays in sight
         else
             line.problem = check.message;
     }

@@ -41,12 +41,18 @@ const ColumnRow kLineColumns[] = {
     {"SIRA", "", kHidden},
 };
 
+constexpr int kWeightMargin = 30;
+
 enum Field { Satir, Kod, Adet, Durum, Barkod, Adi, Marka, NetFiyat, Tutar, Sonuc, Sira };
 
 ColumnTable LineColumns()
 {
     ColumnTable table = MakeColumnTable(kLineColumns);
     UseStockStateIcons(table[Durum]);
+    // A line without an item has no state to show.
+    table[Durum].icon = [stateIcon = table[Durum].icon](const QVariant& value) {
+        return value.isNull() ? QIcon() : stateIcon(value);
+    };
     return table;
 }
 
@@ -69,7 +75,8 @@ DataTable LineRows(const std::vector<QuickOrderEntry>& entries)
         const MatchedItem* item = entry.matched();
         table.column(Satir).appendValue(entry.line.source);
         table.column(Kod).appendValue(entry.line.code);
-        table.column(Adet).appendValue(entry.line.quantity);
+        // A refused line has no quantity; its reason quotes what was typed.
+        table.column(Adet).appendValue(entry.state == QuickOrderState::Refused ? QVariant() : QVariant(entry.line.quantity));
         table.column(Durum).appendValue(item ? QVariant(item->durum) : QVariant());
         table.column(Barkod).appendValue(item ? item->item.barkod : QString());
         table.column(Adi).appendValue(item ? item->item.adi : entry.wantedName);
@@ -99,12 +106,13 @@ QuickOrderWindow::QuickOrderWindow(BasketTab& basket, QWidget* parent)
     m_order = new QuickOrder(basket, this);
 
     GridOptions options;
-    options.rowHeight = 36;
+    options.rowHeight = 40;
     options.showFooter = true;
     setUpGrid(QStringLiteral("hizligrid"), QStringLiteral("satirlar"), LineColumns(), options,
               {{QStringLiteral("KOD"), FooterSummary::Kind::Count},
-               {QStringLiteral("ADET"), FooterSummary::Kind::Sum},
+               {QStringLiteral("ADET"), FooterSummary::Kind::Sum, QStringLiteral("#,##0")},
                {QStringLiteral("TUTAR"), FooterSummary::Kind::Sum}});
+    grid()->installEventFilter(this);
     connect(grid(), &DataGrid::rowDoubleClicked, this, [this](int) { eslesmeSecClick(); });
 
     NamedMenu* menu = createContextMenu(QStringLiteral("pophizli"));
@@ -285,6 +293,14 @@ void QuickOrderWindow::updateControls()
                            m_order->count(QuickOrderState::LookupFailed))
                       .arg(m_order->count(QuickOrderState::Ambiguous))
                       .arg(m_order->count(QuickOrderState::Added)));
+}
+
+bool QuickOrderWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // The columns share the grid's width by their weights.
+    if (watched == grid() && event->type() == QEvent::Resize)
+        grid()->fitColumnsByWeight(kWeightMargin);
+    return GridWindow::eventFilter(watched, event);
 }
 
 void QuickOrderWindow::closeEvent(QCloseEvent* event)

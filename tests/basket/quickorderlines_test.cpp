@@ -92,7 +92,7 @@ TEST(QuickOrderText, RefusalsSayWhy)
 {
     const auto lines = ParseQuickOrderText("A1B2C3;1,5\nA1B2C3;x");
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0].problem, "Adet 1 ile 10000 arasında bir tam sayı olmalıdır !");
+    EXPECT_EQ(lines[0].problem, "'1,5': Adet 1 ile 10000 arasında bir tam sayı olmalıdır !");
     EXPECT_EQ(lines[1].problem, "'x' geçerli bir sayı değil !");
 }
 

@@ -6,6 +6,8 @@
 #include "catalogue/productlisttab.h"
 #include "catalogue/stocklisttab.h"
 #include "catalogue/stokayarintiU.h"
+#include "basket/quickorder.h"
+#include "basket/quickorderwindow.h"
 #include "content/acilisreklamu.h"
 #include "content/announcementstab.h"
 #include "content/virtualpostab.h"
@@ -372,7 +374,30 @@ private:
         } else {
             std::fprintf(stderr, "velkora: screenshot %s.png\n", qPrintable(picture));
         }
-        finish();
+        showQuickOrder();
+    }
+
+    // The quick order with a pasted part list: found parts, a code that is
+    // not the distributor's, a quantity that is no whole number.
+    void showQuickOrder()
+    {
+        WhenModal<QuickOrderWindow>([this](QuickOrderWindow* window) {
+            if (!window)
+                return finish();
+            auto* once = new QObject(window);
+            connect(&window->order(), &QuickOrder::lookUpFinished, once, [this, window, once] {
+                delete once;
+                QTimer::singleShot(300, window, [this, window] {
+                    m_saved = Save(window, m_options.dir, QStringLiteral("hizlisiparis.png")) && m_saved;
+                    window->close();
+                    QTimer::singleShot(0, this, [this] { finish(); });
+                });
+            });
+            window->yapistir->setPlainText(QStringLiteral("VK100811;2\nVK100549 4\n56 695 811\nF52433;1\n"
+                                                          "GAT200017\t6\nXY-4471;3\nVK101625;1,5\nVK100811;1\n"));
+            window->listeyeEkleClick();
+        });
+        QTimer::singleShot(0, m_window, [window = m_window] { window->tabScreen<BasketTab>()->hizliSiparisClick(); });
     }
 
     // Shows a tab that loads when shown and shoots the window once it has.
