@@ -14,9 +14,34 @@
 namespace appserver {
 namespace {
 
-// Larger bodies are refused before they are read.
+// Larger bodies are refused: by their announced length before they are
+// read, a chunked one as soon as it passes the limit.
 constexpr size_t kMaxBody = 8 * 1024 * 1024;
 constexpr const char* kJson = "application/json; charset=utf-8";
+
+// Every connection holds a worker while it is open (the library serves a
+// connection on one thread), and each client of the callback channel keeps a
+// long poll open. A pool this size holds the 1,000 channel clients the
+// server is built for with room for calls beside them; idle threads cost
+// only their (untouched) stack. The timeouts below release idle and stalled
+// connections.
+constexpr size_t kWorkers = 1536;
+
+// Reads a request's body through the limit; false when it passed it (the
+// connection is then closed, what was sent beyond is never read).
+bool ReadBody(const httplib::ContentReader& reader, std::string& body)
+{
+    bool tooLarge = false;
+    reader([&](const char* data, size_t length) {
+        if (body.size() + length > kMaxBody) {
+            tooLarge = true;
+            return false;
+        }
+        body.append(data, length);
+        return true;
+    });
+    return !tooLarge;
+}
 
 } // namespace
 
@@ -28,12 +53,11 @@ AppServer::AppServer(const QString& dbFile)
     : m_state(std::make_unique<ServerState>(dbFile)), m_http(std::make_unique<httplib::Server>()),
       m_handlers(AllHandlers())
 {
-    // Keep-alive connections and long polls each hold a worker thread.
-    m_http->new_task_queue = [] { return new httplib::ThreadPool(64); };
+    m_http->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
     m_http->set_keep_alive_max_count(100000);
-    m_http->set_keep_alive_timeout(30);
-    m_http->set_read_timeout(60);
-    m_http->set_write_timeout(60);
+    m_http->set_keep_alive_timeout(5); // an idle kept-alive connection goes after 5 s
+    m_http->set_read_timeout(10);      // a request that stalls for 10 s goes
+    m_http->set_write_timeout(30);
     m_http->set_payload_max_length(kMaxBody);
     // An answer goes out in several writes (headers, then body); with Nagle's
     // algorithm the last one waits for the client's delayed acknowledgement,
@@ -49,12 +73,39 @@ AppServer::~AppServer()
 
 void AppServer::installRoutes()
 {
+    m_http->set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+        // Several ranges of one answer would multiply it; one range is served.
+        if (req.ranges.size() > 1) {
+            // The library would cut even this refusal into the ranges asked
+            // for; the request is the library's own object, handed over as const.
+            const_cast<httplib::Request&>(req).ranges.clear();
+            res.status = 416;
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        // Only method calls read their body through the limit themselves;
+        // the other routes take no chunked bodies.
+        if (req.has_header("Transfer-Encoding") &&
+            req.path.rfind("/datasnap/rest/TServerMethods1/", 0) != 0) {
+            res.status = 411;
+            res.set_header("Connection", "close");
+            res.set_content(ErrorAnswer("a request body needs its length").toStdString(), kJson);
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
     m_http->Post(R"(/datasnap/rest/TServerMethods1/([A-Za-z0-9_]+))",
-                [this](const httplib::Request& req, httplib::Response& res) {
+                [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
+                    std::string body;
+                    if (!ReadBody(reader, body)) {
+                        res.status = 413;
+                        res.set_header("Connection", "close");
+                        res.set_content(ErrorAnswer("the request body is too large").toStdString(), kJson);
+                        return;
+                    }
                     QString line;
                     const QByteArray answer =
                         AnswerCall(QString::fromStdString(req.matches[1]),
-                                   QByteArray::fromStdString(req.body), m_handlers, *m_state, &line);
+                                   QByteArray::fromStdString(body), m_handlers, *m_state, &line);
                     if (m_logging) {
                         const QByteArray text = (QDateTime::currentDateTime().toString("HH:mm:ss.zzz ") +
                                                  QString::fromStdString(req.remote_addr) + ' ' + line + '\n')
@@ -68,6 +119,7 @@ void AppServer::installRoutes()
         QString text;
         switch (res.status) {
         case 413: text = "the request body is too large"; break;
+        case 416: text = "only one byte range is served"; break;
         case 404: text = "no such address"; break;
         default: text = QString("HTTP status %1").arg(res.status);
         }

@@ -24,13 +24,31 @@ QJsonValue masked(const QJsonValue& v)
     return o;
 }
 
+// Characters that compact JSON leaves as they are but that could still hide
+// or fake part of a line in a terminal: other control and format characters,
+// the Unicode line and paragraph separators.
+bool Invisible(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 0x20 || (u >= 0x7f && u <= 0x9f) || u == 0x2028 || u == 0x2029 || c.category() == QChar::Other_Format;
+}
+
+// A parameter as JSON (strings quoted, control characters escaped), with
+// every invisible character as a \uXXXX escape: one call stays one line.
 QString shown(const QJsonValue& v)
 {
-    if (v.isString())
-        return '"' + v.toString() + '"';
-    if (v.isObject())
-        return QString::fromUtf8(QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact));
-    return QString::fromUtf8(QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+    const QByteArray json = v.isObject() ? QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact)
+                                         : QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
+    const QString text = QString::fromUtf8(json);
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (Invisible(c))
+            out += QStringLiteral("\\u%1").arg(int(c.unicode()), 4, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
 }
 
 } // namespace
