@@ -142,6 +142,25 @@ RecordingServer::RecordingServer(int port) : m_server(std::make_unique<httplib::
         case ScriptedAnswer::Ending::CloseWithoutAnswer:
             CloseServerSide(m_port, request.remote_port);
             break;
+        case ScriptedAnswer::Ending::Endless:
+        case ScriptedAnswer::Ending::Huge: {
+            // Spaces are valid JSON padding: the answer stays well-formed as far as it goes.
+            auto block = std::make_shared<std::string>("{\"result\":[" + std::string(1 << 20, ' '));
+            auto sent = std::make_shared<size_t>(0);
+            auto provide = [block, sent](size_t, httplib::DataSink& sink) {
+                *sent += block->size();
+                return *sent < (size_t(3) << 30) && sink.write(block->data(), block->size());
+            };
+            response.status = 200;
+            if (answer.ending == ScriptedAnswer::Ending::Endless)
+                response.set_chunked_content_provider(answer.contentType.c_str(), provide);
+            else
+                response.set_content_provider(size_t(2) << 30, answer.contentType.c_str(),
+                                              [provide](size_t offset, size_t, httplib::DataSink& sink) {
+                                                  return provide(offset, sink);
+                                              });
+            break;
+        }
         }
     };
     m_server->Post(".*", handle);

@@ -32,6 +32,8 @@ struct ScriptedAnswer {
         Complete,            // the whole answer
         CloseMidAnswer,      // headers and half the body, then the connection closes
         CloseWithoutAnswer,  // the request is read, then the connection closes unanswered
+        Endless,             // a chunked body that never ends (until the client gives up)
+        Huge,                // announces 2 GB of body and starts sending it
     };
     int status = 200;
     std::string body = R"({"result":[]})";

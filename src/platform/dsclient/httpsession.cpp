@@ -4,6 +4,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <mutex>
 
 namespace dsclient {
@@ -19,19 +20,45 @@ void InitCurlOnce()
 }
 
 struct Transfer {
+    CURL* easy = nullptr;
     std::string body;
+    bool started = false;
     bool tooLarge = false;
     int requestsStarted = 0;
 };
+
+// Room for `needed` bytes and the padding: the announced length at once, a
+// streamed body in doublings that never pass the limit (no copy of a large
+// body is left behind by a growth it did not need).
+void MakeRoom(std::string& body, size_t needed)
+{
+    const size_t most = HttpSession::kMaxBodySize + HttpSession::kBodyPadding;
+    if (needed + HttpSession::kBodyPadding <= body.capacity())
+        return;
+    body.reserve(std::min(most, std::max(needed + HttpSession::kBodyPadding, body.capacity() * 2)));
+}
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user)
 {
     auto* transfer = static_cast<Transfer*>(user);
     const size_t bytes = size * count;
+    if (!transfer->started) {
+        transfer->started = true;
+        curl_off_t announced = -1;
+        if (curl_easy_getinfo(transfer->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK &&
+            announced >= 0) {
+            if (curl_off_t(HttpSession::kMaxBodySize) < announced) {
+                transfer->tooLarge = true;
+                return 0; // makes libcurl stop with a write error
+            }
+            MakeRoom(transfer->body, size_t(announced));
+        }
+    }
     if (transfer->body.size() + bytes > HttpSession::kMaxBodySize) {
         transfer->tooLarge = true;
-        return 0;  // makes libcurl stop with a write error
+        return 0;
     }
+    MakeRoom(transfer->body, transfer->body.size() + bytes);
     transfer->body.append(data, bytes);
     return bytes;
 }
@@ -112,6 +139,7 @@ HttpSession::Answer HttpSession::post(const std::string& url, const QByteArray& 
 
     CURL* easy = m_handles->easy;
     Transfer transfer;
+    transfer.easy = easy;
     char errorText[CURL_ERROR_SIZE] = {};
 
     curl_easy_reset(easy);

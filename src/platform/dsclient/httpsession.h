@@ -24,8 +24,14 @@ public:
 
     // Bytes of zeroed padding kept after every answer body.
     static constexpr std::size_t kBodyPadding = 64;
-    // An answer bigger than this is refused as bad rather than filling memory.
-    static constexpr std::size_t kMaxBodySize = std::size_t(1) << 30;
+    // What one answer may take in memory, its decoding included. A table
+    // answer's peak is about 4.3 times its body (body, parser buffers, the
+    // decoded table; measured with a 216 MB and a 324 MB answer), so a body
+    // may be a quarter of it; a bigger one is refused as bad: by its
+    // announced length before any of it is kept, a streamed one as soon as it
+    // passes the limit.
+    static constexpr std::size_t kMaxAnswerMemory = std::size_t(1) << 30;
+    static constexpr std::size_t kMaxBodySize = kMaxAnswerMemory / 4;
 
     HttpSession();
     ~HttpSession();

@@ -140,6 +140,25 @@ TEST(DSConnection, EveryFaultyAnswerEndsInAClearError)
     }
 }
 
+TEST(DSConnection, AnEndlessOrHugeAnswerIsStoppedAtTheLimitWithAClearMessage)
+{
+    for (const Ending ending : {Ending::Endless, Ending::Huge}) {
+        RecordingServer server;
+        server.enqueue("SepetVer2", ScriptedAnswer::Closing(ending));
+        auto connection = ConnectionTo(server.port());
+        connection->setResponseTimeoutMs(120000);
+        connection->open();
+        try {
+            connection->call("SepetVer2", {1});
+            ADD_FAILURE() << "the answer was taken";
+        } catch (const ServerCallError& error) {
+            EXPECT_EQ(error.kind(), Kind::BadAnswer);
+            EXPECT_NE(std::string(error.what()).find("the answer is larger than 268435456 bytes"), std::string::npos)
+                << error.what();
+        }
+    }
+}
+
 TEST(DSConnection, ServerErrorTextReachesTheCaller)
 {
     RecordingServer server;
