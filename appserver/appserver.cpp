@@ -11,6 +11,10 @@
 
 #include <cstdio>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 namespace appserver {
 namespace {
 
@@ -41,6 +45,32 @@ bool ReadBody(const httplib::ContentReader& reader, std::string& body)
         return true;
     });
     return !tooLarge;
+}
+
+// The HTTP library listens with a backlog of 5, compiled in: a burst of
+// clients (the channel's clients reconnecting after a restart) would get
+// resets and retries of 1 to 3 s. The listening socket of `port` in this
+// process is found and given the system's largest backlog; listen() on a
+// listening socket only changes its backlog.
+void RaiseListenBacklog(int port)
+{
+    for (int fd = 0; fd < 65536; ++fd) {
+        int listening = 0;
+        socklen_t length = sizeof listening;
+        if (::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &length) != 0 || !listening)
+            continue;
+        sockaddr_storage address{};
+        socklen_t addressLength = sizeof address;
+        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &addressLength) != 0)
+            continue;
+        const int boundPort = address.ss_family == AF_INET
+                                  ? ntohs(reinterpret_cast<sockaddr_in*>(&address)->sin_port)
+                                  : ntohs(reinterpret_cast<sockaddr_in6*>(&address)->sin6_port);
+        if (boundPort == port) {
+            ::listen(fd, SOMAXCONN);
+            return;
+        }
+    }
 }
 
 } // namespace
@@ -141,9 +171,10 @@ void AppServer::installRoutes()
 int AppServer::bind(const QString& host, int port)
 {
     const std::string h = host.toStdString();
-    if (port == 0)
-        return m_http->bind_to_any_port(h);
-    return m_http->bind_to_port(h, port) ? port : -1;
+    const int bound = port == 0 ? m_http->bind_to_any_port(h) : (m_http->bind_to_port(h, port) ? port : -1);
+    if (bound > 0)
+        RaiseListenBacklog(bound);
+    return bound;
 }
 
 bool AppServer::serve()
