@@ -3,6 +3,8 @@
 // clean exception of the decoder.
 #include "decoders.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -21,6 +23,11 @@ const std::vector<std::string> kSamples = {
     R"({"result":[3,"QUJD"]})",
     R"({"error":"Sunucu hatası"})",
     R"({"type":"mobilstokunit.TAcilisEkranlariki","id":1,"fields":{"FEkranlar":[{"type":"mobilstokunit.TAcilisEkran","id":2,"fields":{"FSiraNo":1,"FResim":"FFD8"}}]}})",
+    R"({"result":[{"broadcast":["yenile","Morvilo"]}]})",
+    R"({"result":[{"invoke":["cb",{"a":[1,2]},"x"]}]})",
+    "FFD8FFE000104a464946abc",
+    "[kullanici]\nisim=BAYI\nsifre=\" 1234 \"\nhatırla=1\n[diger]\nx = y ; not\n",
+    "\xEF\xBB\xBF\"Parça Kodu\";Adet\r\nVK100811;2\r\n56 695 811 3\nVK100812\t1,5\n\"a \"\"b\"\"\";\n",
 };
 
 void feedAll(const std::string& bytes)
@@ -29,6 +36,10 @@ void feedAll(const std::string& bytes)
     FuzzTableDecoder(data, bytes.size());
     FuzzCallAnswer(data, bytes.size());
     FuzzRecordDecoder(data, bytes.size());
+    FuzzChannelMessage(data, bytes.size());
+    FuzzHexStream(data, bytes.size());
+    FuzzPartList(data, bytes.size());
+    FuzzPicture(data, bytes.size());
 }
 
 } // namespace
@@ -57,6 +68,27 @@ TEST(DecoderMutation, MutatedSamplesNeverCrash)
                 }
             }
             feedAll(bytes);
+        }
+    }
+}
+
+// The decoders that read files: the settings file and a part list workbook,
+// each cut and mutated (fewer rounds: each one writes a file).
+TEST(DecoderMutation, MutatedFilesNeverCrash)
+{
+    QFile workbook(QStringLiteral(VELKORA_FUZZ_CORPUS "/xlsx/liste.xlsx"));
+    ASSERT_TRUE(workbook.open(QIODevice::ReadOnly));
+    const std::string xlsx = workbook.readAll().toStdString();
+    const std::string ini = "[kullanici]\nisim=BAYI\nsifre=\"1234\"\nhatırla=1\n";
+    std::mt19937 random(20261212);
+    for (int round = 0; round < 300; ++round) {
+        for (const auto& [sample, feed] : {std::pair{&xlsx, &FuzzXlsx}, std::pair{&ini, &FuzzIniFile}}) {
+            std::string bytes = *sample;
+            if (round % 2)
+                bytes.resize(random() % (bytes.size() + 1));
+            for (int e = 0; e < 1 + int(random() % 6) && !bytes.empty(); ++e)
+                bytes[random() % bytes.size()] = char(random());
+            feed(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
         }
     }
 }

@@ -22,8 +22,9 @@ QString Segment(const QString& text)
     return QString::fromLatin1(QUrl::toPercentEncoding(text));
 }
 
-// The message's argument, or nothing for a keep-alive.
-std::optional<QJsonValue> ArgumentOf(const QJsonValue& message)
+} // namespace
+
+std::optional<QJsonValue> ChannelMessageArgument(const QJsonValue& message)
 {
     const QJsonObject object = message.toObject();
     if (object.contains(QStringLiteral("broadcast")))
@@ -32,8 +33,6 @@ std::optional<QJsonValue> ArgumentOf(const QJsonValue& message)
         return object.value(QStringLiteral("invoke")).toArray().at(1);
     return std::nullopt;
 }
-
-} // namespace
 
 CallbackChannel::CallbackChannel(CallbackChannelSettings settings) : m_settings(std::move(settings)) {}
 
@@ -144,7 +143,7 @@ void CallbackChannel::consume(HttpSession& session, bool& answered)
         if (message.toObject().value(QStringLiteral("close")).toBool())
             throw ServerCallError(ServerCallError::Kind::ConnectionDropped,
                                   QStringLiteral("the server closed the channel"));
-        const std::optional<QJsonValue> arg = ArgumentOf(message);
+        const std::optional<QJsonValue> arg = ChannelMessageArgument(message);
         if (!arg) {
             responseData = QJsonValue::Null;
             continue;

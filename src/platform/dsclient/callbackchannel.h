@@ -3,15 +3,21 @@
 #include "platform/dsclient/connectiondefaults.h"
 #include "platform/dsclient/namedcallback.h"
 
+#include <QJsonValue>
 #include <QString>
 
 #include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace dsclient {
+
+// The argument a channel message carries for the callback ({"broadcast":[arg, ...]}
+// or {"invoke":[callbackId, arg, ...]}); nothing for a keep-alive or anything else.
+std::optional<QJsonValue> ChannelMessageArgument(const QJsonValue& message);
 
 class DSConnection;
 class HttpSession;

@@ -1,0 +1,7 @@
+#include "decoders.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FuzzPicture(data, size);
+    return 0;
+}
