@@ -8,6 +8,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 namespace appserver {
 namespace {
 
@@ -16,10 +18,11 @@ const QString kBasketSource = QStringLiteral(
     "IND1, IND2, IND3, IND4, 0.0 AS TESLIMEDILEN, MIKTAR AS KALAN, TARIH, SAAT, NULL AS TESLIMID, "
     "NULL AS KARGOID, '' AS ACIKLAMA, VERENID, SEC FROM sepet WHERE CARINO = ?");
 
-// Quantities and prices the server accepts for a basket line.
-bool sensible(double miktar, double fiyat)
+// Quantities, prices and discount rates (percent) the server accepts for a basket line.
+bool sensible(double miktar, double fiyat, std::initializer_list<double> discounts)
 {
-    return miktar > 0 && miktar < 1e7 && fiyat >= 0 && fiyat < 1e9;
+    const bool rates = std::all_of(discounts.begin(), discounts.end(), [](double d) { return d >= 0 && d <= 100; });
+    return miktar > 0 && miktar < 1e7 && fiyat >= 0 && fiyat < 1e9 && rates;
 }
 
 int addLine(CallContext& c)
@@ -27,7 +30,7 @@ int addLine(CallContext& c)
     const auto& a = c.args;
     const int carino = a.int32(1);
     const double miktar = a.number(5), fiyat = a.number(7);
-    if (!sensible(miktar, fiyat))
+    if (!sensible(miktar, fiyat, {a.number(8), a.number(11), a.number(12), a.number(13)}))
         return 0;
     Transaction t(c.db);
     if (!c.db.scalar("SELECT 1 FROM cari WHERE CARINO = ?", {carino}).isValid() ||
@@ -47,7 +50,7 @@ int updateLine(CallContext& c)
 {
     const auto& a = c.args;
     const double miktar = a.number(5), fiyat = a.number(7);
-    if (!sensible(miktar, fiyat))
+    if (!sensible(miktar, fiyat, {a.number(8), a.number(11), a.number(12), a.number(13)}))
         return 0;
     Transaction t(c.db);
     const int n = c.db.run("UPDATE sepet SET MIKTAR = ?, KDV = ?, FIYAT = ?, IND1 = ?, IND2 = ?, IND3 = ?, IND4 = ? "

@@ -78,11 +78,21 @@ TEST(AppServerOrders, BasketChangesStayWithinTheCustomer)
     ASSERT_EQ(call.result("SepetEkle2", addParams(4, 6, 1)).at(0).toInt(), 1);
     EXPECT_EQ(call.result("SepetEkle2", addParams(3, 5, 0)).at(0).toInt(), 0);       // no quantity
     EXPECT_EQ(call.result("SepetEkle2", addParams(3, 999999, 1)).at(0).toInt(), 0);  // no such item
+    // Discount rates outside 0-100 % (a 200 % discount would make a negative price) and negative prices.
+    for (const auto& [place, value] : {std::pair{8, 200.0}, {11, -5.0}, {12, 100.5}, {13, -0.01}, {7, -1.0}}) {
+        QJsonArray odd = addParams(3, 7, 1);
+        odd[place] = value;
+        EXPECT_EQ(call.result("SepetEkle2", odd).at(0).toInt(), 0) << "parameter " << place << " = " << value;
+    }
+    EXPECT_EQ(call.table("SepetVer2", {3}).rowCount(), 1);
     const int line = Cell(call.table("SepetVer2", {3}), "SIRANO", 0).toInt();
 
     QJsonArray update{LoginOf(3), 3, 0, "VK1", "Parça", 4.0, 20.0, 50.0, 0.0, 1, line, 0.0, 0.0, 0.0};
     EXPECT_EQ(call.result("SepetGuncelle2", update).at(0).toInt(), 1);
     EXPECT_DOUBLE_EQ(Cell(call.table("SepetVer2", {3}), "TUTAR", 0).toDouble(), 200.0);
+    QJsonArray tooMuch = update;
+    tooMuch[8] = 150.0;
+    EXPECT_EQ(call.result("SepetGuncelle2", tooMuch).at(0).toInt(), 0);
     update[1] = 4; // another customer's number cannot change the line
     EXPECT_EQ(call.result("SepetGuncelle2", update).at(0).toInt(), 0);
 
