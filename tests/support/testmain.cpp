@@ -2,6 +2,7 @@
 #include "platform/widgets/webguncelle.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -13,6 +14,10 @@ int main(int argc, char** argv)
     // The embedded browser's sandbox cannot start as root, as tests often run.
     if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // Settings, layouts and downloads of the tests never reach the user's own folders.
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
     WebBrowser::prepareApplication();
     QApplication app(argc, argv);
     ShowFailuresInMessageBoxes();
