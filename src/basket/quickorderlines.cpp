@@ -91,7 +91,7 @@ QString ComparablePartCode(const QString& code)
     QString compared;
     compared.reserve(code.size());
     for (QChar c : code) {
-        if (!c.isSpace())
+        if (!c.isSpace() && c != u'-' && c != u'.' && c != u'/')
             compared += c;
     }
     return compared.toUpper();

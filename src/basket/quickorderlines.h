@@ -29,8 +29,9 @@ std::vector<QuickOrderLine> ParseQuickOrderText(const QString& text);
 // unless a header names them.
 std::vector<QuickOrderLine> ParseQuickOrderRows(const QList<QStringList>& rows);
 
-// A part code as compared: blanks removed, letters in one case, so an OEM
-// number matches with and without its blanks.
+// A part code as compared: blanks, dashes, dots and slashes removed, letters in
+// one case, so an OEM number matches however it is written ("56 695 811",
+// "56-695-811", "56695811").
 QString ComparablePartCode(const QString& code);
 
 // Lines of the same part code (as compared) become one, their quantities

@@ -1,0 +1,87 @@
+// The quick-order window against a scripted server: a code that two items
+// hold is chosen by the dealer, and an item already in the basket has its
+// line changed instead of a second line.
+#include "basket/matchchoice.h"
+#include "basket/quickorder.h"
+#include "basket/quickorderwindow.h"
+#include "basketfixture.h"
+#include "support/modalwatcher.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+class QuickOrderTest : public BasketFixture {
+protected:
+    void script() override
+    {
+        BasketFixture::script();
+        // Two makers' items share the OEM number 55-100; VK100811 is line 11 of the basket.
+        answer("StokAraGetir",
+               makeTable({{"STOK_STOKNO", FieldType::Int32}, {"BARKOD", FieldType::WideString},
+                          {"OEM1", FieldType::WideString}, {"ADI", FieldType::WideString},
+                          {"MARKA", FieldType::WideString}, {"FIYAT", FieldType::Double},
+                          {"NETFIYAT", FieldType::Double}, {"KDV", FieldType::Double},
+                          {"IND1", FieldType::Double}, {"DURUM", FieldType::Int32}},
+                         {{201, "VK200201", "55-100", QStringLiteral("Fren diski ön"), "ARDEN", 100.0, 90.0, 20.0, 10.0, 1},
+                          {202, "VK200202", "55 100", QStringLiteral("Fren diski ön"), "KORVA", 80.0, 80.0, 20.0, 0.0, 2},
+                          {101, "VK100811", "11-811", QStringLiteral("Fren balatası"), "ARDEN", 100.0, 90.0, 20.0, 10.0, 1}}));
+    }
+
+    void paste(QuickOrderWindow& window, const QString& text)
+    {
+        QSignalSpy looked(&window.order(), &QuickOrder::lookUpFinished);
+        window.yapistir->setPlainText(text);
+        window.listeyeEkleClick();
+        ASSERT_TRUE(looked.count() > 0 || looked.wait(30000));
+    }
+};
+
+TEST_F(QuickOrderTest, TheDealerChoosesBetweenItemsThatShareACode)
+{
+    QuickOrderWindow window(*basket, this->window.get());
+    window.show();
+    paste(window, "55100;2");
+    ASSERT_EQ(window.order().count(QuickOrderState::Ambiguous), 1);
+    EXPECT_FALSE(window.sepeteEkle->isEnabled());
+
+    testsupport::ModalWatcher watcher([](QWidget* modal) {
+        if (auto* choice = qobject_cast<MatchChoiceWindow*>(modal)) {
+            ASSERT_EQ(choice->dataSet()->recordCount(), 2);
+            choice->grid()->focusRow(1); // KORVA
+            choice->secClick();
+        }
+    });
+    window.grid()->focusRow(0);
+    QTimer::singleShot(0, &window, [&window] { window.eslesmeSecClick(); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.order().count(QuickOrderState::Matched) == 1; }, 30000));
+
+    QSignalSpy added(&window.order(), &QuickOrder::addFinished);
+    window.sepeteEkleClick();
+    ASSERT_TRUE(added.wait(30000));
+    const std::vector<QJsonArray> sentLines = sent("SepetEkle2");
+    ASSERT_EQ(sentLines.size(), 1u);
+    EXPECT_EQ(sentLines[0].at(2).toInt(), 202);
+    EXPECT_EQ(sentLines[0].at(5).toDouble(), 2.0);
+    EXPECT_TRUE(sent("SepetGuncelle2").empty());
+}
+
+TEST_F(QuickOrderTest, AnItemInTheBasketHasItsLineChangedWithTheSum)
+{
+    QuickOrderWindow window(*basket, this->window.get());
+    window.show();
+    paste(window, "VK100811 4");
+    ASSERT_EQ(window.order().count(QuickOrderState::Matched), 1);
+    QSignalSpy added(&window.order(), &QuickOrder::addFinished);
+    window.sepeteEkleClick();
+    ASSERT_TRUE(added.wait(30000));
+    EXPECT_TRUE(sent("SepetEkle2").empty());
+    const std::vector<QJsonArray> changes = sent("SepetGuncelle2");
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].at(10).toInt(), 11);     // the basket's line of that item
+    EXPECT_EQ(changes[0].at(5).toDouble(), 5.0);  // 1 in the basket + 4
+    EXPECT_EQ(window.order().count(QuickOrderState::Added), 1);
+}
+
+} // namespace
