@@ -81,7 +81,8 @@ QStringList SplitTextLine(const QString& line, bool& byBlanks)
             return line.split(separator);
     }
     byBlanks = true;
-    return line.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    return line.split(blanks, Qt::SkipEmptyParts);
 }
 
 } // namespace
