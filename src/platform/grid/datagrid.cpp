@@ -9,7 +9,6 @@
 #include "platform/grid/gridheader.h"
 #include "platform/grid/gridlayout.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QMenu>
@@ -381,106 +380,6 @@ int DataGrid::columnWidth(int column) const
 bool DataGrid::isSizedByHand(int column) const
 {
     return column >= 0 && column < int(m_handWidths.size()) && m_handWidths[size_t(column)] > 0;
-}
-
-QString DataGrid::columnKey(int column) const
-{
-    const ColumnSpec& spec = columns()[size_t(column)];
-    return spec.field.isEmpty() ? spec.caption : spec.field;
-}
-
-GridColumnLayout DataGrid::columnLayout() const
-{
-    GridColumnLayout layout;
-    if (!m_visualOrder.isEmpty()) {
-        for (int column : m_visualOrder)
-            layout.order << columnKey(column);
-    }
-    for (int c : offeredColumns()) {
-        if (isColumnShown(c) != m_defaultShown[size_t(c)])
-            (isColumnShown(c) ? layout.shown : layout.hidden) << columnKey(c);
-    }
-    for (size_t c = 0; c < m_handWidths.size(); ++c) {
-        if (m_handWidths[c] > 0)
-            layout.widths.insert(columnKey(int(c)), m_handWidths[c]);
-    }
-    return layout;
-}
-
-void DataGrid::applyColumnLayout(const GridColumnLayout& layout)
-{
-    QHash<QString, int> byKey;
-    for (int c = 0; c < int(columns().size()); ++c)
-        byKey.insert(columnKey(c), c);
-    for (const QString& key : layout.shown) {
-        const int c = byKey.value(key, -1);
-        if (isColumnOffered(c))
-            m_shown[size_t(c)] = true;
-    }
-    for (const QString& key : layout.hidden) {
-        const int c = byKey.value(key, -1);
-        if (isColumnOffered(c))
-            m_shown[size_t(c)] = false;
-    }
-    for (auto it = layout.widths.begin(); it != layout.widths.end(); ++it) {
-        const int c = byKey.value(it.key(), -1);
-        if (c >= 0) {
-            m_handWidths[size_t(c)] = std::clamp(it.value(), kMinHandWidth, kMaxHandWidth);
-            m_widths[size_t(c)] = m_handWidths[size_t(c)];
-        }
-    }
-    // The order named first, the columns it does not name after them as the table has them.
-    QList<int> order;
-    for (const QString& key : layout.order) {
-        const int c = byKey.value(key, -1);
-        if (c >= 0 && !order.contains(c))
-            order << c;
-    }
-    if (!order.isEmpty()) {
-        for (int c = 0; c < int(columns().size()); ++c) {
-            if (!order.contains(c))
-                order << c;
-        }
-    }
-    m_visualOrder = order;
-    applyColumnState();
-    m_footer->update();
-}
-
-void DataGrid::markDefaultLayout()
-{
-    m_defaultShown = m_shown;
-}
-
-void DataGrid::restoreDefaultLayout()
-{
-    for (size_t c = 0; c < m_shown.size(); ++c) {
-        if (m_offered[c])
-            m_shown[c] = m_defaultShown[c];
-    }
-    m_handWidths.assign(m_handWidths.size(), 0);
-    m_visualOrder.clear();
-    applyColumnState();
-    m_footer->update();
-    // The owners lay the columns out on a resize, as their screens' rules say:
-    // one more resize gives the default widths back.
-    QResizeEvent relayout(size(), size());
-    QCoreApplication::sendEvent(this, &relayout);
-    emit defaultLayoutRestored();
-    emit columnLayoutChanged();
-}
-
-void DataGrid::applyVisualOrder()
-{
-    // From the first place on, each place gets its column.
-    for (int visual = 0; visual < m_header->count(); ++visual) {
-        const int logical = visual < m_visualOrder.size() ? m_visualOrder[visual] : visual;
-        if (logical >= m_header->count())
-            continue;
-        const int from = m_header->visualIndex(logical);
-        if (from != visual)
-            m_header->moveSection(from, visual);
-    }
 }
 
 void DataGrid::applyColumnState()
