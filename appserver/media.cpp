@@ -70,16 +70,26 @@ QByteArray CaptionBmp(const QString& caption, int width, int height, QColor back
     return bytes;
 }
 
+namespace {
+
+// A4 in points (72 per inch), so page coordinates are the points of the paper.
+void SetUpPage(QPdfWriter& pdf, const QString& title)
+{
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setResolution(72);
+    pdf.setTitle(title);
+    pdf.setCreator(QStringLiteral("Velkora"));
+}
+
+} // namespace
+
 QByteArray SimplePdf(const QString& title, const QStringList& lines)
 {
     QByteArray bytes;
     QBuffer buf(&bytes);
     buf.open(QIODevice::WriteOnly);
     QPdfWriter pdf(&buf);
-    pdf.setPageSize(QPageSize(QPageSize::A4));
-    pdf.setResolution(72);
-    pdf.setTitle(title);
-    pdf.setCreator(QStringLiteral("Velkora"));
+    SetUpPage(pdf, title);
     QPainter p(&pdf);
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setPixelSize(18);
@@ -104,10 +114,7 @@ QByteArray ReportPdf(const ReportDocument& report)
     QBuffer buf(&bytes);
     buf.open(QIODevice::WriteOnly);
     QPdfWriter pdf(&buf);
-    pdf.setPageSize(QPageSize(QPageSize::A4));
-    pdf.setResolution(72);
-    pdf.setTitle(report.title);
-    pdf.setCreator(QStringLiteral("Velkora"));
+    SetUpPage(pdf, report.title);
     QPainter p(&pdf);
     const int left = 36, width = 595 - 2 * left, bottom = 842 - 48, rowHeight = 16;
     QFont title(QStringLiteral("DejaVu Sans"));

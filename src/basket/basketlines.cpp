@@ -17,12 +17,6 @@ namespace {
 
 constexpr int kPictureBlock = 1024;
 
-qint32 Whole(const ClientDataSet& row, const char* name)
-{
-    const Field* field = row.findField(QString::fromLatin1(name));
-    return field ? qint32(field->asInteger()) : 0;
-}
-
 } // namespace
 
 BasketLines::BasketLines(BasketTab& basket) : m_basket(basket) {}
@@ -35,7 +29,7 @@ void BasketLines::OpenFromList(ClientDataSet& list, List kind, int stokNo)
     if (!sepet.isActive() && !m_basket.LoadBasket())
         return;
     if (sepet.locate(QStringLiteral("STOKNO"), stokNo)) {
-        EditBasketLine(Whole(sepet, "SIRANO"));
+        EditBasketLine(BasketLineOfCurrentRow(sepet).sirano);
         return;
     }
     switch (kind) {

@@ -62,11 +62,8 @@ MatchChoiceWindow::MatchChoiceWindow(Session& session, const QString& code, cons
     dataSet()->setData(MatchedItemRows(candidates));
     SetFloatDisplayFormats(*dataSet());
     grid()->focusRow(0);
-    auto* sec = new QPushButton(QStringLiteral("Seç"), this);
-    sec->setObjectName(QStringLiteral("sec"));
-    sec->setMinimumSize(130, 36);
+    QPushButton* sec = addButton(QStringLiteral("sec"), QStringLiteral("Seç"));
     connect(sec, &QPushButton::clicked, this, &MatchChoiceWindow::secClick);
-    addToButtonBar(sec);
     connect(grid(), &DataGrid::rowDoubleClicked, this, [this](int) { secClick(); });
     resize(760, 360);
 }

@@ -127,12 +127,9 @@ void QuickOrder::addLines(std::vector<QuickOrderLine> lines)
                        ComparablePartCode(e.line.code) == code;
             });
             if (same != m_entries.end()) {
-                same->line.quantity += line.quantity;
-                same->line.wholeLine.clear();
-                if (same->line.quantity > kMaxQuantity) {
-                    same->line.problem = QStringLiteral("Toplam adet %1 üzerinde").arg(kMaxQuantity);
+                AddToLine(same->line, line.quantity);
+                if (!same->line.problem.isEmpty())
                     same->state = QuickOrderState::Refused;
-                }
                 continue;
             }
         }

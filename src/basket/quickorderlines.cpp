@@ -160,6 +160,14 @@ std::vector<QuickOrderLine> ParseQuickOrderText(const QString& text)
     return lines;
 }
 
+void AddToLine(QuickOrderLine& line, int quantity)
+{
+    line.quantity += quantity;
+    line.wholeLine.clear();
+    if (line.quantity > kMaxQuantity)
+        line.problem = QStringLiteral("Toplam adet %1 üzerinde").arg(kMaxQuantity);
+}
+
 std::vector<QuickOrderLine> MergeSameCodes(std::vector<QuickOrderLine> lines)
 {
     std::vector<QuickOrderLine> merged;
@@ -176,11 +184,7 @@ std::vector<QuickOrderLine> MergeSameCodes(std::vector<QuickOrderLine> lines)
             merged.push_back(std::move(line));
             continue;
         }
-        QuickOrderLine& kept = merged[*place];
-        kept.quantity += line.quantity;
-        kept.wholeLine.clear(); // the code was read the same way twice: it is a code
-        if (kept.quantity > kMaxQuantity)
-            kept.problem = QStringLiteral("Toplam adet %1 üzerinde").arg(kMaxQuantity);
+        AddToLine(merged[*place], line.quantity);
     }
     return merged;
 }

@@ -34,6 +34,10 @@ std::vector<QuickOrderLine> ParseQuickOrderRows(const QList<QStringList>& rows);
 // "56-695-811", "56695811").
 QString ComparablePartCode(const QString& code);
 
+// Adds `quantity` to a line that already stands for its code: the code is then
+// known to be a code, and a sum past the limit becomes the line's problem.
+void AddToLine(QuickOrderLine& line, int quantity);
+
 // Lines of the same part code (as compared) become one, their quantities
 // summed, at the place of the first; lines with a problem stay as they are.
 std::vector<QuickOrderLine> MergeSameCodes(std::vector<QuickOrderLine> lines);

@@ -89,15 +89,6 @@ DataTable LineRows(const std::vector<QuickOrderEntry>& entries)
     return table;
 }
 
-QPushButton* Button(const QString& name, const QString& caption, QWidget* parent)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    button->setMinimumSize(130, 36);
-    return button;
-}
-
 } // namespace
 
 QuickOrderWindow::QuickOrderWindow(BasketTab& basket, QWidget* parent)
@@ -131,9 +122,9 @@ QuickOrderWindow::QuickOrderWindow(BasketTab& basket, QWidget* parent)
     yapistir->setFixedHeight(110);
     row->addWidget(yapistir, 1);
     auto* buttons = new QVBoxLayout;
-    listeyeEkle = Button(QStringLiteral("listeyeEkle"), QStringLiteral("Listeye Ekle"), top);
-    dosyaAc = Button(QStringLiteral("dosyaAc"), QStringLiteral("Dosya Aç..."), top);
-    temizle = Button(QStringLiteral("temizle"), QStringLiteral("Temizle"), top);
+    listeyeEkle = NewWindowButton(QStringLiteral("listeyeEkle"), QStringLiteral("Listeye Ekle"), top);
+    dosyaAc = NewWindowButton(QStringLiteral("dosyaAc"), QStringLiteral("Dosya Aç..."), top);
+    temizle = NewWindowButton(QStringLiteral("temizle"), QStringLiteral("Temizle"), top);
     for (QPushButton* b : {listeyeEkle, dosyaAc, temizle})
         buttons->addWidget(b);
     buttons->addStretch(1);
@@ -147,8 +138,7 @@ QuickOrderWindow::QuickOrderWindow(BasketTab& basket, QWidget* parent)
     ilerleme->setFixedWidth(220);
     ilerleme->setFormat(QStringLiteral("%v / %m"));
     ilerleme->hide();
-    sepeteEkle = Button(QStringLiteral("sepeteEkle"), QStringLiteral("Sepete Ekle"), this);
-    addToButtonBar(sepeteEkle);
+    sepeteEkle = addButton(QStringLiteral("sepeteEkle"), QStringLiteral("Sepete Ekle"));
     addToButtonBar(ilerleme);
     addToButtonBar(ozet);
 

@@ -17,6 +17,15 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+QPushButton* NewWindowButton(const QString& name, const QString& caption, QWidget* parent)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    button->setMinimumSize(130, 36);
+    return button;
+}
+
 GridWindow::GridWindow(Session& session, const QString& objectName, const QString& caption, QWidget* parent)
     : QDialog(parent), m_session(session)
 {
@@ -25,14 +34,8 @@ GridWindow::GridWindow(Session& session, const QString& objectName, const QStrin
     m_dataSet = new ClientDataSet(this);
     m_grid = new DataGrid(this);
 
-    Button1 = new QPushButton(QStringLiteral("Kapat"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("Excel Kaydet"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    for (QPushButton* button : {Button1, Button2}) {
-        button->setAutoDefault(false);
-        button->setMinimumSize(130, 36);
-    }
+    Button1 = NewWindowButton(QStringLiteral("Button1"), QStringLiteral("Kapat"), this);
+    Button2 = NewWindowButton(QStringLiteral("Button2"), QStringLiteral("Excel Kaydet"), this);
     connect(Button1, &QPushButton::clicked, this, &GridWindow::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &GridWindow::Button2Click);
 
@@ -78,6 +81,13 @@ void GridWindow::addToButtonBar(QWidget* widget)
     m_buttons->insertWidget(0, widget);
 }
 
+QPushButton* GridWindow::addButton(const QString& name, const QString& caption)
+{
+    QPushButton* button = NewWindowButton(name, caption, this);
+    addToButtonBar(button);
+    return button;
+}
+
 void GridWindow::sizeToScreen(int widthLess, int heightLess)
 {
     const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
@@ -99,16 +109,21 @@ void GridWindow::Button2Click()
     SaveGridAsSpreadsheet(*m_grid, this);
 }
 
-bool GridWindow::call(WindowCall how, const std::function<void(TServerMethods1Client& proxy)>& work)
+bool CallForWindow(Session& session, WindowCall how, const std::function<void(TServerMethods1Client& proxy)>& work)
 {
     return Reporting([&] {
         if (how == WindowCall::Reconnecting)
-            return CallInForeground(m_session.bagc(), true, work);
-        if (CallOnWindowConnection(m_session.bagc(), WindowOpen::Plain, work))
+            return CallInForeground(session.bagc(), true, work);
+        if (CallOnWindowConnection(session.bagc(), WindowOpen::Plain, work))
             return true;
         ShowConnectionFailureMessage();
         return false;
     });
+}
+
+bool GridWindow::call(WindowCall how, const std::function<void(TServerMethods1Client& proxy)>& work)
+{
+    return CallForWindow(m_session, how, work);
 }
 
 bool GridWindow::fetchRows(ClientDataSet& target, WindowCall how,

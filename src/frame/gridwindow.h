@@ -20,6 +20,14 @@ class TServerMethods1Client;
 // retries and the connection message, or with a plain open of it.
 enum class WindowCall { Reconnecting, Plain };
 
+// A push button of the windows' button bars: named, 130 × 36 at the least,
+// never taking Enter for itself.
+QPushButton* NewWindowButton(const QString& name, const QString& caption, QWidget* parent);
+
+// One call in a window's frame, reported once on failure (false then); also
+// for work of a window that needs no window of its own.
+bool CallForWindow(Session& session, WindowCall how, const std::function<void(TServerMethods1Client& proxy)>& work);
+
 // A secondary window showing one dataset in one grid, the base of the
 // document and list windows: the grid and its dataset, what goes below the
 // grid, a bottom bar with "Kapat" (Button1) and "Excel Kaydet" (Button2), a
@@ -47,6 +55,8 @@ protected:
     void addAboveGrid(QWidget* widget);
     void addBelowGrid(QWidget* widget);
     void addToButtonBar(QWidget* widget);
+    // A new button at the bar's left (NewWindowButton).
+    QPushButton* addButton(const QString& name, const QString& caption);
     // Width = the screen's width less `widthLess`, height likewise, centred
     // over the window's owner (or the screen).
     void sizeToScreen(int widthLess, int heightLess);

@@ -15,6 +15,11 @@ namespace {
 
 constexpr int kWeightMargin = 30;
 
+DataTable OrderLinesOf(TServerMethods1Client& proxy, const Session& session, int idno)
+{
+    return proxy.SiparisAyrintisi2(session.sbilgi().CARINO(), idno);
+}
+
 } // namespace
 
 Tayrinti_siparis::Tayrinti_siparis(Session& session, QWidget* parent, ReorderHandler reorder)
@@ -32,12 +37,8 @@ Tayrinti_siparis::Tayrinti_siparis(Session& session, QWidget* parent, ReorderHan
     m_footer = new OrderFooterPanel(this);
     addBelowGrid(m_footer);
     if (m_reorder) {
-        auto* tekrarSiparis = new QPushButton(QStringLiteral("Tekrar Sipariş Ver"), this);
-        tekrarSiparis->setObjectName(QStringLiteral("tekrarSiparis"));
-        tekrarSiparis->setAutoDefault(false);
-        tekrarSiparis->setMinimumSize(160, 36);
+        QPushButton* tekrarSiparis = addButton(QStringLiteral("tekrarSiparis"), QStringLiteral("Tekrar Sipariş Ver"));
         connect(tekrarSiparis, &QPushButton::clicked, this, &Tayrinti_siparis::tekrarSiparisClick);
-        addToButtonBar(tekrarSiparis);
     }
 }
 
@@ -52,9 +53,8 @@ void Tayrinti_siparis::tekrarSiparisClick()
 
 bool Tayrinti_siparis::LoadOrderLines(int idno)
 {
-    const qint32 carino = session().sbilgi().CARINO();
     return fetchRows(*dataSet(), WindowCall::Reconnecting,
-                     [&](TServerMethods1Client& proxy) { return proxy.SiparisAyrintisi2(carino, idno); });
+                     [&](TServerMethods1Client& proxy) { return OrderLinesOf(proxy, session(), idno); });
 }
 
 bool Tayrinti_siparis::LoadOrderFooter(int idno)
@@ -89,12 +89,13 @@ bool Tayrinti_siparis::eventFilter(QObject* watched, QEvent* event)
     return GridWindow::eventFilter(watched, event);
 }
 
-std::optional<DataTable> FetchOrderLines(Session& session, QWidget* parent, int idno)
+std::optional<DataTable> FetchOrderLines(Session& session, int idno)
 {
-    Tayrinti_siparis window(session, parent);
-    if (!window.LoadOrderLines(idno))
+    DataTable lines;
+    if (!CallForWindow(session, WindowCall::Reconnecting,
+                       [&](TServerMethods1Client& proxy) { lines = OrderLinesOf(proxy, session, idno); }))
         return std::nullopt;
-    return window.dataSet()->data();
+    return lines;
 }
 
 void ShowOrderDetail(Session& session, QWidget* parent, int idno, Tayrinti_siparis::ReorderHandler reorder)

@@ -50,4 +50,4 @@ void ShowOrderDetail(Session& session, QWidget* parent, int idno, Tayrinti_sipar
 
 // The lines of order `idno` as the detail window shows them; none (reported)
 // when they could not be had.
-std::optional<DataTable> FetchOrderLines(Session& session, QWidget* parent, int idno);
+std::optional<DataTable> FetchOrderLines(Session& session, int idno);

@@ -33,12 +33,9 @@ Tayrinti_tahsilat::Tayrinti_tahsilat(Session& session, QWidget* parent)
     options.showFooter = true;
     setUpGrid(QStringLiteral("cxGrid1"), QStringLiteral("TAH"), MakeColumnTable(kCollection), options);
     grid()->applyGridStyle(GridStyle::skin(QStringLiteral("VS2010")));
-    belgeyaz = new QPushButton(QStringLiteral("PDF Al"), this);
-    belgeyaz->setObjectName(QStringLiteral("belgeyaz"));
-    belgeyaz->setMinimumSize(130, 36);
+    belgeyaz = addButton(QStringLiteral("belgeyaz"), QStringLiteral("PDF Al"));
     belgeyaz->hide();
     connect(belgeyaz, &QPushButton::clicked, this, &Tayrinti_tahsilat::belgeyazClick);
-    addToButtonBar(belgeyaz);
     resize(900, 420);
 }
 

@@ -7,9 +7,9 @@
 #include "history/orderlinecolumns.h"
 #include "history/ordertotals.h"
 #include "platform/dataset/clientdataset.h"
-#include "platform/widgets/maximize.h"
 #include "platform/widgets/messagedialog.h"
 #include "platform/widgets/namedmenu.h"
+#include "platform/widgets/windowplacement.h"
 #include "server/proxim.h"
 #include "server/session.h"
 

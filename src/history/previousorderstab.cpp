@@ -84,7 +84,7 @@ void PreviousOrdersTab::TekrarSiparis1Click()
     const std::optional<QVariant> idno = focusedValue(QStringLiteral("IDNO"));
     if (!idno || !idno->isValid())
         return;
-    if (const std::optional<DataTable> lines = FetchOrderLines(session(), window(), idno->toInt()))
+    if (const std::optional<DataTable> lines = FetchOrderLines(session(), idno->toInt()))
         emit reorderRequested(*lines);
 }
 

@@ -2,6 +2,8 @@
 
 #include "login/utils.h"
 #include "platform/dsclient/dsconnection.h"
+#include "platform/widgets/windowplacement.h"
+#include "requests/requestbuttons.h"
 #include "server/callframe.h"
 #include "server/mobilstokunit.h"
 #include "server/proxim.h"
@@ -17,7 +19,6 @@
 namespace {
 
 const QString kSubject = QStringLiteral("Şifre Değiştirme İsteği");
-constexpr int kButtonWidth = 131;
 
 QLineEdit* Box(const QString& name, QWidget* parent)
 {
@@ -86,25 +87,16 @@ Tkullanicikayit::Tkullanicikayit(Session& session, QWidget* parent)
     addRow("Mail:", mail);
     addRow("Kargo Ambar:", kargoambar);
 
-    Button2 = new QPushButton(QStringLiteral("Gönder"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setFixedWidth(kButtonWidth);
+    const RequestButtons buttons = MakeRequestButtons(this);
+    Button2 = buttons.send;
+    Button1 = buttons.close;
     connect(Button2, &QPushButton::clicked, this, &Tkullanicikayit::Button2Click);
-    Button1 = new QPushButton(QStringLiteral("Kapat"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setFixedWidth(kButtonWidth);
     connect(Button1, &QPushButton::clicked, this, &Tkullanicikayit::Button1Click);
-    auto* strip = new QWidget(this);
-    strip->setFixedHeight(41);
-    auto* buttons = new QHBoxLayout(strip);
-    buttons->addWidget(Button2);
-    buttons->addStretch(1);
-    buttons->addWidget(Button1);
 
     auto* column = new QVBoxLayout(this);
     column->addLayout(form);
     column->addStretch(1);
-    column->addWidget(strip);
+    column->addWidget(buttons.strip);
 
     _idsi = GetMachineId();
     lblid->setText(QStringLiteral("Bilgisayar ID: ") + GetMachineId());
@@ -112,8 +104,7 @@ Tkullanicikayit::Tkullanicikayit(Session& session, QWidget* parent)
     firmaadi->setText(Bilgim->CariAdi());
     LoadCustomerDetails();
     setWindowTitle(kSubject);
-    if (parent)
-        move(parent->window()->geometry().center() - rect().center());
+    CentreOverOwner(this, parent);
 }
 
 Tkullanicikayit::~Tkullanicikayit() = default;

@@ -2,6 +2,8 @@
 
 #include "login/utils.h"
 #include "platform/dsclient/dsconnection.h"
+#include "platform/widgets/windowplacement.h"
+#include "requests/requestbuttons.h"
 #include "server/beklesinu.h"
 #include "server/callframe.h"
 #include "server/mobilstokunit.h"
@@ -18,7 +20,6 @@
 
 namespace {
 
-constexpr int kButtonWidth = 131;
 
 bool NeedsQuotes(const QString& line)
 {
@@ -99,30 +100,21 @@ Tmailform::Tmailform(Session& session, QWidget* parent)
     form->addWidget(new QLabel(QStringLiteral("Mail:"), this), 1, 0, Qt::AlignRight | Qt::AlignTop);
     form->addWidget(konu, 1, 1);
 
-    Button2 = new QPushButton(QStringLiteral("Gönder"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setFixedWidth(kButtonWidth);
-    Button2->setAutoDefault(false);
+    const RequestButtons buttons = MakeRequestButtons(this);
+    Button2 = buttons.send;
+    Button1 = buttons.close;
+    // Enter belongs to the message box, not to a button.
+    for (QPushButton* button : {Button2, Button1})
+        button->setAutoDefault(false);
     connect(Button2, &QPushButton::clicked, this, &Tmailform::Button2Click);
-    Button1 = new QPushButton(QStringLiteral("Kapat"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setFixedWidth(kButtonWidth);
-    Button1->setAutoDefault(false);
     connect(Button1, &QPushButton::clicked, this, &Tmailform::Button1Click);
-    auto* strip = new QWidget(this);
-    strip->setFixedHeight(41);
-    auto* buttons = new QHBoxLayout(strip);
-    buttons->addWidget(Button2);
-    buttons->addStretch(1);
-    buttons->addWidget(Button1);
 
     auto* column = new QVBoxLayout(this);
     column->addLayout(form);
     column->addStretch(1);
-    column->addWidget(strip);
+    column->addWidget(buttons.strip);
     baslik->setFocus();
-    if (parent)
-        move(parent->window()->geometry().center() - rect().center());
+    CentreOverOwner(this, parent);
 }
 
 Tmailform::~Tmailform() = default;

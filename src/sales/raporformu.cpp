@@ -6,7 +6,7 @@
 #include "platform/dsclient/dsconnection.h"
 #include "platform/grid/datagrid.h"
 #include "platform/grid/gridstyle.h"
-#include "platform/widgets/maximize.h"
+#include "platform/widgets/windowplacement.h"
 #include "sales/tarihsecu.h"
 #include "server/callframe.h"
 #include "server/proxim.h"

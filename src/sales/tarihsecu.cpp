@@ -1,5 +1,7 @@
 #include "sales/tarihsecu.h"
 
+#include "platform/widgets/windowplacement.h"
+
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
@@ -41,8 +43,7 @@ Ttarihsec::Ttarihsec(QWidget* parent) : QDialog(parent, Qt::Tool)
     grid->addWidget(DateTimePicker2, 1, 1);
     grid->addWidget(Button1, 2, 1, Qt::AlignRight);
     DateTimePicker1->setFocus();
-    if (parent)
-        move(parent->window()->geometry().center() - rect().center());
+    CentreOverOwner(this, parent);
 }
 
 void Ttarihsec::setSingleDate(bool single)

@@ -4,34 +4,15 @@
 #include "history/ayrinti_tahsilatu.h"
 #include "platform/os/folders.h"
 #include "platform/os/shellopen.h"
+#include "support/pdfs.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 
 namespace {
-
-QByteArray ReceiptPdf(const QString& text)
-{
-    QByteArray pdf;
-    QBuffer buffer(&pdf);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    QPainter painter(&writer);
-    painter.drawText(QPointF(100, 100), text);
-    painter.end();
-    return pdf;
-}
-
-std::string PdfAnswer(const QByteArray& pdf, qint64 announced)
-{
-    return "{\"result\":[" + std::to_string(announced) + ",\"" + pdf.toBase64().toStdString() + "\"]}";
-}
 
 class ReceiptTest : public HistoryFixture {
 protected:
@@ -82,7 +63,7 @@ protected:
 
 TEST_F(ReceiptTest, SavedInDocumentsOpenedAndReplacedByTheNextOne)
 {
-    const QByteArray first = ReceiptPdf("Makbuz 1234");
+    const QByteArray first = OneLinePdf("Makbuz 1234");
     server.setDefault("SAnalPosPdfVer", testsupport::ScriptedAnswer::Json(PdfAnswer(first, first.size())));
     ASSERT_TRUE(pressPdf());
     ASSERT_TRUE(QFile::exists(receiptFile()));
@@ -96,7 +77,7 @@ TEST_F(ReceiptTest, SavedInDocumentsOpenedAndReplacedByTheNextOne)
     EXPECT_EQ(pdfinfo.exitCode(), 0) << pdfinfo.readAllStandardError().toStdString();
     EXPECT_TRUE(pdfinfo.readAllStandardOutput().contains("Pages:"));
 
-    const QByteArray second = ReceiptPdf("Makbuz 1234, yeniden");
+    const QByteArray second = OneLinePdf("Makbuz 1234, yeniden");
     server.setDefault("SAnalPosPdfVer", testsupport::ScriptedAnswer::Json(PdfAnswer(second, second.size())));
     pressPdf();
     QFile saved(receiptFile());
@@ -107,7 +88,7 @@ TEST_F(ReceiptTest, SavedInDocumentsOpenedAndReplacedByTheNextOne)
 
 TEST_F(ReceiptTest, ATransferShorterThanAnnouncedLeavesNoFileAndOpensNothing)
 {
-    const QByteArray pdf = ReceiptPdf("Makbuz");
+    const QByteArray pdf = OneLinePdf("Makbuz");
     server.setDefault("SAnalPosPdfVer", testsupport::ScriptedAnswer::Json(PdfAnswer(pdf, pdf.size())));
     pressPdf();
     ASSERT_TRUE(QFile::exists(receiptFile()));

@@ -11,38 +11,19 @@
 #include "server/proxim.h"
 #include "server/session.h"
 #include "support/modalwatcher.h"
+#include "support/pdfs.h"
 #include "support/referenceserver.h"
 #include "support/scriptedwindow.h"
 
-#include <QBuffer>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QPushButton>
 #include <QTemporaryDir>
 
 namespace {
-
-QByteArray Pdf(const QString& text)
-{
-    QByteArray pdf;
-    QBuffer buffer(&pdf);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    QPainter painter(&writer);
-    painter.drawText(QPointF(100, 100), text);
-    painter.end();
-    return pdf;
-}
-
-std::string PdfAnswer(const QByteArray& pdf, qint64 announced)
-{
-    return "{\"result\":[" + std::to_string(announced) + ",\"" + pdf.toBase64().toStdString() + "\"]}";
-}
 
 // What a tool of poppler makes of a PDF file: its output, empty on failure.
 QString Poppler(const char* tool, const QStringList& arguments)
@@ -87,7 +68,7 @@ protected:
                                           {"CARIADI", FieldType::WideString}, {"SATICISI", FieldType::WideString}},
                                          {{100, "120.0100", "Işık Oto", "Murat Erdem"},
                                           {0, "120.0000", "Merkez", "Murat Erdem"}}))));
-        answerPdf(Pdf("rapor"));
+        answerPdf(OneLinePdf("rapor"));
         session.bagc().setHostName(QStringLiteral("127.0.0.1"));
         session.bagc().setPort(QString::number(server.port()));
         session.sbilgi().setADI(QStringLiteral("SATICI"));
@@ -188,7 +169,7 @@ TEST_F(CustomerReportsTest, EachEntryAsksItsDatesAndSendsItsRequest)
 TEST_F(CustomerReportsTest, EqualSumsShareTheFileTheLaterReplacingTheEarlier)
 {
     focus(0);
-    const QByteArray table = Pdf("Alış satış tablosu");
+    const QByteArray table = OneLinePdf("Alış satış tablosu");
     answerPdf(table);
     run(&Tseccari::CariAlSatTablosuSatcl1Click, QDate(2026, 1, 1), QDate(2026, 12, 1));
     const QString file = documents.file("rapor106.pdf");
@@ -196,7 +177,7 @@ TEST_F(CustomerReportsTest, EqualSumsShareTheFileTheLaterReplacingTheEarlier)
     ASSERT_EQ(documents.opened.size(), 1);
     EXPECT_TRUE(documents.opened.first().endsWith("/rapor106.pdf"));
 
-    const QByteArray summary = Pdf("Cari özeti, yüz numaralı cari");
+    const QByteArray summary = OneLinePdf("Cari özeti, yüz numaralı cari");
     answerPdf(summary);
     run(&Tseccari::C1Click, QDate(2026, 12, 1));
     QFile saved(file);
@@ -208,7 +189,7 @@ TEST_F(CustomerReportsTest, EqualSumsShareTheFileTheLaterReplacingTheEarlier)
 TEST_F(CustomerReportsTest, ATransferThatStopsShortLeavesNoFileAndOpensNothing)
 {
     focus(0);
-    const QByteArray pdf = Pdf("Cari özeti");
+    const QByteArray pdf = OneLinePdf("Cari özeti");
     answerPdf(pdf.left(pdf.size() / 2), pdf.size());
     run(&Tseccari::C1Click, QDate(2026, 12, 1));
     EXPECT_FALSE(QFile::exists(documents.file("rapor106.pdf")));

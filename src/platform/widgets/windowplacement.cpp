@@ -1,7 +1,13 @@
-#include "platform/widgets/maximize.h"
+#include "platform/widgets/windowplacement.h"
 
 #include <QScreen>
 #include <QWidget>
+
+void CentreOverOwner(QWidget* window, const QWidget* owner)
+{
+    if (owner)
+        window->move(owner->window()->geometry().center() - window->rect().center());
+}
 
 void MaximizeWindow(QWidget* window)
 {
