@@ -135,7 +135,8 @@ void AppServer::installRoutes()
                     QString line;
                     const QByteArray answer =
                         AnswerCall(QString::fromStdString(req.matches[1]),
-                                   QByteArray::fromStdString(body), m_handlers, *m_state, &line);
+                                   QByteArray::fromStdString(body), m_handlers, *m_state,
+                                   QString::fromStdString(req.remote_addr), &line);
                     if (m_logging) {
                         const QByteArray text = (QDateTime::currentDateTime().toString("HH:mm:ss.zzz ") +
                                                  QString::fromStdString(req.remote_addr) + ' ' + line + '\n')

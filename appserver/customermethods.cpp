@@ -14,19 +14,6 @@
 namespace appserver {
 namespace {
 
-// Which customers a login may list: type 2 all, type 1 its own, others itself.
-QString scope(const TSonucBilgisi& b, QVariantList& params)
-{
-    if (b.MusteriTipi() == 2)
-        return "1";
-    if (b.MusteriTipi() == 1) {
-        params << b.SaticiNo();
-        return "c.SATICINO = ?";
-    }
-    params << b.CARINO();
-    return "c.CARINO = ?";
-}
-
 QString stateCount(int state)
 {
     return QString("(SELECT COUNT(*) FROM siparis o WHERE o.CARINO = c.CARINO AND o.DURUM = %1)").arg(state);
@@ -121,9 +108,8 @@ std::optional<TMobilCariBilgisi> customerRecord(Connection& db, int carino, cons
 void RegisterCustomerMethods(HandlerTable& t)
 {
     t["CariAra"] = [](CallContext& c) {
-        const auto b = c.args.record<TSonucBilgisi>(0);
         QVariantList params;
-        QString where = scope(b, params);
+        QString where = CustomerScope(c.caller, params);
         const QString text = FoldForSearch(c.args.text(1).trimmed());
         if (!text.isEmpty()) {
             where += " AND (FOLD(c.CARIKOD) LIKE ? OR FOLD(c.CARIADI) LIKE ? OR FOLD(c.IL) LIKE ? OR FOLD(c.ILCE) LIKE ?)";
@@ -133,10 +119,9 @@ void RegisterCustomerMethods(HandlerTable& t)
         return Answer{QueryTableAnswer(c.db, customerSelect(where), params, kCustomerTypes)};
     };
     t["CariSepetVer"] = [](CallContext& c) {
-        const auto b = c.args.record<TSonucBilgisi>(0);
         const int n = c.args.int32(1);
         QVariantList params;
-        QString where = scope(b, params);
+        QString where = CustomerScope(c.caller, params);
         if (n == 1)
             where += " AND EXISTS (SELECT 1 FROM sepet s WHERE s.CARINO = c.CARINO)";
         else if (const int state = orderStateOfButton(n))
@@ -146,17 +131,15 @@ void RegisterCustomerMethods(HandlerTable& t)
         return Answer{QueryTableAnswer(c.db, customerSelect(where), params, kCustomerTypes)};
     };
     t["SepetSayisi"] = [](CallContext& c) {
-        const auto b = c.args.record<TSonucBilgisi>(0);
         QVariantList params;
-        const QString where = scope(b, params);
+        const QString where = CustomerScope(c.caller, params);
         return Answer{QJsonValue(c.db.scalar("SELECT COUNT(*) FROM cari c WHERE " + where +
                                                  " AND EXISTS (SELECT 1 FROM sepet s WHERE s.CARINO = c.CARINO)",
                                              params).toInt())};
     };
     t["TusSonuclariVer"] = [](CallContext& c) {
-        const auto b = c.args.record<TSonucBilgisi>(0);
         QVariantList params;
-        const QString where = scope(b, params);
+        const QString where = CustomerScope(c.caller, params);
         const auto row = c.db.query("SELECT " + QStringList{"1", "3", "4", "6", "5", "2"}
                                                     .replaceInStrings(QRegularExpression("^(\\d)$"),
                                                                       "SUM(o.DURUM = \\1)")

@@ -106,7 +106,7 @@ QByteArray ErrorAnswer(const QString& text)
 }
 
 QByteArray AnswerCall(const QString& methodName, const QByteArray& body, const HandlerTable& handlers,
-                      ServerState& state, QString* logLine)
+                      ServerState& state, const QString& peer, QString* logLine)
 {
     const catalogue::Method* m = catalogue::FindMethod(methodName);
     const auto h = handlers.find(methodName);
@@ -116,11 +116,13 @@ QByteArray AnswerCall(const QString& methodName, const QByteArray& body, const H
         return ErrorAnswer("unknown method " + methodName);
     }
     try {
-        CallArgs args(*m, decodeInputs(*m, body));
+        QJsonArray values = decodeInputs(*m, body);
         if (logLine)
-            *logLine = CallLogLine(*m, args.values());
+            *logLine = CallLogLine(*m, values);
         auto lease = state.database().borrow();
-        CallContext ctx{args, *lease, state};
+        const Account caller = AuthorizeCall(*m, values, peer, *lease);
+        const CallArgs args(*m, std::move(values));
+        CallContext ctx{args, *lease, state, caller, peer};
         const Answer answer = h->second(ctx);
         std::string out = "{\"result\":[";
         for (size_t i = 0; i < answer.size(); ++i) {

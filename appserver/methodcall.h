@@ -1,5 +1,7 @@
 #pragma once
 
+#include "authorization.h"
+
 #include "server/methodcatalogue.h"
 
 #include <QByteArray>
@@ -60,12 +62,15 @@ private:
     QJsonArray m_values;
 };
 
-// What one handler gets: its arguments, a database connection for this call and
-// the server's shared state.
+// What one handler gets: its arguments, a database connection for this call,
+// the server's shared state, the account the call was checked as (none for an
+// open method) and the caller's address.
 struct CallContext {
     const CallArgs& args;
     Connection& db;
     ServerState& state;
+    const Account& caller;
+    const QString& peer;
 };
 
 // One element of an answer: a plain JSON value, or JSON text made by a codec
@@ -83,11 +88,12 @@ using Handler = std::function<Answer(CallContext&)>;
 // Handlers by method name; each family of methods registers its own.
 using HandlerTable = std::map<QString, Handler>;
 
-// Decodes one call's body against the catalogue, runs its handler and returns
-// the answer body. Never throws: every failure becomes {"error": text}.
-// `logLine` receives the line to log (method and parameters, passwords masked).
+// Decodes one call's body against the catalogue, checks that the caller at
+// address `peer` may make it, runs its handler and returns the answer body.
+// Never throws: every failure becomes {"error": text}. `logLine` receives the
+// line to log (method and parameters, passwords masked).
 QByteArray AnswerCall(const QString& methodName, const QByteArray& body, const HandlerTable& handlers,
-                      ServerState& state, QString* logLine);
+                      ServerState& state, const QString& peer, QString* logLine);
 
 // {"error": text}
 QByteArray ErrorAnswer(const QString& text);

@@ -22,19 +22,6 @@ QString dateOf(double day)
     return QDate(1899, 12, 30).addDays(qint64(day)).toString(Qt::ISODate);
 }
 
-// Salespersons report on their own customers (type 2 on all); others on themselves.
-QString scope(const TSonucBilgisi& b, QVariantList& params)
-{
-    if (b.MusteriTipi() == 2)
-        return "1";
-    if (b.MusteriTipi() == 1) {
-        params << b.SaticiNo();
-        return "c.SATICINO = ?";
-    }
-    params << b.CARINO();
-    return "c.CARINO = ?";
-}
-
 const QString kLineNet = "ROUND2(NETAFTER(x.FIYAT * x.MIKTAR, x.IND1, x.IND2, x.IND3, x.IND4))";
 
 QString money(double v)
@@ -104,8 +91,9 @@ std::optional<QByteArray> purchaseSalesTable(Connection& db, int carino, const Q
 }
 
 // Code 6 without a customer: what every customer (of the salesperson named,
-// or all for ".") owes, by when it falls due.
-QByteArray receivablesByDueDate(Connection& db, const QString& saticiAdi, const QString& day)
+// or all for ".") owes, by when it falls due; never beyond the customers the
+// caller may act for.
+QByteArray receivablesByDueDate(Connection& db, const Account& caller, const QString& saticiAdi, const QString& day)
 {
     media::ReportDocument report;
     report.title = QStringLiteral("Cari Toplu Alacak Vadeleri");
@@ -114,9 +102,9 @@ QByteArray receivablesByDueDate(Connection& db, const QString& saticiAdi, const 
     report.columns = {"Cari", "Vadesi Geçen", "30 Gün İçinde", "Sonrası", "Bakiye"};
     const QString in30 = QDate::fromString(day, Qt::ISODate).addDays(30).toString(Qt::ISODate);
     QVariantList params{day, day, in30, in30};
-    QString where = "1";
+    QString where = CustomerScope(caller, params);
     if (saticiAdi != ".") {
-        where = "st.ADI = ?";
+        where += " AND st.ADI = ?";
         params << saticiAdi;
     }
     double totals[4] = {0, 0, 0, 0};
@@ -139,12 +127,12 @@ QByteArray receivablesByDueDate(Connection& db, const QString& saticiAdi, const 
     return media::ReportPdf(report);
 }
 
-std::optional<QByteArray> reportPdf(Connection& db, int raporno, int carino, const QString& saticiAdi,
-                                    const QString& from, const QString& to)
+std::optional<QByteArray> reportPdf(Connection& db, const Account& caller, int raporno, int carino,
+                                    const QString& saticiAdi, const QString& from, const QString& to)
 {
     switch (raporno) {
     case 6:
-        return carino == 0 ? std::optional<QByteArray>(receivablesByDueDate(db, saticiAdi, from))
+        return carino == 0 ? std::optional<QByteArray>(receivablesByDueDate(db, caller, saticiAdi, from))
                            : customerSummary(db, carino, from);
     case 7:
         return purchaseSalesTable(db, carino, saticiAdi, from, to);
@@ -158,9 +146,8 @@ std::optional<QByteArray> reportPdf(Connection& db, int raporno, int carino, con
 void RegisterReportMethods(HandlerTable& t)
 {
     t["RaporAlinanSiparisler"] = [](CallContext& c) {
-        const auto b = c.args.record<TSonucBilgisi>(0);
         QVariantList params{dateOf(c.args.number(1)), dateOf(c.args.number(2))};
-        const QString where = scope(b, params);
+        const QString where = CustomerScope(c.caller, params);
         const QString sql =
             "SELECT COALESCE(st.ADI, '') AS SATICIADI, o.IDNO, o.CARINO, o.TARIH, 'TL' AS KUR, 1.0 AS KURTL, "
             "o.VERENID AS VERENIDNO, COALESCE(k.ADI, '') AS KARGO, COALESCE(tl.ADI, '') AS TESLIM, "
@@ -178,9 +165,8 @@ void RegisterReportMethods(HandlerTable& t)
         return Answer{QueryTableAnswer(c.db, sql, params, {{"IDNO", FieldType::Double}})};
     };
     t["RaporEnCokSatilanStoklar"] = [](CallContext& c) {
-        const auto b = c.args.record<TSonucBilgisi>(0);
         QVariantList params{dateOf(c.args.number(1)), dateOf(c.args.number(2))};
-        const QString where = scope(b, params);
+        const QString where = CustomerScope(c.caller, params);
         const QString sql =
             "SELECT s.BARKOD, s.FINISHKOD AS KOD, s.ADI, s.DEPARTMAN, SUM(x.MIKTAR) AS MIKTAR, "
             "SUM(" + kLineNet + ") AS NETTUTAR, SUM(ROUND2(" + kLineNet + " * x.KDV / 100)) AS TLVERGI, "
@@ -194,7 +180,7 @@ void RegisterReportMethods(HandlerTable& t)
     t["RaporGetir"] = [](CallContext& c) {
         const auto& a = c.args;
         const std::optional<QByteArray> pdf =
-            reportPdf(c.db, a.int32(0), a.int32(3), a.text(4), dateOf(a.number(5)), dateOf(a.number(6)));
+            reportPdf(c.db, c.caller, a.int32(0), a.int32(3), a.text(4), dateOf(a.number(5)), dateOf(a.number(6)));
         if (!pdf)
             return Answer{QJsonValue(0), QJsonValue(QString())};
         return Answer{QJsonValue(qint64(pdf->size())), QJsonValue(QString::fromLatin1(pdf->toBase64()))};

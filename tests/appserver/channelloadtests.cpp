@@ -53,21 +53,25 @@ TEST(AppServerLoad, EightClientsMixingReadsAndBasketChanges)
     std::atomic<int> errors{0}, calls{0};
     QElapsedTimer timer;
     timer.start();
+    std::vector<QJsonObject> logins;
+    for (int c = 0; c < kClients; ++c)
+        logins.push_back(LoginOf(s, 10 + c));
     std::vector<std::thread> clients;
     for (int c = 0; c < kClients; ++c) {
         clients.emplace_back([&, c] {
             Caller call(s.port());
             const int carino = 10 + c;
+            const QJsonObject& login = logins[size_t(c)];
             auto ok = [&](const QJsonObject& a) {
                 ++calls;
                 if (!a.contains("result"))
                     ++errors;
             };
-            ok(call.answer("SepetHepsiniSil", {LoginOf(carino)}));
+            ok(call.answer("SepetHepsiniSil", {login}));
             for (int r = 0; r < kRounds; ++r) {
-                ok(call.answer("SepetEkle2", {LoginOf(carino), carino, 1 + (c * kRounds + r) % 2400, "VK", "Parça",
+                ok(call.answer("SepetEkle2", {login, carino, 1 + (c * kRounds + r) % 2400, "VK", "Parça",
                                               1.0 + r % 3, 20.0, 10.0, 0.0, 1, 0, 0.0, 0.0, 0.0}));
-                ok(call.answer("StokAraGetir", {r % 2 ? "FILTRE" : "AMORTISOR", LoginOf(carino)}));
+                ok(call.answer("StokAraGetir", {r % 2 ? "FILTRE" : "AMORTISOR", login}));
                 ok(call.answer("SepetVer2", {carino}));
                 ok(call.answer("OncekiSiparisler", {carino}));
             }
@@ -102,6 +106,9 @@ TEST(AppServerLoad, AThousandChannelClientsBesideThirtyTwoSearchers)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_EQ(s.server().state().callbacks().clientCount(), kChannelClients);
 
+    std::vector<QJsonObject> logins;
+    for (int c = 0; c < kSearchers; ++c)
+        logins.push_back(LoginOf(s, 1 + c));
     std::atomic<int> errors{0};
     std::mutex lock;
     std::vector<qint64> latencies;
@@ -112,7 +119,7 @@ TEST(AppServerLoad, AThousandChannelClientsBesideThirtyTwoSearchers)
             for (int r = 0; r < kSearches; ++r) {
                 QElapsedTimer clock;
                 clock.start();
-                const QJsonObject answer = call.answer("StokAraGetir", {r % 2 ? "FILTRE" : "FREN", LoginOf(1 + c)});
+                const QJsonObject answer = call.answer("StokAraGetir", {r % 2 ? "FILTRE" : "FREN", logins[size_t(c)]});
                 const qint64 took = clock.nsecsElapsed() / 1000;
                 if (!answer.contains("result"))
                     ++errors;

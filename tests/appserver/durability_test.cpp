@@ -7,12 +7,11 @@
 
 namespace {
 
-std::unique_ptr<TSonucBilgisi> Customer(int carino)
+// The dealer's login record, as the client gets it at its start.
+std::optional<TSonucBilgisi> Login(dsclient::DSConnection& connection, const QString& machine)
 {
-    auto record = std::make_unique<TSonucBilgisi>();
-    record->setCARINO(carino);
-    record->setSirano(1);
-    return record;
+    TServerMethods1Client proxy(connection);
+    return proxy.BuyukGetir(machine);
 }
 
 int BasketLines(dsclient::DSConnection& connection, int carino)
@@ -30,12 +29,15 @@ TEST(ReferenceServerDurability, AnsweredChangesSurviveAKill)
     connection.setHostName("127.0.0.1");
     connection.setPort(QString::number(server.port()));
 
-    const int carino = 2;
+    server.registerMachine("DURABILITY", "BAYI");
+    const std::optional<TSonucBilgisi> login = Login(connection, "DURABILITY");
+    ASSERT_TRUE(login && login->Varmi());
+    const int carino = login->CARINO();
     const int before = BasketLines(connection, carino);
     for (int i = 1; i <= 3; ++i) {
         {
             TServerMethods1Client proxy(connection);
-            ASSERT_EQ(proxy.SepetEkle2(Customer(carino), carino, 10 + i, "", "Parça", 1, 20, 100, 0, 1, 0, 0, 0, 0),
+            ASSERT_EQ(proxy.SepetEkle2(CopyLoginRecord(*login), carino, 10 + i, "", "Parça", 1, 20, 100, 0, 1, 0, 0, 0, 0),
                       1);
         }
         connection.close();

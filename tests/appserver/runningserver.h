@@ -4,6 +4,8 @@
 // loopback port in this process, and a small client for its methods.
 
 #include "appserver.h"
+#include "commands.h"
+#include "database.h"
 #include "demodata.h"
 
 #include "platform/dataset/datatable.h"
@@ -67,11 +69,14 @@ private:
     std::thread m_thread;
 };
 
-// Calls server methods over one keep-alive connection.
+// Calls server methods over one keep-alive connection, from `from` (another
+// loopback address) when one is given.
 class Caller {
 public:
-    explicit Caller(int port) : m_http("127.0.0.1", port)
+    explicit Caller(int port, const char* from = nullptr) : m_http("127.0.0.1", port)
     {
+        if (from)
+            m_http.set_interface(from);
         m_http.set_keep_alive(true);
         m_http.set_connection_timeout(10);
         m_http.set_read_timeout(60);
@@ -110,14 +115,27 @@ private:
     httplib::Client m_http;
 };
 
-inline QJsonObject LoginOf(int carino, int sirano = 1, int musteriTipi = 0, int saticiNo = 0)
+// The login record of `user`, as the client gets it: a machine of the test's
+// own is registered to the account and looked up. The lookup also grants
+// this address the account, as it does for the client.
+inline QJsonObject LoginAs(const RunningServer& s, const QString& user, const char* from = nullptr)
 {
-    TSonucBilgisi b;
-    b.setCARINO(carino);
-    b.setSirano(sirano);
-    b.setMusteriTipi(musteriTipi);
-    b.setSaticiNo(saticiNo);
-    return b.toJson();
+    const QString machine = "TEST-" + user;
+    appserver::RegisterMachine(s.file(), machine, user);
+    Caller call(s.port(), from);
+    return call.result("BuyukGetir", {machine}).at(0).toObject();
+}
+
+// A dealer account of its own for customer `carino`, logged in.
+inline QJsonObject LoginOf(const RunningServer& s, int carino, const char* from = nullptr)
+{
+    const QString user = QString("TEST%1").arg(carino);
+    {
+        appserver::Connection db(s.file());
+        db.run("INSERT OR IGNORE INTO kullanici (ADI, SIFRE, MUSTERITIPI, AKTIF, CARINO) VALUES (?, 'sınama', 0, 1, ?)",
+               {user, carino});
+    }
+    return LoginAs(s, user, from);
 }
 
 inline QVariant Cell(const DataTable& t, const char* field, int row)

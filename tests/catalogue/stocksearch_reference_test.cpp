@@ -4,7 +4,7 @@
 
 #include "platform/widgets/pagecontrol.h"
 #include "platform/widgets/wrappingtabbar.h"
-#include "support/referenceserver.h"
+#include "support/referencelogin.h"
 
 #include <QTableView>
 
@@ -14,7 +14,11 @@ const QString kConnectionMessage = QStringLiteral("Bağlantı Kurulamıyor Lütf
 
 class StockSearchReferenceTest : public StockTabFixture {
 protected:
-    void SetUp() override { openWindow(server.port()); }
+    void SetUp() override
+    {
+        openWindow(server.port());
+        testsupport::LogIn(window->session(), server, QStringLiteral("BAYI"));
+    }
 
     testsupport::ReferenceServer server;
 };

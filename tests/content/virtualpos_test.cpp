@@ -6,7 +6,7 @@
 #include "platform/os/shellopen.h"
 #include "platform/widgets/webguncelle.h"
 #include "server/deployment.h"
-#include "support/referenceserver.h"
+#include "support/referencelogin.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -127,8 +127,7 @@ TEST(VirtualPosPage, TheReferenceServersPaymentPageLoadsInTheTab)
         TForm1 window;
         window.session().bagc().setHostName(QStringLiteral("127.0.0.1"));
         window.session().bagc().setPort(QString::number(reference.port()));
-        window.session().sbilgi().setCARINO(1);
-        window.session().sbilgi().setCariAdi(QStringLiteral("Yıldız Motor Sanayi"));
+        testsupport::LogIn(window.session(), reference, QStringLiteral("BAYI"));
         window.setWindowState(Qt::WindowNoState);
         window.resize(1200, 800);
         window.show();

@@ -96,8 +96,16 @@ TEST(CallTool, ExitCodesTellWhatWentWrong)
 TEST(CallTool, SearchesTheReferenceServersStock)
 {
     testsupport::ReferenceServer server;
-    const ToolRun run = Call({"--server", QStringLiteral("127.0.0.1:%1").arg(server.port()), "StokAraGetir",
-                              "\"FREN\"", "null"});
+    const QString address = QStringLiteral("127.0.0.1:%1").arg(server.port());
+    // The server checks the login record: support staff fetch it by the machine first.
+    server.registerMachine("DESTEK", "BAYI");
+    const ToolRun login = Call({"--server", address, "BuyukGetir", "\"DESTEK\""});
+    ASSERT_EQ(login.code, 0) << login.err.toStdString();
+    const QJsonValue record = QJsonDocument::fromJson(login.out.toUtf8()).object().value("result").toArray()[0];
+    ASSERT_TRUE(record.isObject());
+    EXPECT_NE(Call({"--server", address, "StokAraGetir", "\"FREN\"", "null"}).code, 0);
+    const ToolRun run = Call({"--server", address, "StokAraGetir", "\"FREN\"",
+                              QString::fromUtf8(QJsonDocument(record.toObject()).toJson(QJsonDocument::Compact))});
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
     const QJsonObject table = QJsonDocument::fromJson(run.out.toUtf8()).object().value("result").toArray()[0].toObject();
     EXPECT_TRUE(table.value("table").isArray());

@@ -19,7 +19,7 @@
 #include "server/proxim.h"
 #include "support/modalwatcher.h"
 #include "support/named.h"
-#include "support/referenceserver.h"
+#include "support/referencelogin.h"
 #include "support/scriptedmessages.h"
 
 #include <QComboBox>
@@ -44,14 +44,13 @@ constexpr int kLimitMs = 30000;
 // The real main window of a dealer against the reference server.
 class MainWindowFixture : public ::testing::Test {
 protected:
-    static constexpr const char* kMachine = "ORDERTEST01";
+    static constexpr const char* kMachine = "TEST-BAYI"; // registered by the login
 
     void SetUp() override
     {
         processend::SetHandler([](int) {});
         waits::SetHandler([](int) {});
         SetCurrentLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
-        server.registerMachine(kMachine, "BAYI");
         openWindow();
     }
 
@@ -64,13 +63,7 @@ protected:
         Session& session = window->session();
         session.bagc().setHostName("127.0.0.1");
         session.bagc().setPort(QString::number(server.port()));
-        {
-            TServerMethods1Client proxy(session.bagc());
-            const auto record = proxy.BuyukGetir(kMachine);
-            ASSERT_TRUE(record && record->Varmi());
-            session.sbilgi().Kopyala(*record);
-        }
-        session.bagc().close();
+        testsupport::LogIn(session, server, "BAYI");
         window->ApplyUserTypeRules(session.sbilgi().MusteriTipi());
         window->setWindowState(Qt::WindowNoState);
         window->resize(1300, 860);

@@ -12,7 +12,7 @@
 #include "server/session.h"
 #include "support/modalwatcher.h"
 #include "support/pdfs.h"
-#include "support/referenceserver.h"
+#include "support/referencelogin.h"
 #include "support/scriptedwindow.h"
 
 #include <QDateEdit>
@@ -211,6 +211,7 @@ TEST(ReferenceReports, EachIsAPdfWithTheCustomersName)
     Session session;
     session.bagc().setHostName(QStringLiteral("127.0.0.1"));
     session.bagc().setPort(QString::number(reference.port()));
+    testsupport::LogIn(session, reference, QStringLiteral("SATICI2"));
     QString name;
     {
         TServerMethods1Client proxy(session.bagc());

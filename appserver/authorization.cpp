@@ -1,0 +1,270 @@
+#include "authorization.h"
+
+#include "database.h"
+#include "methodcall.h"
+
+#include "server/baglantiu.h"
+
+#include <QDateTime>
+
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace appserver {
+namespace {
+
+using catalogue::Direction;
+using catalogue::Kind;
+
+// What a parameter names; each belongs to one customer.
+enum class Owner { Customer, Order, OrderLine, BasketLine, Movement, CardReceipt };
+
+struct Guard {
+    const char* parameter;
+    Owner owner;
+};
+
+struct Policy {
+    bool open = false;            // anyone may call it
+    std::vector<Guard> guards;    // what must belong to the caller's customers
+};
+
+const std::map<QString, Policy>& Policies()
+{
+    static const std::map<QString, Policy> policies = [] {
+        std::map<QString, Policy> p;
+        // Public content, lists every customer shares, the login lookup and
+        // the requests sent before or without a login. The login lookup and
+        // the customer card are keyed by the machine identity, which is what
+        // the login itself rests on.
+        for (const char* name :
+             {"AcilisEkranlarVer2", "AcilisREklamVer", "AcilisReklamAdet", "BannerResimVer", "BannerResimVer2",
+              "BannerResimVer3", "BuyukGetir", "EchoString", "ReverseString", "KargoVer", "KargolarVer",
+              "KayanYaziGetir", "TeslimVer", "ResimVer5", "MailGonserCari", "MailGonserCariNormal",
+              "MobilCariBilgisiGetir"})
+            p[name].open = true;
+        for (const char* name : {"BakiyelerVer2", "CariDurumVer", "CariEkstreVer", "CariVadeGunGecmismiBul",
+                                 "OncekiSiparisler", "SepetVer2", "YenilerVer2", "TumSiparislerVer", "RaporGetir"})
+            p[name].guards = {{"carino", Owner::Customer}};
+        for (const char* name : {"BakiyeDegistir", "BakiyeDuzenle", "BakiyeFiyatDegistir"})
+            p[name].guards = {{"siparissirano", Owner::OrderLine}};
+        for (const char* name : {"FaturaAltGetir", "Tahsilat", "SanalposSiranoVer"})
+            p[name].guards = {{"idnosu", Owner::Movement}};
+        p["KampanyaliVer2"].guards = {{"cario", Owner::Customer}};
+        p["SepetEkle2"].guards = {{"carino", Owner::Customer}};
+        p["SepetGuncelle2"].guards = {{"carino", Owner::Customer}, {"_sepetsirano", Owner::BasketLine}};
+        p["SepetSatirSil"].guards = {{"satirno", Owner::BasketLine}};
+        p["SepetSecimGuncelle"].guards = {{"sirano", Owner::BasketLine}};
+        p["SiparisKaydet"].guards = {{"_carino", Owner::Customer}};
+        p["SiparisAyrintisi2"].guards = {{"carino", Owner::Customer}, {"idnosu", Owner::Order}};
+        // The client sends 0 as the customer here; the order names it.
+        p["SiparisAytintisiDip"].guards = {{"siranosu", Owner::Order}};
+        p["FaturaGetir"].guards = {{"carino", Owner::Customer}, {"idnosu", Owner::Movement}};
+        p["SAnalPosPdfVer"].guards = {{"sirano", Owner::CardReceipt}};
+        return p;
+    }();
+    return policies;
+}
+
+constexpr qint64 kGrantSeconds = 24 * 3600;
+// A grant in use is written back at most this often, so that calls seldom write.
+constexpr qint64 kGrantRefreshSeconds = 3600;
+
+qint64 now()
+{
+    return QDateTime::currentSecsSinceEpoch();
+}
+
+[[noreturn]] void refuse(const char* text)
+{
+    throw CallError(QString::fromUtf8(text));
+}
+
+// The customer a parameter's value belongs to; nothing for a thing that does
+// not exist (the handler then finds nothing either).
+std::optional<int> ownerOf(Connection& db, Owner owner, int value)
+{
+    const char* sql = nullptr;
+    switch (owner) {
+    case Owner::Customer: return value;
+    case Owner::Order: sql = "SELECT CARINO FROM siparis WHERE IDNO = ?"; break;
+    case Owner::OrderLine:
+        sql = "SELECT o.CARINO FROM siparissatir l JOIN siparis o ON o.IDNO = l.IDNO WHERE l.SIRANO = ?";
+        break;
+    case Owner::BasketLine: sql = "SELECT CARINO FROM sepet WHERE SIRANO = ?"; break;
+    case Owner::Movement: sql = "SELECT CARINO FROM hareket WHERE IDNO = ?"; break;
+    case Owner::CardReceipt:
+        sql = "SELECT h.CARINO FROM sanalpos p JOIN hareket h ON h.IDNO = p.IDNO WHERE p.SIRANO = ?";
+        break;
+    }
+    const QVariant v = db.scalar(sql, {value});
+    return v.isValid() ? std::optional<int>(v.toInt()) : std::nullopt;
+}
+
+// Customer 0 is nobody: a salesperson who has not chosen yet, or every
+// customer of the salesperson for the reports that know that case.
+bool mayActFor(Connection& db, const Account& a, int carino)
+{
+    if (carino == 0)
+        return a.isSalesperson();
+    if (a.type == 2)
+        return true;
+    if (a.type == 1)
+        return db.scalar("SELECT 1 FROM cari WHERE CARINO = ? AND SATICINO = ?", {carino, a.saticiNo}).isValid();
+    return carino == a.carino;
+}
+
+Account accountOfRow(const QVariantList& r)
+{
+    return Account{r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt()};
+}
+
+const char* const kAccountColumns =
+    "u.SIRANO, u.MUSTERITIPI, COALESCE(u.CARINO, 0), COALESCE(u.SATICINO, 0)";
+
+void grant(Connection& db, const QString& peer, int sirano)
+{
+    const qint64 t = now();
+    const QVariant last =
+        db.scalar("SELECT SONKULLANIM FROM yetki WHERE ADRES = ? AND KULLANICI = ?", {peer, sirano});
+    if (last.isValid() && last.toLongLong() > t - kGrantRefreshSeconds)
+        return;
+    db.run("INSERT INTO yetki (ADRES, KULLANICI, SONKULLANIM) VALUES (?, ?, ?) "
+           "ON CONFLICT(ADRES, KULLANICI) DO UPDATE SET SONKULLANIM = excluded.SONKULLANIM",
+           {peer, sirano, t});
+}
+
+// The active accounts granted to an address, salespersons of all customers first.
+std::vector<Account> grantsOf(Connection& db, const QString& peer)
+{
+    std::vector<Account> accounts;
+    for (const QVariantList& r : db.query(QString("SELECT ") + kAccountColumns +
+                                              " FROM yetki y JOIN kullanici u ON u.SIRANO = y.KULLANICI "
+                                              "WHERE y.ADRES = ? AND y.SONKULLANIM > ? AND u.AKTIF = 1 "
+                                              "ORDER BY u.MUSTERITIPI = 2 DESC, u.SIRANO",
+                                          {peer, now() - kGrantSeconds}))
+        accounts.push_back(accountOfRow(r));
+    return accounts;
+}
+
+// The account a login record stands for; refused unless its machine is bound
+// to an active account whose password the record carries.
+Account checkRecord(Connection& db, const TSonucBilgisi& record)
+{
+    if (record.BILGISAYARID().isEmpty())
+        refuse(kNotAuthenticated);
+    const auto rows = db.query(QString("SELECT ") + kAccountColumns +
+                                   ", u.SIFRE, u.AKTIF FROM makine m JOIN kullanici u ON u.SIRANO = m.KULLANICI "
+                                   "WHERE m.BILGISAYARID = ?",
+                               {record.BILGISAYARID()});
+    if (rows.empty() || rows.front()[4].toString() != record.SIFRE() || rows.front()[5].toInt() != 1)
+        refuse(kNotAuthenticated);
+    return accountOfRow(rows.front());
+}
+
+// The position among the sent values of the input parameter `name`.
+int inputIndex(const catalogue::Method& m, const char* name)
+{
+    int i = 0;
+    for (const auto& p : m.parameters) {
+        if (p.direction != Direction::In)
+            continue;
+        if (qstrcmp(p.name, name) == 0)
+            return i;
+        ++i;
+    }
+    throw CallError(QString("no parameter %1 in %2").arg(name, m.name));
+}
+
+int loginRecordIndex(const catalogue::Method& m)
+{
+    int i = 0;
+    for (const auto& p : m.parameters) {
+        if (p.direction != Direction::In)
+            continue;
+        if (p.kind == Kind::Record && p.recordType && qstrcmp(p.recordType, catalogue::kLoginRecord) == 0)
+            return i;
+        ++i;
+    }
+    return -1;
+}
+
+// Every guarded value belongs to a customer `a` may act for.
+bool guardsHold(Connection& db, const catalogue::Method& m, const std::vector<Guard>& guards,
+                const QJsonArray& values, const Account& a)
+{
+    for (const Guard& g : guards) {
+        const auto owner = ownerOf(db, g.owner, int(values.at(inputIndex(m, g.parameter)).toDouble()));
+        if (owner && !mayActFor(db, a, *owner))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString CustomerScope(const Account& account, QVariantList& params)
+{
+    if (account.type == 2)
+        return "1";
+    if (account.type == 1) {
+        params << account.saticiNo;
+        return "c.SATICINO = ?";
+    }
+    params << account.carino;
+    return "c.CARINO = ?";
+}
+
+Account AuthorizeCall(const catalogue::Method& method, QJsonArray& values, const QString& peer, Connection& db)
+{
+    const auto policy = Policies().find(method.name);
+    const int recordAt = loginRecordIndex(method);
+    if (policy != Policies().end() && policy->second.open)
+        return {};
+    const std::vector<Guard> noGuards;
+    const std::vector<Guard>& guards = policy != Policies().end() ? policy->second.guards : noGuards;
+
+    if (recordAt >= 0) {
+        TSonucBilgisi record;
+        if (!values.at(recordAt).isNull()) {
+            try {
+                record = TSonucBilgisi::fromJson(values.at(recordAt));
+            } catch (const std::exception&) {
+                refuse(kNotAuthenticated);
+            }
+        }
+        const Account a = checkRecord(db, record);
+        if (!mayActFor(db, a, record.CARINO()) || !guardsHold(db, method, guards, values, a))
+            refuse(kNotAllowed);
+        // The handlers read who is calling from the record: the database's word.
+        record.setSirano(a.sirano);
+        record.setMusteriTipi(a.type);
+        record.setAKTIF(1);
+        if (a.isSalesperson())
+            record.setSaticiNo(a.saticiNo);
+        values[recordAt] = record.toJson();
+        grant(db, peer, a.sirano);
+        return a;
+    }
+    // A method with neither a record nor anything to check against is closed.
+    if (guards.empty())
+        refuse(kNotAllowed);
+    for (const Account& a : grantsOf(db, peer)) {
+        if (guardsHold(db, method, guards, values, a))
+            return a;
+    }
+    refuse(kNotAllowed);
+}
+
+void GrantMachineAccount(Connection& db, const QString& peer, const QString& machineId)
+{
+    const QVariant sirano = db.scalar(
+        "SELECT u.SIRANO FROM makine m JOIN kullanici u ON u.SIRANO = m.KULLANICI WHERE m.BILGISAYARID = ? AND "
+        "u.AKTIF = 1",
+        {machineId});
+    if (sirano.isValid())
+        grant(db, peer, sirano.toInt());
+}
+
+} // namespace appserver

@@ -1,0 +1,28 @@
+#pragma once
+
+// Logs a session in to the reference server as the client's login does: a
+// machine of the test's own is registered to the account and the account's
+// record fetched by it. The session's connection must point at the server.
+
+#include "server/proxim.h"
+#include "server/session.h"
+#include "support/referenceserver.h"
+
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+inline void LogIn(Session& session, ReferenceServer& server, const QString& user)
+{
+    const QString machine = QStringLiteral("TEST-") + user;
+    server.registerMachine(machine, user);
+    {
+        TServerMethods1Client proxy(session.bagc());
+        const auto record = proxy.BuyukGetir(machine);
+        ASSERT_TRUE(record && record->Varmi()) << user.toStdString();
+        session.sbilgi().Kopyala(*record);
+    }
+    session.bagc().close();
+}
+
+} // namespace testsupport
