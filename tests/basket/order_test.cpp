@@ -2,6 +2,7 @@
 #include "basketfixture.h"
 
 #include "basket/onaysipu.h"
+#include "support/faults.h"
 #include "support/modalwatcher.h"
 
 #include <QComboBox>
@@ -155,19 +156,35 @@ TEST_F(OrderTest, RefusedOrderKeepsBasketAndMessage)
     EXPECT_EQ(named<QPlainTextEdit>("aciklamagir")->toPlainText(), "Acil, öğleden önce");
 }
 
-TEST_F(OrderTest, AnOrderWhoseAnswerIsLostIsNeverSentAgain)
+// Whatever goes wrong with the call: each message once, the order sent at
+// most once and never again on its own, the note kept, and the basket
+// reloaded only when the server may hold the order now.
+class OrderFaultTest : public OrderTest, public ::testing::WithParamInterface<testsupport::Fault> {};
+
+TEST_P(OrderFaultTest, EachMessageOnceTheNoteKeptAndTheOrderSentAtMostOnce)
 {
+    using testsupport::Fault;
+    const Fault fault = GetParam();
     showBasket();
     choose();
-    server.setDefault("SiparisKaydet",
-                      testsupport::ScriptedAnswer::Closing(testsupport::ScriptedAnswer::Ending::CloseWithoutAnswer));
     const size_t loads = server.requests("SepetVer2").size();
+    testsupport::FaultPlayer faults(server, window->session().bagc());
+    faults.play(fault, "SiparisKaydet");
     send(true);
-    // The connection message, once; the server got the order exactly once;
-    // the basket shows what the server holds now; the message stays.
-    ASSERT_EQ(messages.count(), 1);
-    EXPECT_EQ(messages.last().text, kConnectionMessage);
-    EXPECT_EQ(server.requests("SiparisKaydet").size(), 1u);
-    EXPECT_EQ(server.requests("SepetVer2").size(), loads + 1);
+
+    QStringList expected;
+    switch (fault) {
+    case Fault::ErrorAnswer: expected = {"Sunucu hatası", "Sipariş Göndermede Hata"}; break;
+    case Fault::Refused:
+    case Fault::Silent: expected = {kConnectionMessage, "Sipariş Göndermede Hata"}; break;
+    default: expected = {kConnectionMessage}; // the order may have arrived: the basket tells
+    }
+    EXPECT_EQ(messages.texts(), expected);
+    const bool mayHaveArrived = testsupport::MayHaveArrived(fault);
+    EXPECT_EQ(server.requests("SiparisKaydet").size(), mayHaveArrived ? 1u : 0u);
     EXPECT_EQ(named<QPlainTextEdit>("aciklamagir")->toPlainText(), "Acil, öğleden önce");
+    EXPECT_EQ(server.requests("SepetVer2").size(), loads + (mayHaveArrived && fault != Fault::ErrorAnswer ? 1 : 0));
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, OrderFaultTest, ::testing::ValuesIn(testsupport::AllFaults()),
+                         testsupport::FaultTestName());

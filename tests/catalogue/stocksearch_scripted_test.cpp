@@ -4,6 +4,7 @@
 #include "support/named.h"
 
 #include "platform/dsclient/tablecodec.h"
+#include "support/faults.h"
 #include "support/recordingserver.h"
 #include "support/sampletables.h"
 
@@ -148,6 +149,31 @@ TEST_F(StockSearchScriptedTest, FailedSearchesEmptyTheListWithOneMessage)
         EXPECT_FALSE(tab->dataSet()->controlsDisabled());
     }
 }
+
+// However the search call fails: the list emptied, one error message, the
+// typed text kept in a usable box.
+class StockSearchFaultTest : public StockSearchScriptedTest,
+                             public ::testing::WithParamInterface<testsupport::Fault> {};
+
+TEST_P(StockSearchFaultTest, OneMessageAnEmptyListAndTheTextKept)
+{
+    search(QStringLiteral("fren"));
+    ASSERT_EQ(tab->dataSet()->recordCount(), 2);
+    messages.clear();
+    testsupport::FaultPlayer faults(server, window->session().bagc());
+    faults.play(GetParam(), "StokAraGetir");
+    search(QStringLiteral("fren"));
+
+    EXPECT_EQ(tab->dataSet()->recordCount(), 0);
+    EXPECT_EQ(caption(), QStringLiteral("Stok Listesi"));
+    ASSERT_EQ(messages.count(), 1) << messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(messages.last().type, MsgDlgType::Error);
+    EXPECT_EQ(araedit->text(), QStringLiteral("FREN"));
+    EXPECT_TRUE(araedit->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, StockSearchFaultTest, ::testing::ValuesIn(testsupport::AllFaults()),
+                         testsupport::FaultTestName());
 
 TEST_F(StockSearchScriptedTest, RowActionsNeedAFocusedRow)
 {

@@ -31,6 +31,14 @@ public:
 
     const QList<messagedialog::ShownDialog>& shown() const { return m_shown; }
     int count() const { return int(m_shown.size()); }
+    // Every text shown, in order.
+    QStringList texts() const
+    {
+        QStringList all;
+        for (const auto& shown : m_shown)
+            all << shown.text;
+        return all;
+    }
     const messagedialog::ShownDialog& last() const { return m_shown.back(); }
     void clear() { m_shown.clear(); }
 

@@ -7,6 +7,7 @@
 #include "sales/seccariu.h"
 #include "server/session.h"
 #include "server/baglantiu.h"
+#include "support/faults.h"
 #include "support/recordingserver.h"
 #include "support/sampletables.h"
 #include "support/scriptedmessages.h"
@@ -202,3 +203,24 @@ TEST_F(SeccariScriptedTest, AServerErrorIsShownAndKeepsTheList)
     }
     EXPECT_EQ(messages.count(), 2);
 }
+
+// However the customer search fails: one error message, the list and the
+// typed text as they were.
+class SeccariFaultTest : public SeccariScriptedTest, public ::testing::WithParamInterface<testsupport::Fault> {};
+
+TEST_P(SeccariFaultTest, OneMessageTheListAndTheTextKept)
+{
+    QTest::keyClick(window->NEdit1, Qt::Key_Return);
+    ASSERT_EQ(window->CARILER().recordCount(), 3);
+    testsupport::FaultPlayer faults(server, bag);
+    faults.play(GetParam(), "CariAra");
+    typeInto(window->NEdit1, "yıldız");
+    QTest::keyClick(window->NEdit1, Qt::Key_Return);
+    EXPECT_EQ(messages.count(), 1) << messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(messages.last().type, MsgDlgType::Error);
+    EXPECT_EQ(window->CARILER().recordCount(), 3);
+    EXPECT_EQ(window->NEdit1->text(), "YILDIZ"); // as the box wrote it
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, SeccariFaultTest, ::testing::ValuesIn(testsupport::AllFaults()),
+                         testsupport::FaultTestName());
