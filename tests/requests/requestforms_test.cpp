@@ -8,6 +8,7 @@
 #include "server/mobilstokunit.h"
 #include "server/proxim.h"
 #include "server/session.h"
+#include "support/faults.h"
 #include "support/loginenvironment.h"
 #include "support/recordingserver.h"
 #include "support/workers.h"
@@ -285,3 +286,68 @@ TEST_F(MailSendTest, AWindowClosedDuringTheSendHearsNothingOfIt)
     QCoreApplication::processEvents();
     EXPECT_EQ(messages.count(), 0);
 }
+
+// However sending the mail fails: the Part's messages once each, the mail
+// sent at most once, subject and message kept, "Gönder" usable again.
+class MailFaultTest : public MailSendTest, public ::testing::WithParamInterface<testsupport::Fault> {};
+
+TEST_P(MailFaultTest, TheFailureMessageOnceAndTheMailKept)
+{
+    using testsupport::Fault;
+    const Fault fault = GetParam();
+    server.setHold("MailGonserCariNormal", 0);
+    testsupport::FaultPlayer faults(server, session.bagc());
+    faults.play(fault, "MailGonserCariNormal");
+    // The window works on a copy of the connection taken when it opens.
+    window = std::make_unique<Tmailform>(session);
+    window->show();
+    window->baslik->setText("Konu");
+    window->konu->setPlainText("Metin");
+    QSignalSpy finished(window.get(), &Tmailform::sendFinished);
+    window->Button2Click();
+    ASSERT_TRUE(finished.wait(30000));
+
+    const QString failed = QStringLiteral("Mail Göndermede Hata\r\nLütfen Tekrar Deneyin !");
+    const QStringList expected = testsupport::MayHaveArrived(fault)
+                                     ? QStringList{failed}
+                                     : QStringList{QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"), failed};
+    EXPECT_EQ(messages.texts(), expected);
+    EXPECT_EQ(server.requests("MailGonserCariNormal").size(), testsupport::MayHaveArrived(fault) ? 1u : 0u);
+    EXPECT_EQ(window->baslik->text(), "Konu");
+    EXPECT_EQ(window->konu->toPlainText(), "Metin");
+    EXPECT_TRUE(window->Button2->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, MailFaultTest, ::testing::ValuesIn(testsupport::AllFaults()),
+                         testsupport::FaultTestName());
+
+// However sending the password-change request fails: nothing confirmed, at
+// most one request, the window open with every box as typed.
+class PasswordRequestFaultTest : public MailSendTest, public ::testing::WithParamInterface<testsupport::Fault> {};
+
+TEST_P(PasswordRequestFaultTest, NoConfirmationAndTheBoxesKept)
+{
+    using testsupport::Fault;
+    const Fault fault = GetParam();
+    testsupport::FaultPlayer faults(server, session.bagc());
+    faults.play(fault, "MailGonserCari");
+    Tkullanicikayit form(session); // with the connection down it opens with the connection message
+    form.show();
+    for (QLineEdit* box : {form.firmaadi, form.adres1, form.ilce, form.sehir, form.telefon, form.yetkili,
+                           form.kullaniciadi, form.sifre, form.mail})
+        box->setText(QStringLiteral("Işık ") + box->objectName());
+    messages.clear();
+    form.Button2Click();
+
+    ASSERT_EQ(messages.count(), 1) << messages.texts().join(" | ").toStdString();
+    EXPECT_NE(messages.last().text, "İsteğiniz Gönderildi!");
+    if (!testsupport::MayHaveArrived(fault))
+        EXPECT_EQ(messages.last().text, "Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!");
+    EXPECT_EQ(server.requests("MailGonserCari").size(), testsupport::MayHaveArrived(fault) ? 1u : 0u);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.sifre->text(), "Işık sifre");
+    EXPECT_EQ(form.yetkili->text(), "Işık yetkili");
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, PasswordRequestFaultTest, ::testing::ValuesIn(testsupport::AllFaults()),
+                         testsupport::FaultTestName());
