@@ -11,6 +11,7 @@
 #include "platform/grid/datagrid.h"
 #include "platform/grid/gridheader.h"
 #include "platform/widgets/wholenumberbox.h"
+#include "support/faults.h"
 #include "support/modalwatcher.h"
 
 #include <QLabel>
@@ -200,3 +201,41 @@ TEST_F(HomeTabsTest, CustomerKindFourSeesNoCampaign)
     FollowSearchText(window->tabScreen<AnnouncementsTab>()->context(), QStringLiteral("#KAMPANYA#"));
     EXPECT_NE(currentPage(), "skampanyali");
 }
+
+// However adding a new line fails: one message, the line sent at most once
+// and never again on its own, the basket not reloaded for a line that was
+// refused.
+class AddToBasketFaultTest : public HomeTabsTest, public ::testing::WithParamInterface<testsupport::Fault> {};
+
+TEST_P(AddToBasketFaultTest, OneMessageAndTheLineSentAtMostOnce)
+{
+    using testsupport::Fault;
+    const Fault fault = GetParam();
+    NewProductsTab* tab = show<NewProductsTab>();
+    size_t loads = 0;
+    messages.clear();
+    answer("ResimVer5", "0,\"\""); // no picture
+    testsupport::FaultPlayer faults(server, window->session().bagc());
+    bool answered = false;
+    testsupport::ModalWatcher watcher([&](QWidget* modal) {
+        if (auto* dialog = qobject_cast<Tstokayarinti*>(modal)) {
+            dialog->adet->setValue(3);
+            loads = server.requests("SepetVer2").size();
+            faults.play(fault, "SepetEkle2"); // while the dialog is open
+            dialog->ParcaliTus1Click();
+            answered = true;
+        }
+    });
+    tab->grid()->focusRow(1); // VK502, not in the basket yet
+    tab->openFocusedItem();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered && !QApplication::activeModalWidget(); }, 30000));
+
+    ASSERT_EQ(messages.count(), 1) << messages.texts().join(" | ").toStdString();
+    if (!testsupport::MayHaveArrived(fault))
+        EXPECT_EQ(messages.last().text, "Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!");
+    EXPECT_EQ(server.requests("SepetEkle2").size(), testsupport::MayHaveArrived(fault) ? 1u : 0u);
+    EXPECT_EQ(server.requests("SepetVer2").size(), loads);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, AddToBasketFaultTest, ::testing::ValuesIn(testsupport::AllFaults()),
+                         testsupport::FaultTestName());

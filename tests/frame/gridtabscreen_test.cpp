@@ -8,6 +8,7 @@
 #include "platform/widgets/pagecontrol.h"
 #include "server/proxim.h"
 #include "server/session.h"
+#include "support/faults.h"
 #include "support/recordingserver.h"
 #include "support/sampletables.h"
 #include "support/scriptedmessages.h"
@@ -120,6 +121,25 @@ TEST_F(GridTabScreenTest, FailedLoadShowsTheMessageOnceAndKeepsTheCaption)
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, "Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!");
 }
+
+// Every grid tab loads through the base: however the load fails, the
+// connection message once, the caption without a count and the grid usable.
+class GridTabFaultTest : public GridTabScreenTest, public ::testing::WithParamInterface<testsupport::Fault> {};
+
+TEST_P(GridTabFaultTest, TheConnectionMessageOnceAndTheCaptionKept)
+{
+    testsupport::FaultPlayer faults(server, session.bagc());
+    faults.play(GetParam(), "OncekiSiparisler");
+    tab->activate();
+    QTRY_VERIFY_WITH_TIMEOUT(!tab->isLoading(), 30000);
+    EXPECT_EQ(tab->caption(), "Siparişler");
+    EXPECT_EQ(messages.texts(), QStringList{"Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"});
+    EXPECT_TRUE(tab->grid()->isEnabled());
+    EXPECT_LE(server.requests("OncekiSiparisler").size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, GridTabFaultTest, ::testing::ValuesIn(testsupport::AllFaults()),
+                         testsupport::FaultTestName());
 
 TEST_F(GridTabScreenTest, UserTypeRulesOfItsGrid)
 {
