@@ -6,6 +6,7 @@
 #include "sales/raporformu.h"
 #include "sales/tarihsecu.h"
 #include "server/session.h"
+#include "support/faults.h"
 #include "support/named.h"
 #include "support/scriptedwindow.h"
 
@@ -143,6 +144,27 @@ TEST_F(ReportsWindowTest, AServerThatCannotBeReachedLeavesTheGridsWithoutAMessag
     EXPECT_EQ(other.cxGrid1->rowCount(), 0);
     EXPECT_EQ(messages.count(), 0);
 }
+
+// However "Göster" fails: a connection that cannot be opened says nothing,
+// an error of the call itself is reported once; the dates stay as chosen.
+class ReportsFaultTest : public ReportsWindowTest, public ::testing::WithParamInterface<testsupport::Fault> {};
+
+TEST_P(ReportsFaultTest, AtMostOneMessageAndTheDatesKept)
+{
+    const testsupport::Fault fault = GetParam();
+    testsupport::FaultPlayer faults(server, session.bagc());
+    faults.play(fault, "RaporAlinanSiparisler");
+    Traporform other(session); // it works on the connection as it is when it opens
+    other.tarih1->setDate(QDate(2026, 12, 1));
+    other.Button1->click();
+    EXPECT_EQ(messages.count(), testsupport::MayHaveArrived(fault) ? 1 : 0) << messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(other.cxGrid1->rowCount(), 0);
+    EXPECT_EQ(other.tarih1->date(), QDate(2026, 12, 1));
+    EXPECT_EQ(other.tarih2->date(), QDate::currentDate());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, ReportsFaultTest, ::testing::ValuesIn(testsupport::AllFaults()),
+                         testsupport::FaultTestName());
 
 TEST(OleDayNumber, CountsDaysFromTheEndOf1899)
 {
