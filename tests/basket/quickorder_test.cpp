@@ -5,6 +5,7 @@
 #include "basket/quickorder.h"
 #include "basket/quickorderwindow.h"
 #include "basketfixture.h"
+#include "support/faults.h"
 #include "support/modalwatcher.h"
 
 #include <QPlainTextEdit>
@@ -85,3 +86,45 @@ TEST_F(QuickOrderTest, AnItemInTheBasketHasItsLineChangedWithTheSum)
 }
 
 } // namespace
+
+// However adding the lines fails: a line the server may hold is never sent
+// again on its own and the lines after it wait for the next run; lines that
+// could not be sent at all are tried again.
+class QuickOrderFaultTest : public QuickOrderTest, public ::testing::WithParamInterface<testsupport::Fault> {};
+
+TEST_P(QuickOrderFaultTest, AMaybeAddedLineIsNeverSentAgain)
+{
+    using testsupport::Fault;
+    const Fault fault = GetParam();
+    QuickOrderWindow window(*basket, this->window.get());
+    window.show();
+    paste(window, "VK200201;2\nVK200202;3");
+    ASSERT_EQ(window.order().count(QuickOrderState::Matched), 2);
+    testsupport::FaultPlayer faults(server, this->window->session().bagc());
+    faults.play(fault, "SepetEkle2");
+
+    for (int run = 0; run < 2; ++run) {
+        messages.clear();
+        QSignalSpy added(&window.order(), &QuickOrder::addFinished);
+        window.sepeteEkleClick();
+        ASSERT_TRUE(added.count() > 0 || added.wait(30000));
+        QStringList shown = messages.texts();
+        EXPECT_EQ(shown.removeDuplicates(), 0) << "run " << run << ": " << shown.join(" | ").toStdString();
+    }
+    // Each run sends the first line still waiting; a line whose answer was
+    // lost is never sent again. Two runs: each line once, none twice.
+    std::vector<int> sentItems;
+    for (const QJsonArray& line : sent("SepetEkle2"))
+        sentItems.push_back(line.at(2).toInt());
+    if (testsupport::MayHaveArrived(fault)) {
+        EXPECT_EQ(sentItems, (std::vector<int>{201, 202}));
+        EXPECT_EQ(window.order().count(QuickOrderState::Unconfirmed), 2);
+    } else {
+        EXPECT_TRUE(sentItems.empty());
+        EXPECT_EQ(window.order().count(QuickOrderState::AddFailed), 2);
+    }
+    EXPECT_EQ(window.order().count(QuickOrderState::Added), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, QuickOrderFaultTest, ::testing::ValuesIn(testsupport::AllFaults()),
+                         testsupport::FaultTestName());
