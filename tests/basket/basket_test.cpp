@@ -6,6 +6,7 @@
 #include "catalogue/stokayarintiU.h"
 #include "platform/widgets/wholenumberbox.h"
 #include "platform/widgets/filedialogs.h"
+#include "support/faults.h"
 #include "support/modalwatcher.h"
 #include "support/xlsxreader.h"
 
@@ -178,6 +179,31 @@ TEST_F(BasketTest, DeletingALineAsksFirstWithNoPreselected)
     ASSERT_EQ(messages.count(), 2);
     EXPECT_EQ(messages.last().text, "Satır silindi !");
 }
+
+// However deleting a line fails: the question, then one message, never
+// "Satır silindi !", and the line sent at most once.
+class BasketDeleteFaultTest : public BasketTest, public ::testing::WithParamInterface<testsupport::Fault> {};
+
+TEST_P(BasketDeleteFaultTest, NoConfirmationAndTheDeleteSentAtMostOnce)
+{
+    const testsupport::Fault fault = GetParam();
+    showBasket();
+    basket->grid()->focusRow(1);
+    testsupport::FaultPlayer faults(server, window->session().bagc());
+    faults.play(fault, "SepetSatirSil");
+    messages.clear();
+    messages.answer(mrYes);
+    basket->SatrSil1Click();
+    QStringList shown = messages.texts();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.takeFirst(), "Satırı silmek istiyor musunuz ");
+    EXPECT_EQ(shown.size(), 1) << shown.join(" | ").toStdString();
+    EXPECT_FALSE(shown.contains("Satır silindi !"));
+    EXPECT_EQ(sent("SepetSatirSil").size(), testsupport::MayHaveArrived(fault) ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, BasketDeleteFaultTest, ::testing::ValuesIn(testsupport::AllFaults()),
+                         testsupport::FaultTestName());
 
 TEST_F(BasketTest, DeletingTheWholeBasket)
 {
