@@ -6,6 +6,7 @@
 #include "platform/os/shellopen.h"
 #include "platform/widgets/webguncelle.h"
 #include "server/deployment.h"
+#include "support/faults.h"
 #include "support/referencelogin.h"
 
 #include <QAction>
@@ -103,6 +104,26 @@ TEST_F(VirtualPosTest, NoBalanceBringsTheStockListBack)
         EXPECT_EQ(currentPage(), "sstoklistesi");
     }
 }
+
+// However asking for the balance fails: one message, no payment page and
+// the stock list in front.
+class VirtualPosFaultTest : public VirtualPosTest, public ::testing::WithParamInterface<testsupport::Fault> {};
+
+TEST_P(VirtualPosFaultTest, OneMessageAndTheStockListInFront)
+{
+    testsupport::FaultPlayer faults(server, window->session().bagc());
+    faults.play(GetParam(), "CariDurumVer");
+    messages.clear();
+    tab->activate();
+    QTRY_VERIFY_WITH_TIMEOUT(messages.count() > 0, 30000);
+    EXPECT_EQ(messages.count(), 1) << messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(messages.last().type, MsgDlgType::Error);
+    EXPECT_EQ(currentPage(), "sstoklistesi");
+    EXPECT_TRUE(shell.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, VirtualPosFaultTest, ::testing::ValuesIn(testsupport::AllFaults()),
+                         testsupport::FaultTestName());
 
 TEST_F(VirtualPosTest, TheWebSiteEntryShowsTheDistributorsHostAndOpensIt)
 {
