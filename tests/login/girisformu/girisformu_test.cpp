@@ -6,6 +6,7 @@
 #include "requests/dosyaindiru.h"
 #include "requests/formistekyeniu.h"
 #include "server/baglantiu.h"
+#include "support/faults.h"
 #include "support/loginenvironment.h"
 
 #include <QApplication>
@@ -313,6 +314,42 @@ TEST_F(LoginWindowTest, ServerDownGivesTheConnectionMessageAndAllowsARetry)
     ASSERT_TRUE(waitForOutcome());
     EXPECT_EQ(window->result(), QDialog::Accepted);
 }
+
+// However fetching the account fails: an error of the call in its own words,
+// then "Bağlantı Kurulamadı !" once; "Giriş" usable again and the typed name
+// and password kept for the next try.
+class LoginFaultTest : public LoginWindowTest, public ::testing::WithParamInterface<testsupport::Fault> {};
+
+TEST_P(LoginFaultTest, TheFailureOnceAndWhatWasTypedKept)
+{
+    const testsupport::Fault fault = GetParam();
+    testsupport::RecordingServer scripted;
+    scripted.setDefault("/ip.php", testsupport::ScriptedAnswer::Json("10.1.2.3", 200));
+    Deployment().makerWebServer = QStringLiteral("http://127.0.0.1:%1/").arg(scripted.port());
+    bagc.setPort(QString::number(scripted.port()));
+    testsupport::FaultPlayer faults(scripted, bagc);
+    faults.play(fault, "BuyukGetir");
+    open();
+    type("adi", QStringLiteral("BAYI"));
+    type("sifre", QStringLiteral("1234"));
+    clickLogin();
+    auto* login = named<QPushButton>("Button1");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return login->isEnabled() || !env.ends.isEmpty(); }, kLimitMs));
+
+    QStringList shown = env.messages.texts();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.takeLast(), "Bağlantı Kurulamadı !");
+    EXPECT_EQ(env.messages.last().type, MsgDlgType::Error);
+    EXPECT_EQ(shown.size(), testsupport::MayHaveArrived(fault) ? 1 : 0) << shown.join(" | ").toStdString();
+    EXPECT_FALSE(shown.contains("Bağlantı Kurulamadı !"));
+    EXPECT_NE(window->result(), QDialog::Accepted);
+    EXPECT_TRUE(env.ends.isEmpty());
+    EXPECT_EQ(named<QLineEdit>("adi")->text(), "BAYI");
+    EXPECT_EQ(named<QLineEdit>("sifre")->text(), "1234");
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, LoginFaultTest, ::testing::ValuesIn(testsupport::AllFaults()),
+                         testsupport::FaultTestName());
 
 TEST_F(LoginWindowTest, SilentAddressServiceKeepsConnectingUntilVazgec)
 {
