@@ -163,31 +163,35 @@ Account checkRecord(Connection& db, const TSonucBilgisi& record)
     return accountOfRow(rows.front());
 }
 
-// The position among the sent values of the input parameter `name`.
-int inputIndex(const catalogue::Method& m, const char* name)
+// The position among the sent values of the first input parameter that
+// `matches`; -1 when there is none.
+template <class Match>
+int inputIndex(const catalogue::Method& m, Match matches)
 {
     int i = 0;
     for (const auto& p : m.parameters) {
         if (p.direction != Direction::In)
             continue;
-        if (qstrcmp(p.name, name) == 0)
-            return i;
-        ++i;
-    }
-    throw CallError(QString("no parameter %1 in %2").arg(name, m.name));
-}
-
-int loginRecordIndex(const catalogue::Method& m)
-{
-    int i = 0;
-    for (const auto& p : m.parameters) {
-        if (p.direction != Direction::In)
-            continue;
-        if (p.kind == Kind::Record && p.recordType && qstrcmp(p.recordType, catalogue::kLoginRecord) == 0)
+        if (matches(p))
             return i;
         ++i;
     }
     return -1;
+}
+
+int inputIndex(const catalogue::Method& m, const char* name)
+{
+    const int i = inputIndex(m, [name](const catalogue::Parameter& p) { return qstrcmp(p.name, name) == 0; });
+    if (i < 0)
+        throw CallError(QString("no parameter %1 in %2").arg(name, m.name));
+    return i;
+}
+
+int loginRecordIndex(const catalogue::Method& m)
+{
+    return inputIndex(m, [](const catalogue::Parameter& p) {
+        return p.kind == Kind::Record && p.recordType && qstrcmp(p.recordType, catalogue::kLoginRecord) == 0;
+    });
 }
 
 // Every guarded value belongs to a customer `a` may act for.
@@ -219,9 +223,9 @@ QString CustomerScope(const Account& account, QVariantList& params)
 Account AuthorizeCall(const catalogue::Method& method, QJsonArray& values, const QString& peer, Connection& db)
 {
     const auto policy = Policies().find(method.name);
-    const int recordAt = loginRecordIndex(method);
     if (policy != Policies().end() && policy->second.open)
         return {};
+    const int recordAt = loginRecordIndex(method);
     const std::vector<Guard> noGuards;
     const std::vector<Guard>& guards = policy != Policies().end() ? policy->second.guards : noGuards;
 

@@ -17,7 +17,6 @@ struct Account {
     int carino = 0;    // a dealer's own customer
     int saticiNo = 0;  // a salesperson's number
 
-    bool known() const { return sirano != 0; }
     bool isSalesperson() const { return type == 1 || type == 2; }
 };
 

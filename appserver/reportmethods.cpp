@@ -4,8 +4,6 @@
 #include "media.h"
 #include "tablebuilder.h"
 
-#include "server/baglantiu.h"
-
 #include "platform/format/formatfloat.h"
 
 #include <QDate>

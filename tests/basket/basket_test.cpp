@@ -202,8 +202,7 @@ TEST_P(BasketDeleteFaultTest, NoConfirmationAndTheDeleteSentAtMostOnce)
     EXPECT_EQ(sent("SepetSatirSil").size(), testsupport::MayHaveArrived(fault) ? 1u : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, BasketDeleteFaultTest, ::testing::ValuesIn(testsupport::AllFaults()),
-                         testsupport::FaultTestName());
+INSTANTIATE_FOR_EVERY_FAULT(BasketDeleteFaultTest);
 
 TEST_F(BasketTest, DeletingTheWholeBasket)
 {

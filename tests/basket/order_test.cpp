@@ -186,5 +186,4 @@ TEST_P(OrderFaultTest, EachMessageOnceTheNoteKeptAndTheOrderSentAtMostOnce)
     EXPECT_EQ(server.requests("SepetVer2").size(), loads + (mayHaveArrived && fault != Fault::ErrorAnswer ? 1 : 0));
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, OrderFaultTest, ::testing::ValuesIn(testsupport::AllFaults()),
-                         testsupport::FaultTestName());
+INSTANTIATE_FOR_EVERY_FAULT(OrderFaultTest);

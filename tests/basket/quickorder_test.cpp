@@ -126,5 +126,4 @@ TEST_P(QuickOrderFaultTest, AMaybeAddedLineIsNeverSentAgain)
     EXPECT_EQ(window.order().count(QuickOrderState::Added), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, QuickOrderFaultTest, ::testing::ValuesIn(testsupport::AllFaults()),
-                         testsupport::FaultTestName());
+INSTANTIATE_FOR_EVERY_FAULT(QuickOrderFaultTest);

@@ -172,8 +172,7 @@ TEST_P(StockSearchFaultTest, OneMessageAnEmptyListAndTheTextKept)
     EXPECT_TRUE(araedit->isEnabled());
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, StockSearchFaultTest, ::testing::ValuesIn(testsupport::AllFaults()),
-                         testsupport::FaultTestName());
+INSTANTIATE_FOR_EVERY_FAULT(StockSearchFaultTest);
 
 TEST_F(StockSearchScriptedTest, RowActionsNeedAFocusedRow)
 {

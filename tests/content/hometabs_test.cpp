@@ -237,5 +237,4 @@ TEST_P(AddToBasketFaultTest, OneMessageAndTheLineSentAtMostOnce)
     EXPECT_EQ(server.requests("SepetVer2").size(), loads);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, AddToBasketFaultTest, ::testing::ValuesIn(testsupport::AllFaults()),
-                         testsupport::FaultTestName());
+INSTANTIATE_FOR_EVERY_FAULT(AddToBasketFaultTest);

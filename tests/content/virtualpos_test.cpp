@@ -122,8 +122,7 @@ TEST_P(VirtualPosFaultTest, OneMessageAndTheStockListInFront)
     EXPECT_TRUE(shell.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, VirtualPosFaultTest, ::testing::ValuesIn(testsupport::AllFaults()),
-                         testsupport::FaultTestName());
+INSTANTIATE_FOR_EVERY_FAULT(VirtualPosFaultTest);
 
 TEST_F(VirtualPosTest, TheWebSiteEntryShowsTheDistributorsHostAndOpensIt)
 {

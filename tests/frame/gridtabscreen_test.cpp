@@ -138,8 +138,7 @@ TEST_P(GridTabFaultTest, TheConnectionMessageOnceAndTheCaptionKept)
     EXPECT_LE(server.requests("OncekiSiparisler").size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, GridTabFaultTest, ::testing::ValuesIn(testsupport::AllFaults()),
-                         testsupport::FaultTestName());
+INSTANTIATE_FOR_EVERY_FAULT(GridTabFaultTest);
 
 TEST_F(GridTabScreenTest, UserTypeRulesOfItsGrid)
 {

@@ -318,8 +318,7 @@ TEST_P(MailFaultTest, TheFailureMessageOnceAndTheMailKept)
     EXPECT_TRUE(window->Button2->isEnabled());
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, MailFaultTest, ::testing::ValuesIn(testsupport::AllFaults()),
-                         testsupport::FaultTestName());
+INSTANTIATE_FOR_EVERY_FAULT(MailFaultTest);
 
 // However sending the password-change request fails: nothing confirmed, at
 // most one request, the window open with every box as typed.
@@ -349,5 +348,4 @@ TEST_P(PasswordRequestFaultTest, NoConfirmationAndTheBoxesKept)
     EXPECT_EQ(form.yetkili->text(), "Işık yetkili");
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, PasswordRequestFaultTest, ::testing::ValuesIn(testsupport::AllFaults()),
-                         testsupport::FaultTestName());
+INSTANTIATE_FOR_EVERY_FAULT(PasswordRequestFaultTest);

@@ -53,6 +53,11 @@ struct FaultTestName {
     }
 };
 
+// Runs the parameterised suite `Suite` once for every fault.
+#define INSTANTIATE_FOR_EVERY_FAULT(Suite)                                                                     \
+    INSTANTIATE_TEST_SUITE_P(Faults, Suite, ::testing::ValuesIn(testsupport::AllFaults()),                     \
+                             testsupport::FaultTestName())
+
 // The faults after which the server may have received (and acted on) the call.
 inline bool MayHaveArrived(Fault f)
 {

@@ -12,9 +12,15 @@
 
 namespace testsupport {
 
+// The machine LogIn registers to `user`.
+inline QString TestMachine(const QString& user)
+{
+    return QStringLiteral("TEST-") + user;
+}
+
 inline void LogIn(Session& session, ReferenceServer& server, const QString& user)
 {
-    const QString machine = QStringLiteral("TEST-") + user;
+    const QString machine = TestMachine(user);
     server.registerMachine(machine, user);
     {
         TServerMethods1Client proxy(session.bagc());

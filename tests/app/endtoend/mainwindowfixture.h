@@ -44,7 +44,8 @@ constexpr int kLimitMs = 30000;
 // The real main window of a dealer against the reference server.
 class MainWindowFixture : public ::testing::Test {
 protected:
-    static constexpr const char* kMachine = "TEST-BAYI"; // registered by the login
+    static inline const QString kUser = QStringLiteral("BAYI");
+    static inline const QString kMachine = testsupport::TestMachine(kUser);
 
     void SetUp() override
     {
@@ -63,7 +64,7 @@ protected:
         Session& session = window->session();
         session.bagc().setHostName("127.0.0.1");
         session.bagc().setPort(QString::number(server.port()));
-        testsupport::LogIn(session, server, "BAYI");
+        testsupport::LogIn(session, server, kUser);
         window->ApplyUserTypeRules(session.sbilgi().MusteriTipi());
         window->setWindowState(Qt::WindowNoState);
         window->resize(1300, 860);

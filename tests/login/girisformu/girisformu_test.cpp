@@ -348,8 +348,7 @@ TEST_P(LoginFaultTest, TheFailureOnceAndWhatWasTypedKept)
     EXPECT_EQ(named<QLineEdit>("sifre")->text(), "1234");
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, LoginFaultTest, ::testing::ValuesIn(testsupport::AllFaults()),
-                         testsupport::FaultTestName());
+INSTANTIATE_FOR_EVERY_FAULT(LoginFaultTest);
 
 TEST_F(LoginWindowTest, SilentAddressServiceKeepsConnectingUntilVazgec)
 {

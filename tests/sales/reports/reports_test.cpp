@@ -163,8 +163,7 @@ TEST_P(ReportsFaultTest, AtMostOneMessageAndTheDatesKept)
     EXPECT_EQ(other.tarih2->date(), QDate::currentDate());
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, ReportsFaultTest, ::testing::ValuesIn(testsupport::AllFaults()),
-                         testsupport::FaultTestName());
+INSTANTIATE_FOR_EVERY_FAULT(ReportsFaultTest);
 
 TEST(OleDayNumber, CountsDaysFromTheEndOf1899)
 {

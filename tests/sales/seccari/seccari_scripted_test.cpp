@@ -222,5 +222,4 @@ TEST_P(SeccariFaultTest, OneMessageTheListAndTheTextKept)
     EXPECT_EQ(window->NEdit1->text(), "YILDIZ"); // as the box wrote it
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, SeccariFaultTest, ::testing::ValuesIn(testsupport::AllFaults()),
-                         testsupport::FaultTestName());
+INSTANTIATE_FOR_EVERY_FAULT(SeccariFaultTest);
