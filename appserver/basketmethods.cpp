@@ -1,14 +1,16 @@
 #include "handlers.h"
 
 #include "database.h"
+#include "domainrules.h"
 #include "linecolumns.h"
+#include "pricing.h"
 #include "tablebuilder.h"
 
 #include "server/baglantiu.h"
 
 #include <QDateTime>
 
-#include <algorithm>
+#include <optional>
 
 namespace appserver {
 namespace {
@@ -18,47 +20,80 @@ const QString kBasketSource = QStringLiteral(
     "IND1, IND2, IND3, IND4, 0.0 AS TESLIMEDILEN, MIKTAR AS KALAN, TARIH, SAAT, NULL AS TESLIMID, "
     "NULL AS KARGOID, '' AS ACIKLAMA, VERENID, SEC FROM sepet WHERE CARINO = ?");
 
-// Quantities, prices and discount rates (percent) the server accepts for a basket line.
-bool sensible(double miktar, double fiyat, std::initializer_list<double> discounts)
+// Quantities the server accepts for a basket line.
+bool sensibleQuantity(double miktar)
 {
-    const bool rates = std::all_of(discounts.begin(), discounts.end(), [](double d) { return d >= 0 && d <= 100; });
-    return miktar > 0 && miktar < 1e7 && fiyat >= 0 && fiyat < 1e9 && rates;
+    return miktar > 0 && miktar < 1e7;
 }
 
+QString today()
+{
+    return QDate::currentDate().toString(Qt::ISODate);
+}
+
+QString timeNow()
+{
+    return QTime::currentTime().toString("HH:mm:ss");
+}
+
+// A new line is always at the distributor's terms for the customer: the
+// price, rates, VAT and names the call carries are the client's copy of them
+// and are not believed. The line is entered by the calling account.
 int addLine(CallContext& c)
 {
     const auto& a = c.args;
     const int carino = a.int32(1);
-    const double miktar = a.number(5), fiyat = a.number(7);
-    if (!sensible(miktar, fiyat, {a.number(8), a.number(11), a.number(12), a.number(13)}))
+    const double miktar = a.number(5);
+    if (!sensibleQuantity(miktar))
         return 0;
     Transaction t(c.db);
-    if (!c.db.scalar("SELECT 1 FROM cari WHERE CARINO = ?", {carino}).isValid() ||
-        !c.db.scalar("SELECT 1 FROM stok WHERE STOKNO = ?", {a.int32(2)}).isValid())
+    if (!c.db.scalar("SELECT 1 FROM cari WHERE CARINO = ?", {carino}).isValid())
         return 0;
-    const QDateTime now = QDateTime::currentDateTime();
+    const std::optional<ItemTerms> terms = DistributorTerms(c.db, a.int32(2), carino);
+    if (!terms)
+        return 0;
     c.db.run("INSERT INTO sepet (CARINO, STOKNO, BARKOD, STOKADI, MIKTAR, KDV, FIYAT, IND1, IND2, IND3, IND4, "
              "VERENID, K, SEC, TARIH, SAAT) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,1,?,?)",
-             {carino, a.int32(2), a.text(3), a.text(4), miktar, a.number(6), fiyat, a.number(8), a.number(11),
-              a.number(12), a.number(13), a.int32(9), a.int32(10), now.date().toString(Qt::ISODate),
-              now.time().toString("HH:mm:ss")});
+             {carino, a.int32(2), terms->barkod, terms->adi, miktar, terms->kdv, terms->fiyat, terms->ind1,
+              terms->ind2, terms->ind3, terms->ind4, c.caller.sirano, terms->k, today(), timeNow()});
     t.commit();
     return 1;
 }
 
+// A change sets the quantity. The price is the distributor's: a salesperson
+// may set a line's unit price (kept with who set it and when); for a dealer
+// the line keeps a price a salesperson set, and otherwise takes the
+// distributor's terms of today. Rates and VAT are never the caller's.
 int updateLine(CallContext& c)
 {
     const auto& a = c.args;
-    const double miktar = a.number(5), fiyat = a.number(7);
-    if (!sensible(miktar, fiyat, {a.number(8), a.number(11), a.number(12), a.number(13)}))
+    const int carino = a.int32(1), sirano = a.int32(10);
+    const double miktar = a.number(5);
+    if (!sensibleQuantity(miktar))
         return 0;
     Transaction t(c.db);
-    const int n = c.db.run("UPDATE sepet SET MIKTAR = ?, KDV = ?, FIYAT = ?, IND1 = ?, IND2 = ?, IND3 = ?, IND4 = ? "
-                           "WHERE SIRANO = ? AND CARINO = ?",
-                           {miktar, a.number(6), fiyat, a.number(8), a.number(11), a.number(12), a.number(13),
-                            a.int32(10), a.int32(1)});
+    const auto rows = c.db.query("SELECT STOKNO, FIYAT, FIYATDEGISTIREN FROM sepet WHERE SIRANO = ? AND CARINO = ?",
+                                 {sirano, carino});
+    if (rows.empty())
+        return 0;
+    const QVariantList& line = rows.front();
+    if (c.caller.isSalesperson()) {
+        const double fiyat = Round2(a.number(7));
+        if (!(fiyat >= 0 && fiyat < 1e9))
+            return 0;
+        if (fiyat != Round2(line[1].toDouble()))
+            c.db.run("UPDATE sepet SET FIYAT = ?, FIYATDEGISTIREN = ?, FIYATZAMANI = ? WHERE SIRANO = ?",
+                     {fiyat, c.caller.sirano, QDateTime::currentDateTime().toString(Qt::ISODate), sirano});
+    } else if (line[2].isNull()) {
+        const std::optional<ItemTerms> terms = DistributorTerms(c.db, line[0].toInt(), carino);
+        if (!terms)
+            return 0;
+        c.db.run("UPDATE sepet SET FIYAT = ?, IND1 = ?, IND2 = ?, IND3 = ?, IND4 = ?, KDV = ?, K = ? WHERE SIRANO = ?",
+                 {terms->fiyat, terms->ind1, terms->ind2, terms->ind3, terms->ind4, terms->kdv, terms->k, sirano});
+    }
+    c.db.run("UPDATE sepet SET MIKTAR = ? WHERE SIRANO = ?", {miktar, sirano});
     t.commit();
-    return n == 1 ? 1 : 0;
+    return 1;
 }
 
 int changeOne(CallContext& c, const QString& sql, const QVariantList& params)

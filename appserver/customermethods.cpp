@@ -49,6 +49,47 @@ int orderStateOfButton(int n)
     }
 }
 
+QString setting(Connection& db, const char* key)
+{
+    return db.scalar("SELECT DEGER FROM ayar WHERE ANAHTAR = ?", {QString::fromLatin1(key)}).toString();
+}
+
+// The record of a machine whose account belongs to no customer (a
+// salesperson): the account's own name, password and mail, its salesperson,
+// and the distributor's firm data for the company fields.
+std::optional<TMobilCariBilgisi> staffRecord(Connection& db, const QString& machineId)
+{
+    const auto rows = db.query("SELECT u.ADI, u.SIFRE, u.MAIL, COALESCE(st.ADI, ''), COALESCE(st.MAIL, ''), "
+                               "COALESCE(st.TELEFON, '') FROM makine m JOIN kullanici u ON u.SIRANO = m.KULLANICI "
+                               "LEFT JOIN satici st ON st.SATICINO = u.SATICINO "
+                               "WHERE m.BILGISAYARID = ? AND u.CARINO IS NULL",
+                               {machineId});
+    if (rows.empty())
+        return std::nullopt;
+    const QVariantList& v = rows.front();
+    TMobilCariBilgisi r;
+    r.setBILGISAYARID(machineId);
+    r.setKULLANICIADI(v[0].toString());
+    r.setSIFRE(v[1].toString());
+    r.setMAIL(v[2].toString());
+    r.setEMAIL(v[2].toString());
+    r.setYETKILI(v[3].toString());
+    r.setSATICIADI(v[3].toString());
+    r.setSATICIMAIL(v[4].toString());
+    r.setSATICITELEFON(v[5].toString());
+    r.setCARIADI(setting(db, "FirmaAdi"));
+    r.setADRES1(setting(db, "FirmaAdres1"));
+    r.setADRES2(setting(db, "FirmaAdres2"));
+    r.setILCE(setting(db, "FirmaIlce"));
+    r.setSEHIR(setting(db, "FirmaSehir"));
+    r.setTEL1(setting(db, "FirmaTelefon"));
+    r.setFAX1(setting(db, "FirmaFax"));
+    r.setVERGIDAIRESI(setting(db, "FirmaVergiDairesi"));
+    r.setVERGINO(setting(db, "FirmaVergiNo"));
+    r.setULKE(QStringLiteral("Türkiye"));
+    return r;
+}
+
 // The customer's record; none when the number (or, for 0, the machine) names no customer.
 std::optional<TMobilCariBilgisi> customerRecord(Connection& db, int carino, const QString& machineId)
 {
@@ -156,7 +197,9 @@ void RegisterCustomerMethods(HandlerTable& t)
         return Answer{QJsonValue(r.toJson())};
     };
     t["MobilCariBilgisiGetir"] = [](CallContext& c) {
-        const auto record = customerRecord(c.db, c.args.int32(0), c.args.text(1));
+        auto record = customerRecord(c.db, c.args.int32(0), c.args.text(1));
+        if (!record && c.args.int32(0) == 0)
+            record = staffRecord(c.db, c.args.text(1));
         return Answer{record ? QJsonValue(record->toJson()) : QJsonValue(QJsonValue::Null)};
     };
 }

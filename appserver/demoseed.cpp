@@ -77,6 +77,20 @@ void seedSettings(Connection& db)
            {QStringLiteral("<b>Velkora B2B</b> ile siparişleriniz aynı gün kargoda! "
                            "<font color=\"red\">Haziran kampanyası</font> başladı: fren ve filtre ürünlerinde "
                            "<i>%15'e varan</i> indirim.")});
+    // The distributor's own firm data: the address of its staff's requests.
+    const std::pair<const char*, const char*> firm[] = {
+        {"FirmaAdi", "Velkora Otomotiv Dağıtım A.Ş."},
+        {"FirmaAdres1", "İkitelli OSB Atatürk Bulvarı No:112"},
+        {"FirmaAdres2", "Depo: 4. Cadde No:9"},
+        {"FirmaIlce", "Başakşehir"},
+        {"FirmaSehir", "İstanbul"},
+        {"FirmaTelefon", "0212 555 40 40"},
+        {"FirmaFax", "0212 555 40 41"},
+        {"FirmaVergiDairesi", "İkitelli V.D."},
+        {"FirmaVergiNo", "9250012345"},
+    };
+    for (const auto& [key, value] : firm)
+        db.run("INSERT INTO ayar VALUES (?, ?)", {QString::fromUtf8(key), QString::fromUtf8(value)});
 }
 
 void seedSalespersons(Connection& db)

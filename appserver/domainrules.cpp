@@ -43,8 +43,9 @@ LineAmounts ComputeLine(double miktar, double fiyat, double kdv, double ind1, do
     LineAmounts a;
     a.tutar = Round2(fiyat * miktar);
     const double net = ApplyDiscounts(fiyat * miktar, ind1, ind2, ind3, ind4);
-    a.indirimTutar = Round2(fiyat * miktar - net);
     a.netTutar = Round2(net);
+    // The rounded amounts: so amount − discount is the net amount to the kuruş.
+    a.indirimTutar = Round2(a.tutar - a.netTutar);
     a.netBirimFiyat = miktar == 0 ? 0 : Round2(a.netTutar / miktar);
     a.vergiTutari = Round2(a.netTutar * kdv / 100);
     return a;

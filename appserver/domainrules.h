@@ -18,7 +18,7 @@ double Round2(double value);
 // The money fields of one basket or order line.
 struct LineAmounts {
     double tutar = 0;         // gross amount
-    double indirimTutar = 0;  // discount amount
+    double indirimTutar = 0;  // discount amount: tutar − netTutar
     double netTutar = 0;      // amount after discounts
     double netBirimFiyat = 0; // unit price after discounts
     double vergiTutari = 0;   // VAT amount

@@ -1,6 +1,7 @@
 #include "handlers.h"
 
 #include "database.h"
+#include "domainrules.h"
 #include "linecolumns.h"
 #include "tablebuilder.h"
 
@@ -31,21 +32,23 @@ bool saveOrder(CallContext& c)
     const auto& a = c.args;
     const int carino = a.int32(1);
     Transaction t(c.db);
-    const auto lines = c.db.query("SELECT SIRANO, STOKNO, BARKOD, STOKADI, MIKTAR, KDV, FIYAT, IND1, IND2, IND3, IND4 "
-                                  "FROM sepet WHERE CARINO = ? AND SEC = 1 ORDER BY SIRANO",
+    const auto lines = c.db.query("SELECT SIRANO, STOKNO, BARKOD, STOKADI, MIKTAR, KDV, FIYAT, IND1, IND2, IND3, IND4, "
+                                  "FIYATDEGISTIREN, FIYATZAMANI FROM sepet WHERE CARINO = ? AND SEC = 1 ORDER BY SIRANO",
                                   {carino});
     if (lines.empty())
         return false;
     const QDateTime now = QDateTime::currentDateTime();
+    // The order is given by the calling account, whatever the call says.
     c.db.run("INSERT INTO siparis (CARINO, TARIH, SAAT, TESLIMID, KARGOID, KARGOFIRMAID, ACIKLAMA, VERENID, DURUM) "
              "VALUES (?,?,?,?,?,?,?,?,1)",
              {carino, now.date().toString(Qt::ISODate), now.time().toString("HH:mm:ss"), a.int32(2), a.int32(3),
-              a.int32(6), a.text(4), a.int32(5)});
+              a.int32(6), a.text(4), c.caller.sirano});
     const qint64 idno = c.db.lastInsertId();
     for (const QVariantList& l : lines) {
         c.db.run("INSERT INTO siparissatir (IDNO, STOKNO, BARKOD, STOKADI, MIKTAR, KDV, FIYAT, ILKFIYAT, "
-                 "IND1, IND2, IND3, IND4, TESLIMEDILEN, KALAN) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,0,?)",
-                 {idno, l[1], l[2], l[3], l[4], l[5], l[6], l[6], l[7], l[8], l[9], l[10], l[4]});
+                 "IND1, IND2, IND3, IND4, TESLIMEDILEN, KALAN, FIYATDEGISTIREN, FIYATZAMANI) "
+                 "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,0,?,?,?)",
+                 {idno, l[1], l[2], l[3], l[4], l[5], l[6], l[6], l[7], l[8], l[9], l[10], l[4], l[11], l[12]});
         c.db.run("DELETE FROM sepet WHERE SIRANO = ?", {l[0]});
     }
     t.commit();
@@ -142,13 +145,19 @@ void RegisterOrderMethods(HandlerTable& t)
         return Answer{QJsonValue(changeBalance(
             c, "UPDATE siparissatir SET KALAN = MIN(?, MIKTAR - TESLIMEDILEN) WHERE SIRANO = ?", {bakiye, c.args.int32(3)}))};
     };
+    // Only a salesperson of kind 2 changes the price of an ordered line; the
+    // change is kept with who made it and when.
     t["BakiyeFiyatDegistir"] = [](CallContext& c) {
-        const double fiyat = c.args.number(7), ind = c.args.number(8);
-        if (fiyat < 0 || ind < 0 || ind > 100)
+        if (c.caller.type != 2)
+            throw CallError(QString::fromUtf8(kNotAllowed));
+        const double fiyat = Round2(c.args.number(7)), ind = c.args.number(8);
+        if (!(fiyat >= 0 && fiyat < 1e9) || !(ind >= 0 && ind <= 100))
             return Answer{QJsonValue(0)};
         return Answer{QJsonValue(changeBalance(
-            c, "UPDATE siparissatir SET FIYAT = ?, IND1 = ?, IND2 = 0, IND3 = 0, IND4 = 0 WHERE SIRANO = ?",
-            {fiyat, ind, c.args.int32(3)}))};
+            c,
+            "UPDATE siparissatir SET FIYAT = ?, IND1 = ?, IND2 = 0, IND3 = 0, IND4 = 0, FIYATDEGISTIREN = ?, "
+            "FIYATZAMANI = ? WHERE SIRANO = ?",
+            {fiyat, ind, c.caller.sirano, QDateTime::currentDateTime().toString(Qt::ISODate), c.args.int32(3)}))};
     };
 }
 

@@ -3,6 +3,35 @@
 #include "database.h"
 
 namespace appserver {
+namespace {
+
+// Columns added after a database file may have been made: added to an older
+// file, so its data stays and every handler finds what it reads.
+void AddMissingColumns(Connection& db)
+{
+    struct Added {
+        const char* table;
+        const char* column;
+        const char* definition;
+    };
+    static const Added added[] = {
+        {"sepet", "FIYATDEGISTIREN", "INTEGER REFERENCES kullanici(SIRANO)"},
+        {"sepet", "FIYATZAMANI", "TEXT"},
+        {"siparissatir", "FIYATDEGISTIREN", "INTEGER REFERENCES kullanici(SIRANO)"},
+        {"siparissatir", "FIYATZAMANI", "TEXT"},
+    };
+    for (const Added& a : added) {
+        const bool present = db.scalar(QStringLiteral("SELECT 1 FROM pragma_table_info('%1') WHERE name = ?")
+                                           .arg(QLatin1String(a.table)),
+                                       {QString::fromLatin1(a.column)})
+                                 .isValid();
+        if (!present)
+            db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                        .arg(QLatin1String(a.table), QLatin1String(a.column), QLatin1String(a.definition)));
+    }
+}
+
+} // namespace
 
 void CreateSchema(Connection& db)
 {
@@ -51,7 +80,8 @@ CREATE TABLE IF NOT EXISTS sepet (
   MIKTAR REAL NOT NULL, KDV REAL NOT NULL, FIYAT REAL NOT NULL,
   IND1 REAL NOT NULL, IND2 REAL NOT NULL, IND3 REAL NOT NULL, IND4 REAL NOT NULL,
   VERENID INTEGER NOT NULL, K INTEGER NOT NULL DEFAULT 0, SEC INTEGER NOT NULL DEFAULT 1,
-  TARIH TEXT NOT NULL, SAAT TEXT NOT NULL);
+  TARIH TEXT NOT NULL, SAAT TEXT NOT NULL,
+  FIYATDEGISTIREN INTEGER REFERENCES kullanici(SIRANO), FIYATZAMANI TEXT);  -- a salesperson's price
 CREATE INDEX IF NOT EXISTS sepet_cari ON sepet(CARINO);
 
 CREATE TABLE IF NOT EXISTS teslim (ID INTEGER PRIMARY KEY, ADI TEXT NOT NULL);
@@ -72,7 +102,8 @@ CREATE TABLE IF NOT EXISTS siparissatir (
   STOKNO INTEGER NOT NULL REFERENCES stok(STOKNO), BARKOD TEXT NOT NULL, STOKADI TEXT NOT NULL,
   MIKTAR REAL NOT NULL, KDV REAL NOT NULL, FIYAT REAL NOT NULL, ILKFIYAT REAL NOT NULL,
   IND1 REAL NOT NULL, IND2 REAL NOT NULL, IND3 REAL NOT NULL, IND4 REAL NOT NULL,
-  TESLIMEDILEN REAL NOT NULL DEFAULT 0, KALAN REAL NOT NULL);
+  TESLIMEDILEN REAL NOT NULL DEFAULT 0, KALAN REAL NOT NULL,
+  FIYATDEGISTIREN INTEGER REFERENCES kullanici(SIRANO), FIYATZAMANI TEXT);  -- a salesperson's price
 CREATE INDEX IF NOT EXISTS siparissatir_siparis ON siparissatir(IDNO);
 
 -- Account movements of the statement: invoices, collections, payments.
@@ -115,6 +146,7 @@ CREATE TABLE IF NOT EXISTS mail (
   ID INTEGER PRIMARY KEY AUTOINCREMENT, METOT TEXT NOT NULL, IDSI TEXT NOT NULL, KONU TEXT NOT NULL,
   ALANLAR TEXT NOT NULL, ZAMAN TEXT NOT NULL);
 )SQL");
+    AddMissingColumns(db);
 }
 
 } // namespace appserver

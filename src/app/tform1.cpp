@@ -306,21 +306,21 @@ void TForm1::ConnectScreens()
 {
     auto* stock = tabScreen<StockListTab>();
     auto* basket = tabScreen<BasketTab>();
-    connect(stock, &StockListTab::addToBasketRequested, this, [stock, basket](int stokNo) {
-        basket->lines().OpenFromList(*stock->dataSet(), BasketLines::List::StockList, stokNo);
+    connect(stock, &StockListTab::addToBasketRequested, this, [basket](const StockItem& item) {
+        basket->lines().OpenFromList(item, BasketLines::List::StockList);
     });
     connect(stock, &StockListTab::showAllOrdersRequested, this,
             [this](int stokNo) { ShowAllOrders(m_session, this, stokNo); });
     connect(stock, &StockListTab::orderBalancesRequested, this, [this] { ShowOrderBalances(m_session, this); });
     auto* newProducts = tabScreen<NewProductsTab>();
-    connect(newProducts, &ProductListTab::addToBasketRequested, this, [newProducts, basket](int stokNo) {
-        basket->lines().OpenFromList(*newProducts->dataSet(), BasketLines::List::NewProducts, stokNo);
+    connect(newProducts, &ProductListTab::addToBasketRequested, this, [basket](const StockItem& item) {
+        basket->lines().OpenFromList(item, BasketLines::List::NewProducts);
     });
     connect(tabScreen<PreviousOrdersTab>(), &PreviousOrdersTab::reorderRequested, this,
-            [basket](const DataTable& orderLines) { basket->Reorder(orderLines); });
+            [basket](const std::vector<OrderedLine>& orderLines) { basket->Reorder(orderLines); });
     auto* campaign = tabScreen<CampaignProductsTab>();
-    connect(campaign, &ProductListTab::addToBasketRequested, this, [campaign, basket](int stokNo) {
-        basket->lines().OpenFromList(*campaign->dataSet(), BasketLines::List::Campaign, stokNo);
+    connect(campaign, &ProductListTab::addToBasketRequested, this, [basket](const StockItem& item) {
+        basket->lines().OpenFromList(item, BasketLines::List::Campaign);
     });
 }
 

@@ -21,77 +21,75 @@ constexpr int kPictureBlock = 1024;
 
 BasketLines::BasketLines(BasketTab& basket) : m_basket(basket) {}
 
-void BasketLines::OpenFromList(ClientDataSet& list, List kind, int stokNo)
+void BasketLines::OpenFromList(const StockItem& item, List kind)
 {
-    if (!list.locate(QStringLiteral("STOK_STOKNO"), stokNo))
-        return;
     ClientDataSet& sepet = *m_basket.dataSet();
     if (!sepet.isActive() && !m_basket.LoadBasket())
         return;
-    if (sepet.locate(QStringLiteral("STOKNO"), stokNo)) {
-        EditBasketLine(BasketLineOfCurrentRow(sepet).sirano);
+    if (const std::optional<int> sirano = m_basket.lineOfItem(item.stokNo)) {
+        EditBasketLine(*sirano);
         return;
     }
     switch (kind) {
     case List::StockList:
-        AddFromStockList(list, stokNo);
+        AddFromStockList(item);
         break;
     case List::NewProducts:
-        AddFromNewList(list, stokNo);
+        AddFromNewList(item);
         break;
     case List::Campaign:
-        AddFromCampaignList(list, stokNo);
+        AddFromCampaignList(item);
         break;
     }
 }
 
-void BasketLines::AddFromStockList(ClientDataSet& stok, int)
+void BasketLines::AddFromStockList(const StockItem& item)
 {
     Session& session = m_basket.session();
     Tstokayarinti dialog(session.deployment().webSite, m_basket.context().window);
-    dialog.PrepareFromStockList(stok, session.sbilgi().MusteriTipi());
+    dialog.PrepareFromStockList(item, session.sbilgi().MusteriTipi());
     if (dialog.exec() == QDialog::Accepted)
-        AddBasketLine(stok, dialog.quantity());
+        AddBasketLine(item, dialog.quantity());
 }
 
-void BasketLines::AddFromNewList(ClientDataSet& yeniler, int stokNo)
+void BasketLines::AddFromNewList(const StockItem& item)
 {
     Session& session = m_basket.session();
     Tstokayarinti dialog(session.deployment().webSite, m_basket.context().window);
-    LoadStockPicture(stokNo, dialog);
-    dialog.PrepareFromNewProducts(yeniler, session.sbilgi().MusteriTipi());
+    LoadStockPicture(item.stokNo, dialog);
+    dialog.PrepareFromNewProducts(item, session.sbilgi().MusteriTipi());
     if (dialog.exec() == QDialog::Accepted)
-        AddBasketLine(yeniler, dialog.quantity());
+        AddBasketLine(item, dialog.quantity());
 }
 
-void BasketLines::AddFromCampaignList(ClientDataSet& kampstok, int stokNo)
+void BasketLines::AddFromCampaignList(const StockItem& item)
 {
     Session& session = m_basket.session();
     Tstokayarinti dialog(session.deployment().webSite, m_basket.context().window);
-    LoadStockPicture(stokNo, dialog);
-    dialog.PrepareFromCampaign(kampstok);
+    LoadStockPicture(item.stokNo, dialog);
+    dialog.PrepareFromCampaign(item);
     if (dialog.exec() == QDialog::Accepted)
-        AddBasketLine(kampstok, dialog.quantity());
+        AddBasketLine(item, dialog.quantity());
 }
 
 void BasketLines::EditBasketLine(int sirano)
 {
-    ClientDataSet& sepet = *m_basket.dataSet();
-    if (!sepet.locate(QStringLiteral("SIRANO"), sirano))
+    // Read once, before the dialog: a reload meanwhile must not change what is sent.
+    const std::optional<BasketLine> line = m_basket.line(sirano);
+    if (!line)
         return;
     Session& session = m_basket.session();
     Tstokayarinti dialog(session.deployment().webSite, m_basket.context().window);
-    dialog.PrepareFromBasketLine(sepet, session.sbilgi().MusteriTipi());
+    dialog.PrepareFromBasketLine(*line, session.sbilgi().MusteriTipi());
     if (dialog.exec() != QDialog::Accepted)
         return;
-    UpdateBasketLine(sirano, dialog.quantity(), dialog.unitPrice());
+    UpdateBasketLine(*line, dialog.quantity(), dialog.unitPrice());
     m_basket.LoadBasket();
 }
 
-void BasketLines::AddBasketLine(const ClientDataSet& source, double quantity)
+void BasketLines::AddBasketLine(const StockItem& item, double quantity)
 {
     Session& session = m_basket.session();
-    const BasketItem item = BasketItemOfCurrentRow(source);
     qint32 answer = 0;
     const bool sent = Reporting([&] {
         return CallInForeground(session.bagc(), true, [&](TServerMethods1Client& proxy) {
@@ -102,12 +100,9 @@ void BasketLines::AddBasketLine(const ClientDataSet& source, double quantity)
         m_basket.LoadBasket();
 }
 
-void BasketLines::UpdateBasketLine(int sirano, double quantity, double unitPrice)
+void BasketLines::UpdateBasketLine(const BasketLine& line, double quantity, double unitPrice)
 {
     Session& session = m_basket.session();
-    // Read before the call: a reload on another path must not change them meanwhile.
-    BasketLineValues line = BasketLineOfCurrentRow(*m_basket.dataSet());
-    line.sirano = sirano;
     qint32 answer = 0;
     const bool sent = Reporting([&] {
         return CallInForeground(session.bagc(), true, [&](TServerMethods1Client& proxy) {

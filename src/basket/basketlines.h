@@ -1,32 +1,31 @@
 #pragma once
 
-#include <QString>
+#include "server/basketitems.h"
 
 class BasketTab;
-class ClientDataSet;
 class Tstokayarinti;
 
 // Puts items into the basket and changes its lines through the add-to-basket
-// dialog: opened from a row of the stock, new-products or campaign list (a
-// row whose item is already in the basket opens its line), or from a line of
-// the basket. The server answers 1 for a line it took; the basket is then
-// loaded again.
+// dialog: opened on an item of the stock, new-products or campaign list (an
+// item already in the basket opens its line), or on a line of the basket.
+// The server answers 1 for a line it took; the basket is then loaded again.
 class BasketLines {
 public:
     enum class List { StockList, NewProducts, Campaign };
 
     explicit BasketLines(BasketTab& basket);
 
-    // The opening rule of a list row: `list` is moved to the row of `stokNo`.
-    void OpenFromList(ClientDataSet& list, List kind, int stokNo);
-    void AddFromStockList(ClientDataSet& stok, int stokNo);
-    void AddFromNewList(ClientDataSet& yeniler, int stokNo);
-    void AddFromCampaignList(ClientDataSet& kampstok, int stokNo);
+    // The opening rule of a list's item: its basket line when the basket
+    // holds the item, otherwise a new line from that list.
+    void OpenFromList(const StockItem& item, List kind);
+    void AddFromStockList(const StockItem& item);
+    void AddFromNewList(const StockItem& item);
+    void AddFromCampaignList(const StockItem& item);
     void EditBasketLine(int sirano);
 
     // The server calls; each reports its own failures.
-    void AddBasketLine(const ClientDataSet& source, double quantity);
-    void UpdateBasketLine(int sirano, double quantity, double unitPrice);
+    void AddBasketLine(const StockItem& item, double quantity);
+    void UpdateBasketLine(const BasketLine& line, double quantity, double unitPrice);
     // The item's picture from the server, shown in the dialog before it opens.
     void LoadStockPicture(int stokNo, Tstokayarinti& dialog);
 

@@ -91,28 +91,15 @@ void BasketTab::hizliSiparisClick()
     ShowQuickOrder(*this, window());
 }
 
-bool BasketTab::Reorder(const DataTable& orderLines)
+bool BasketTab::Reorder(const std::vector<OrderedLine>& orderLines)
 {
-    if (m_reorder)
+    if (m_reorder || orderLines.empty())
         return false;
     std::vector<QuickOrder::OrderedItem> items;
-    const int stokNo = orderLines.indexOf(QStringLiteral("STOKNO"));
-    const int barkod = orderLines.indexOf(QStringLiteral("BARKOD"));
-    const int adi = orderLines.indexOf(QStringLiteral("STOKADI"));
-    const int miktar = orderLines.indexOf(QStringLiteral("MIKTAR"));
-    if (stokNo < 0 || barkod < 0 || miktar < 0)
-        return false;
-    for (int row = 0; row < orderLines.rowCount(); ++row) {
-        QuickOrder::OrderedItem item;
-        item.stokNo = int(orderLines.column(stokNo).value(row).toLongLong());
-        item.barkod = orderLines.column(barkod).value(row).toString();
-        item.adi = adi >= 0 ? orderLines.column(adi).value(row).toString() : QString();
+    for (const OrderedLine& line : orderLines) {
         // Whole pieces within the dialog's limits, as any line of the basket.
-        item.quantity = qBound(kMinQuantity, qRound(orderLines.column(miktar).value(row).toDouble()), kMaxQuantity);
-        items.push_back(item);
+        items.push_back({line.stokNo, line.barkod, line.stokAdi, qBound(kMinQuantity, qRound(line.miktar), kMaxQuantity)});
     }
-    if (items.empty())
-        return false;
     m_reorder = new QuickOrder(*this, this);
     connect(m_reorder, &QuickOrder::lookUpFinished, this, [this] {
         if (m_reorder && !m_reorder->isAdding() && !m_reorder->addToBasket())
@@ -121,6 +108,29 @@ bool BasketTab::Reorder(const DataTable& orderLines)
     connect(m_reorder, &QuickOrder::addFinished, this, &BasketTab::finishReorder);
     m_reorder->addOrderedItems(items);
     return true;
+}
+
+std::optional<BasketLine> BasketTab::line(int sirano) const
+{
+    const ClientDataSet& sepet = *dataSet();
+    const int column = sepet.fieldIndex(QStringLiteral("SIRANO"));
+    for (int row = 0; column >= 0 && row < sepet.recordCount(); ++row) {
+        if (sepet.value(row, column).toInt() == sirano)
+            return ReadReporting([&] { return BasketLineAt(sepet.data(), row); });
+    }
+    return std::nullopt;
+}
+
+std::optional<int> BasketTab::lineOfItem(int stokNo) const
+{
+    const ClientDataSet& sepet = *dataSet();
+    const int item = sepet.fieldIndex(QStringLiteral("STOKNO"));
+    const int sirano = sepet.fieldIndex(QStringLiteral("SIRANO"));
+    for (int row = 0; item >= 0 && sirano >= 0 && row < sepet.recordCount(); ++row) {
+        if (sepet.value(row, item).toInt() == stokNo)
+            return sepet.value(row, sirano).toInt();
+    }
+    return std::nullopt;
 }
 
 void BasketTab::finishReorder()

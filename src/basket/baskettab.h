@@ -1,9 +1,12 @@
 #pragma once
 
 #include "frame/gridtabscreen.h"
+#include "server/basketitems.h"
+
+#include <optional>
+#include <vector>
 
 class BasketLines;
-class DataTable;
 class QuickOrder;
 class OrderPanel;
 class QLabel;
@@ -38,17 +41,22 @@ public:
     void Button2Click();
     // "Hızlı Sipariş": a list of part codes into the basket.
     void hizliSiparisClick();
-    // "Tekrar Sipariş Ver": every line of an earlier order (its rows as the
-    // order detail has them) into the basket at today's prices; lines whose
-    // item is no longer offered are named in one message; then the basket is
-    // shown. False when a reorder still runs.
-    bool Reorder(const DataTable& orderLines);
+    // "Tekrar Sipariş Ver": every line of an earlier order into the basket
+    // at today's prices; lines whose item is no longer offered are named in
+    // one message; then the basket is shown. False when a reorder still runs.
+    bool Reorder(const std::vector<OrderedLine>& orderLines);
     bool isReordering() const { return m_reorder != nullptr; }
     // Starts the overdue check; its text lands in lbluyarbakiye.
     void CariBakiyeUyariBak();
 
     // Another customer was chosen: their basket and warning are shown.
     void CustomerChanged();
+
+    // The line of the loaded basket with that number, read from its row (a
+    // packet that lacks a field is told and gives none); the number of the
+    // line that holds an item.
+    std::optional<BasketLine> line(int sirano) const;
+    std::optional<int> lineOfItem(int stokNo) const;
 
     // Adding items and changing lines through the add-to-basket dialog.
     BasketLines& lines() const { return *m_lines; }

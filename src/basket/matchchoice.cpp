@@ -31,7 +31,7 @@ ColumnTable MatchedItemColumns()
     return table;
 }
 
-DataTable MatchedItemRows(const std::vector<MatchedItem>& items)
+DataTable MatchedItemRows(const std::vector<StockItem>& items)
 {
     DataTable table;
     table.addField(QStringLiteral("DURUM"), FieldType::Int32);
@@ -41,10 +41,10 @@ DataTable MatchedItemRows(const std::vector<MatchedItem>& items)
     table.addField(QStringLiteral("NETFIYAT"), FieldType::Double);
     table.addField(QStringLiteral("SIRA"), FieldType::Int32);
     int place = 0;
-    for (const MatchedItem& each : items) {
+    for (const StockItem& each : items) {
         table.column(0).appendValue(each.durum);
-        table.column(1).appendValue(each.item.barkod);
-        table.column(2).appendValue(each.item.adi);
+        table.column(1).appendValue(each.barkod);
+        table.column(2).appendValue(each.adi);
         table.column(3).appendValue(each.marka);
         table.column(4).appendValue(each.netFiyat);
         table.column(5).appendValue(place++);
@@ -52,7 +52,7 @@ DataTable MatchedItemRows(const std::vector<MatchedItem>& items)
     return table;
 }
 
-MatchChoiceWindow::MatchChoiceWindow(Session& session, const QString& code, const std::vector<MatchedItem>& candidates,
+MatchChoiceWindow::MatchChoiceWindow(Session& session, const QString& code, const std::vector<StockItem>& candidates,
                                      QWidget* parent)
     : GridWindow(session, QStringLiteral("eslesmesecimi"), QStringLiteral("Eşleşme Seçimi: %1").arg(code), parent)
 {

@@ -22,25 +22,13 @@ const QString kNoConnection = QStringLiteral("Sunucuya bağlanılamadı");
 
 QString ReasonOf(const std::exception& e)
 {
+    if (const auto* missing = dynamic_cast<const MissingFieldError*>(&e))
+        return missing->text();
     if (const auto* call = dynamic_cast<const dsclient::ServerCallError*>(&e)) {
         if (call->kind() == dsclient::ServerCallError::Kind::ServerError)
             return call->serverText();
     }
     return QString::fromUtf8(e.what());
-}
-
-MatchedItem MatchedItemAt(const DataTable& stock, int row)
-{
-    MatchedItem matched;
-    matched.item = BasketItemAt(stock, row);
-    auto value = [&](const char* name) {
-        const int column = stock.indexOf(QString::fromLatin1(name));
-        return column >= 0 ? stock.column(column).value(row) : QVariant();
-    };
-    matched.marka = value("MARKA").toString();
-    matched.netFiyat = value("NETFIYAT").toDouble();
-    matched.durum = value("DURUM").toInt();
-    return matched;
 }
 
 std::shared_ptr<TSonucBilgisi> RecordCopy(const Session& session)
@@ -80,8 +68,8 @@ QString QuickOrderStateText(const QuickOrderEntry& entry)
 }
 
 struct QuickOrder::LookupAnswer {
-    DataTable stock;
-    QString error; // empty when the search answered
+    std::vector<StockItem> candidates; // the items that hold the code
+    QString error;                     // empty when the search answered
 };
 
 QuickOrder::QuickOrder(BasketTab& basket, QObject* parent) : QObject(parent), m_basket(basket) {}
@@ -189,16 +177,32 @@ void QuickOrder::startLookups()
 void QuickOrder::lookUpEntry(quint64 id)
 {
     ++m_running;
-    const QString code = entryWithId(id)->line.code;
+    const QuickOrderEntry& entry = *entryWithId(id);
+    const QString code = entry.line.code;
+    const int wantedStokNo = entry.wantedStokNo;
     const dsclient::DSConnection& bagc = m_basket.session().bagc();
     auto record = RecordCopy(m_basket.session());
     auto answer = std::make_shared<LookupAnswer>();
-    Async([&bagc, code, record, answer] {
+    Async([&bagc, code, wantedStokNo, record, answer] {
         try {
+            DataTable stock;
             if (!CallInBackground(bagc, false, [&](TServerMethods1Client& proxy) {
-                    answer->stock = proxy.StokAraGetir(code, CopyLoginRecord(*record));
-                }))
+                    stock = proxy.StokAraGetir(code, CopyLoginRecord(*record));
+                })) {
                 answer->error = kNoConnection;
+                return;
+            }
+            // A line of an earlier order is that item and no other.
+            QList<int> rows;
+            if (wantedStokNo) {
+                const int row = RowOfStockNumber(stock, wantedStokNo);
+                if (row >= 0)
+                    rows << row;
+            } else {
+                rows = RowsMatchingPartCode(stock, code);
+            }
+            for (int row : rows)
+                answer->candidates.push_back(StockItemAt(stock, row));
         } catch (const std::exception& e) {
             answer->error = ReasonOf(e);
         }
@@ -213,29 +217,18 @@ void QuickOrder::finishLookup(quint64 id, const LookupAnswer& answer)
         if (!answer.error.isEmpty()) {
             entry->state = QuickOrderState::LookupFailed;
             entry->note = answer.error;
+        } else if (answer.candidates.empty() && !entry->line.wholeLine.isEmpty()) {
+            // "56 695 811": the whole line is the code, the quantity 1.
+            entry->line.code = entry->line.wholeLine;
+            entry->line.wholeLine.clear();
+            entry->line.quantity = 1;
+            entry->state = QuickOrderState::LookingUp;
+            m_queue.push_back(entry->id);
         } else {
-            QList<int> rows;
-            if (entry->wantedStokNo) {
-                const int row = RowOfStockNumber(answer.stock, entry->wantedStokNo);
-                if (row >= 0)
-                    rows << row;
-            } else {
-                rows = RowsMatchingPartCode(answer.stock, entry->line.code);
-            }
-            for (int row : rows)
-                entry->candidates.push_back(MatchedItemAt(answer.stock, row));
-            if (rows.isEmpty() && !entry->line.wholeLine.isEmpty()) {
-                // "56 695 811": the whole line is the code, the quantity 1.
-                entry->line.code = entry->line.wholeLine;
-                entry->line.wholeLine.clear();
-                entry->line.quantity = 1;
-                entry->state = QuickOrderState::LookingUp;
-                m_queue.push_back(entry->id);
-            } else {
-                entry->state = rows.isEmpty()      ? QuickOrderState::NotFound
-                               : rows.size() == 1 ? QuickOrderState::Matched
-                                                  : QuickOrderState::Ambiguous;
-            }
+            entry->candidates = answer.candidates;
+            entry->state = answer.candidates.empty()      ? QuickOrderState::NotFound
+                           : answer.candidates.size() == 1 ? QuickOrderState::Matched
+                                                           : QuickOrderState::Ambiguous;
         }
         emit entriesChanged();
     }
@@ -249,7 +242,7 @@ void QuickOrder::choose(int index, int candidate)
     QuickOrderEntry& entry = m_entries[size_t(index)];
     if (entry.state != QuickOrderState::Ambiguous || candidate < 0 || candidate >= int(entry.candidates.size()))
         return;
-    MatchedItem chosen = entry.candidates[size_t(candidate)];
+    StockItem chosen = entry.candidates[size_t(candidate)];
     entry.candidates = {chosen};
     entry.state = QuickOrderState::Matched;
     emit entriesChanged();
@@ -276,7 +269,7 @@ namespace {
 
 // One item to put into the basket: the lines it came from and the sum of their quantities.
 struct BasketWish {
-    MatchedItem matched;
+    StockItem matched;
     int quantity = 0;
     std::vector<quint64> entries;
     bool added = false;
@@ -296,10 +289,10 @@ bool QuickOrder::addToBasket()
     for (QuickOrderEntry& entry : m_entries) {
         if (entry.state != QuickOrderState::Matched && entry.state != QuickOrderState::AddFailed)
             continue;
-        const MatchedItem& matched = entry.candidates.front();
-        auto place = placeOfItem.constFind(matched.item.stokNo);
+        const StockItem& matched = entry.candidates.front();
+        auto place = placeOfItem.constFind(matched.stokNo);
         if (place == placeOfItem.constEnd()) {
-            place = placeOfItem.insert(matched.item.stokNo, wishes->size());
+            place = placeOfItem.insert(matched.stokNo, wishes->size());
             wishes->push_back({matched, 0, {}, false, false, {}});
         }
         BasketWish& wish = (*wishes)[*place];
@@ -328,12 +321,12 @@ bool QuickOrder::addToBasket()
                 int done = 0;
                 for (BasketWish& wish : *wishes) {
                     wish.unconfirmed = true; // until the server has answered
-                    const auto line = lineOfItem.constFind(wish.matched.item.stokNo);
+                    const auto line = lineOfItem.constFind(wish.matched.stokNo);
                     qint32 answer = 0;
                     if (line == lineOfItem.constEnd()) {
-                        answer = SendNewBasketLine(proxy, *record, wish.matched.item, wish.quantity);
+                        answer = SendNewBasketLine(proxy, *record, wish.matched, wish.quantity);
                     } else {
-                        const BasketLineValues values = BasketLineAt(basket, *line);
+                        const BasketLine values = BasketLineAt(basket, *line);
                         const double quantity = values.miktar + wish.quantity;
                         if (quantity > kMaxQuantity) {
                             wish.note = QStringLiteral("sepetteki adetle birlikte %1 üzerinde").arg(kMaxQuantity);
@@ -341,7 +334,7 @@ bool QuickOrder::addToBasket()
                             ++done;
                             continue;
                         }
-                        answer = SendBasketLineChange(proxy, *record, values, quantity, values.fiyat);
+                        answer = SendBasketLineChange(proxy, *record, values, quantity, values.birimFiyat);
                     }
                     wish.unconfirmed = false;
                     wish.added = answer == 1;

@@ -11,15 +11,6 @@
 
 class BasketTab;
 
-// An item a line of a quick order matched: what the basket takes from its
-// stock row and what the window shows of it.
-struct MatchedItem {
-    BasketItem item;
-    QString marka;
-    double netFiyat = 0;
-    int durum = 0;
-};
-
 enum class QuickOrderState {
     Waiting,      // to be looked up
     LookingUp,
@@ -42,10 +33,10 @@ struct QuickOrderEntry {
     // A line of an earlier order is that item and no other.
     int wantedStokNo = 0;
     QString wantedName;
-    std::vector<MatchedItem> candidates; // one when matched, the choice when ambiguous
+    std::vector<StockItem> candidates; // one when matched, the choice when ambiguous
     QString note;                        // why a lookup or an add failed
 
-    const MatchedItem* matched() const
+    const StockItem* matched() const
     {
         return state == QuickOrderState::Matched || state == QuickOrderState::Added ||
                        state == QuickOrderState::AddFailed || state == QuickOrderState::Unconfirmed

@@ -72,14 +72,14 @@ DataTable LineRows(const std::vector<QuickOrderEntry>& entries)
     table.addField(QStringLiteral("SIRA"), FieldType::Int32);
     int place = 0;
     for (const QuickOrderEntry& entry : entries) {
-        const MatchedItem* item = entry.matched();
+        const StockItem* item = entry.matched();
         table.column(Satir).appendValue(entry.line.source);
         table.column(Kod).appendValue(entry.line.code);
         // A refused line has no quantity; its reason quotes what was typed.
         table.column(Adet).appendValue(entry.state == QuickOrderState::Refused ? QVariant() : QVariant(entry.line.quantity));
-        table.column(Durum).appendValue(item ? QVariant(item->durum) : QVariant());
-        table.column(Barkod).appendValue(item ? item->item.barkod : QString());
-        table.column(Adi).appendValue(item ? item->item.adi : entry.wantedName);
+        table.column(Durum).appendValue(item ? item->durum : QVariant());
+        table.column(Barkod).appendValue(item ? item->barkod : QString());
+        table.column(Adi).appendValue(item ? item->adi : entry.wantedName);
         table.column(Marka).appendValue(item ? item->marka : QString());
         table.column(NetFiyat).appendValue(item ? QVariant(item->netFiyat) : QVariant());
         table.column(Tutar).appendValue(item ? QVariant(item->netFiyat * entry.line.quantity) : QVariant());

@@ -1,5 +1,6 @@
 #include "catalogue/productlisttab.h"
 
+#include "catalogue/focuseditem.h"
 #include "catalogue/productcolumns.h"
 #include "platform/dataset/datatable.h"
 #include "server/proxim.h"
@@ -39,9 +40,8 @@ void ProductListTab::shown()
 
 void ProductListTab::openFocusedItem()
 {
-    const std::optional<QVariant> stokNo = focusedValue(QStringLiteral("STOK_STOKNO"));
-    if (stokNo && stokNo->isValid())
-        emit addToBasketRequested(stokNo->toInt());
+    if (const std::optional<StockItem> item = FocusedStockItem(*this))
+        emit addToBasketRequested(*item);
 }
 
 NewProductsTab::NewProductsTab(const ScreenContext& context, const TabInfo& info, QObject* parent)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/gridtabscreen.h"
+#include "server/basketitems.h"
 
 // What sets one product list tab apart from the other.
 struct ProductList {
@@ -27,7 +28,7 @@ public:
     void openFocusedItem();
 
 signals:
-    void addToBasketRequested(int stokNo);
+    void addToBasketRequested(const StockItem& item);
 
 protected:
     void shown() override;

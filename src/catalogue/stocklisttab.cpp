@@ -1,5 +1,6 @@
 #include "catalogue/stocklisttab.h"
 
+#include "catalogue/focuseditem.h"
 #include "catalogue/stockcolumns.h"
 #include "catalogue/stocksearchtext.h"
 #include "platform/dataset/clientdataset.h"
@@ -215,9 +216,8 @@ void StockListTab::cxGrid1DBTableView1DblClick()
 
 void StockListTab::S2Click()
 {
-    const int stokNo = FocusedStokNo();
-    if (stokNo >= 0)
-        emit addToBasketRequested(stokNo);
+    if (const std::optional<StockItem> item = FocusedStockItem(*this))
+        emit addToBasketRequested(*item);
 }
 
 void StockListTab::S3Click()

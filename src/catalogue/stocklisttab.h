@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/gridtabscreen.h"
+#include "server/basketitems.h"
 
 #include <QChar>
 #include <QString>
@@ -41,8 +42,8 @@ public:
 signals:
     // A search has ended and the tab shows its result (or its failure).
     void searchFinished(bool hata);
-    // "Sepete Ekle" or a double click, for the item with this stock number.
-    void addToBasketRequested(int stokNo);
+    // "Sepete Ekle" or a double click, for the focused row's item.
+    void addToBasketRequested(const StockItem& item);
     // "Siparişleri Göster" for the item with this stock number.
     void showAllOrdersRequested(int stokNo);
     // "Sipariş Bakiyeleriniz": the customer's open balances.

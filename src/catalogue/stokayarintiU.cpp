@@ -2,7 +2,6 @@
 
 #include "catalogue/discounts.h"
 #include "catalogue/quantityrule.h"
-#include "platform/dataset/clientdataset.h"
 #include "platform/dsclient/webget.h"
 #include "platform/format/formatfloat.h"
 #include "platform/picture/picture.h"
@@ -28,26 +27,6 @@ namespace {
 
 const QString kPriceCaption = QStringLiteral("Fiyat:");
 const QString kCampaignPriceCaption = QStringLiteral("Kampanyalı Fiyat:");
-
-// Values of the dataset's current row; a field the packet lacks reads as
-// empty or 0, so an unusual packet still opens the dialog.
-QString Text(const ClientDataSet& row, const char* name)
-{
-    const Field* field = row.findField(QString::fromLatin1(name));
-    return field ? field->asString() : QString();
-}
-
-double Number(const ClientDataSet& row, const char* name)
-{
-    const Field* field = row.findField(QString::fromLatin1(name));
-    return field ? field->asFloat() : 0.0;
-}
-
-qint64 Whole(const ClientDataSet& row, const char* name)
-{
-    const Field* field = row.findField(QString::fromLatin1(name));
-    return field ? field->asInteger() : 0;
-}
 
 bool IsSalesperson(int musteriTipi)
 {
@@ -159,14 +138,15 @@ void Tstokayarinti::buildLayout()
     showPicture();
 }
 
-void Tstokayarinti::fillLabels(const ClientDataSet& row, const char* nameField)
+void Tstokayarinti::fillLabels(const QString& barkodText, const QString& adiText, const QString& markaText,
+                               const QString& finishKodText, const QString& modelText, double kdv)
 {
-    barkod->setText(Text(row, "BARKOD"));
-    adi->setText(Text(row, nameField));
-    marka->setText(Text(row, "MARKA"));
-    finishkod->setText(Text(row, "FINISHKOD"));
-    model->setText(Text(row, "MODEL"));
-    kdvoran = Number(row, "KDV");
+    barkod->setText(barkodText);
+    adi->setText(adiText);
+    marka->setText(markaText);
+    finishkod->setText(finishKodText);
+    model->setText(modelText);
+    kdvoran = kdv;
 }
 
 void Tstokayarinti::setPriceEditable(bool editable)
@@ -175,76 +155,74 @@ void Tstokayarinti::setPriceEditable(bool editable)
     birimfiyat->setFocusPolicy(editable ? Qt::StrongFocus : Qt::NoFocus);
 }
 
-void Tstokayarinti::PrepareFromStockList(const ClientDataSet& stok, int musteriTipi)
+void Tstokayarinti::PrepareFromStockList(const StockItem& item, int musteriTipi)
 {
-    fillLabels(stok, "ADI");
-    _stokno = qint32(Whole(stok, "STOK_STOKNO"));
-    ind1 = Number(stok, "IND1");
-    ind2 = Number(stok, "IND2");
-    ind3 = Number(stok, "IND3");
-    ind4 = Number(stok, "IND4");
+    fillLabels(item.barkod, item.adi, item.marka, item.finishKod, item.model, item.kdv);
+    _stokno = item.stokNo;
+    ind1 = item.ind1;
+    ind2 = item.ind2;
+    ind3 = item.ind3;
+    ind4 = item.ind4;
     setPriceEditable(IsSalesperson(musteriTipi));
-    const qint64 k = Whole(stok, "K");
-    if (k < 0)
+    if (item.k < 0)
         return; // the prices stay at 0
-    birimfiyat->setValue(Number(stok, "FIYAT"));
-    indtutar->setValue(Number(stok, "NETFIYAT"));
-    kdvdahiltutar->setValue(Number(stok, "KDVDAHIL"));
-    kdvlifiyat = Number(stok, "KDVDAHIL");
-    const QString rates = Text(stok, "INDIRIMYAZI");
-    indirimoran->setText(k > 0 ? QStringLiteral("Kampanyalı ") + rates : QStringLiteral("İndirim: %") + rates);
-    if (k > 0)
+    birimfiyat->setValue(item.fiyat);
+    indtutar->setValue(item.netFiyat);
+    kdvdahiltutar->setValue(item.kdvDahil);
+    kdvlifiyat = item.kdvDahil;
+    indirimoran->setText(item.k > 0 ? QStringLiteral("Kampanyalı ") + item.indirimYazi
+                                    : QStringLiteral("İndirim: %") + item.indirimYazi);
+    if (item.k > 0)
         Label2->setText(kCampaignPriceCaption);
 }
 
-void Tstokayarinti::PrepareFromNewProducts(const ClientDataSet& yeniler, int musteriTipi)
+void Tstokayarinti::PrepareFromNewProducts(const StockItem& item, int musteriTipi)
 {
-    fillLabels(yeniler, "ADI");
+    fillLabels(item.barkod, item.adi, item.marka, item.finishKod, item.model, item.kdv);
     // The web picture is fetched for the row's own item (no opener leaves it at 0).
-    _stokno = qint32(Whole(yeniler, "STOK_STOKNO"));
+    _stokno = item.stokNo;
     setPriceEditable(IsSalesperson(musteriTipi));
-    const bool campaign = Whole(yeniler, "K") > 0;
-    birimfiyat->setValue(Number(yeniler, "FIYAT"));
-    indtutar->setValue(Number(yeniler, "NETFIYAT"));
-    kdvdahiltutar->setValue(campaign ? Number(yeniler, "KDVDAHIL")
-                                     : RoundTwoDecimals(Number(yeniler, "NETFIYAT") * (kdvoran / 100 + 1)));
-    kdvlifiyat = Number(yeniler, "KDVDAHIL");
-    const QString rates = Text(yeniler, "INDIRIMYAZI");
-    indirimoran->setText(campaign ? QStringLiteral("Kampanyalı ") + rates : QStringLiteral("İndirim:  % ") + rates);
+    const bool campaign = item.k > 0;
+    birimfiyat->setValue(item.fiyat);
+    indtutar->setValue(item.netFiyat);
+    kdvdahiltutar->setValue(campaign ? item.kdvDahil : RoundTwoDecimals(item.netFiyat * (kdvoran / 100 + 1)));
+    kdvlifiyat = item.kdvDahil;
+    indirimoran->setText(campaign ? QStringLiteral("Kampanyalı ") + item.indirimYazi
+                                  : QStringLiteral("İndirim:  % ") + item.indirimYazi);
     if (campaign)
         Label2->setText(kCampaignPriceCaption);
 }
 
-void Tstokayarinti::PrepareFromCampaign(const ClientDataSet& kampstok)
+void Tstokayarinti::PrepareFromCampaign(const StockItem& item)
 {
-    fillLabels(kampstok, "ADI");
-    _stokno = qint32(Whole(kampstok, "STOK_STOKNO"));
+    fillLabels(item.barkod, item.adi, item.marka, item.finishKod, item.model, item.kdv);
+    _stokno = item.stokNo;
     setPriceEditable(false); // a campaign price is the distributor's, for everyone
-    birimfiyat->setValue(Number(kampstok, "FIYAT"));
-    indtutar->setValue(Number(kampstok, "NETFIYAT"));
-    kdvdahiltutar->setValue(Number(kampstok, "KDVDAHIL"));
-    kdvlifiyat = Number(kampstok, "KDVDAHIL");
-    indirimoran->setText(QStringLiteral("Kampanyalı ") + Text(kampstok, "INDIRIMYAZI"));
+    birimfiyat->setValue(item.fiyat);
+    indtutar->setValue(item.netFiyat);
+    kdvdahiltutar->setValue(item.kdvDahil);
+    kdvlifiyat = item.kdvDahil;
+    indirimoran->setText(QStringLiteral("Kampanyalı ") + item.indirimYazi);
     Label2->setText(kCampaignPriceCaption);
 }
 
-void Tstokayarinti::PrepareFromBasketLine(const ClientDataSet& sepet, int musteriTipi)
+void Tstokayarinti::PrepareFromBasketLine(const BasketLine& line, int musteriTipi)
 {
-    fillLabels(sepet, "STOKADI");
-    _stokno = qint32(Whole(sepet, "STOKNO"));
-    ind1 = Number(sepet, "INDIRIMORANI1");
-    ind2 = Number(sepet, "INDIRIMORANI2");
-    ind3 = Number(sepet, "INDIRIMORANI3");
-    ind4 = Number(sepet, "INDIRIMORANI4");
+    fillLabels(line.barkod, line.stokAdi, line.marka, line.finishKod, line.model, line.kdv);
+    _stokno = line.stokNo;
+    ind1 = line.ind1;
+    ind2 = line.ind2;
+    ind3 = line.ind3;
+    ind4 = line.ind4;
     setPriceEditable(IsSalesperson(musteriTipi));
-    birimfiyat->setValue(Number(sepet, "BIRIMFIYAT"));
-    indtutar->setValue(Number(sepet, "INDIRIMTUTAR"));
-    const double withVat = RoundTwoDecimals(Number(sepet, "NETBIRIMFIYAT") * (kdvoran / 100 + 1));
+    birimfiyat->setValue(line.birimFiyat);
+    indtutar->setValue(line.indirimTutar);
+    const double withVat = RoundTwoDecimals(line.netBirimFiyat * (kdvoran / 100 + 1));
     kdvdahiltutar->setValue(withVat);
     kdvlifiyat = withVat;
-    indirimoran->setText(QStringLiteral("İndirim: %") + Text(sepet, "INDIRIMYAZI"));
+    indirimoran->setText(QStringLiteral("İndirim: %") + line.indirimYazi);
     // Last, as it recomputes the line from the values above.
-    adet->setValue(int(Whole(sepet, "MIKTAR")));
+    adet->setValue(qRound(line.miktar));
 }
 
 double Tstokayarinti::unitPrice() const

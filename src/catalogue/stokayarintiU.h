@@ -1,11 +1,12 @@
 #pragma once
 
+#include "server/basketitems.h"
+
 #include <QDialog>
 #include <QImage>
 
 #include <optional>
 
-class ClientDataSet;
 class MoneyEdit;
 class QLabel;
 class QPushButton;
@@ -24,11 +25,11 @@ public:
     explicit Tstokayarinti(const QString& webSite, QWidget* parent = nullptr);
     ~Tstokayarinti() override;
 
-    // The openers, each from the current row of its dataset.
-    void PrepareFromStockList(const ClientDataSet& stok, int musteriTipi);
-    void PrepareFromNewProducts(const ClientDataSet& yeniler, int musteriTipi);
-    void PrepareFromCampaign(const ClientDataSet& kampstok);
-    void PrepareFromBasketLine(const ClientDataSet& sepet, int musteriTipi);
+    // The openers, each from the item or line it was opened on.
+    void PrepareFromStockList(const StockItem& item, int musteriTipi);
+    void PrepareFromNewProducts(const StockItem& item, int musteriTipi);
+    void PrepareFromCampaign(const StockItem& item);
+    void PrepareFromBasketLine(const BasketLine& line, int musteriTipi);
 
     // A picture the opener fetched from the server before showing.
     void setPicture(const QImage& image);
@@ -88,7 +89,8 @@ protected:
 
 private:
     void buildLayout();
-    void fillLabels(const ClientDataSet& row, const char* nameField);
+    void fillLabels(const QString& barkod, const QString& adi, const QString& marka, const QString& finishKod,
+                    const QString& model, double kdv);
     void setPriceEditable(bool editable);
     void showPicture();
     // The quantity as the line would be sent, or a message why it cannot be.

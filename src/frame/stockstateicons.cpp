@@ -148,17 +148,18 @@ void DrawUnknown(QPainter& p, const QRectF& r)
 
 struct StateSpec {
     void (*draw)(QPainter&, const QRectF&);
-    const char* legendLabel;
+    const char* description; // what the state means (tooltips, filters, exports)
+    const char* legendLabel; // the legend's own words for it
 };
 
 const std::array<StateSpec, 7> kStates{{
-    {DrawNone, " Yok  "},
-    {DrawInStock, " Stok mevcut  "},
-    {DrawCallUs, " Telefon Açınız  "},
-    {DrawOnTheWay, " Yolda  "},
-    {DrawSpecialOrder, " Özel Sipariş  "},
-    {DrawBeingSupplied, " Tedarik Sürecinde "},
-    {DrawRunningLow, "  Az var    "},
+    {DrawNone, "Yok", " Yok  "},
+    {DrawInStock, "Var", " Stok mevcut  "},
+    {DrawCallUs, "Telefon Açınız", " Telefon Açınız  "},
+    {DrawOnTheWay, "Yolda", " Yolda  "},
+    {DrawSpecialOrder, "Özel Sipariş", " Özel Sipariş  "},
+    {DrawBeingSupplied, "Tedarik Sürecinde", " Tedarik Sürecinde "},
+    {DrawRunningLow, "Azalıyor", "  Az var    "},
 }};
 
 bool Known(int durum)
@@ -190,7 +191,7 @@ QString StockStateMeaning(const QVariant& durum)
 {
     bool ok = false;
     const int code = durum.toInt(&ok);
-    return durum.isNull() || !ok ? QString() : StockStateLegendLabel(code).trimmed();
+    return durum.isNull() || !ok || !Known(code) ? QString() : QString::fromUtf8(kStates[size_t(code)].description);
 }
 
 QString StockStateLegendHeading()

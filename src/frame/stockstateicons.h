@@ -16,8 +16,8 @@ QIcon StockStateIcon(int durum);
 // empty for a code without a description.
 QString StockStateLegendLabel(int durum);
 
-// What a state value means, in the legend's words without their blanks
-// ("Stok mevcut", "Yok", ...); empty for a value without a description.
+// What a state value means ("Var", "Azalıyor", "Yok", ...), as tooltips,
+// filters and exports say it; empty for a value without a description.
 QString StockStateMeaning(const QVariant& durum);
 
 // The legend's heading and the codes it explains, in the order they are shown.

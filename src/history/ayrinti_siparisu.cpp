@@ -46,9 +46,12 @@ void Tayrinti_siparis::tekrarSiparisClick()
 {
     if (!m_reorder || dataSet()->recordCount() == 0)
         return;
-    const DataTable lines = dataSet()->data();
+    const std::optional<std::vector<OrderedLine>> lines =
+        ReadReporting([&] { return OrderedLinesOf(dataSet()->data()); });
+    if (!lines)
+        return;
     accept();
-    m_reorder(lines);
+    m_reorder(*lines);
 }
 
 bool Tayrinti_siparis::LoadOrderLines(int idno)

@@ -2,9 +2,11 @@
 
 #include "frame/gridwindow.h"
 #include "server/baglantiu.h"
+#include "server/basketitems.h"
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class OrderFooterPanel;
 
@@ -14,7 +16,7 @@ class OrderFooterPanel;
 class Tayrinti_siparis : public GridWindow {
     Q_OBJECT
 public:
-    using ReorderHandler = std::function<void(const DataTable& orderLines)>;
+    using ReorderHandler = std::function<void(const std::vector<OrderedLine>& orderLines)>;
 
     // With a reorder handler the window offers "Tekrar Sipariş Ver".
     Tayrinti_siparis(Session& session, QWidget* parent = nullptr, ReorderHandler reorder = {});

@@ -76,7 +76,7 @@ void PreviousOrdersTab::S1Click()
     if (!idno || !idno->isValid())
         return;
     ShowOrderDetail(session(), window(), idno->toInt(),
-                    [this](const DataTable& orderLines) { emit reorderRequested(orderLines); });
+                    [this](const std::vector<OrderedLine>& orderLines) { emit reorderRequested(orderLines); });
 }
 
 void PreviousOrdersTab::TekrarSiparis1Click()
@@ -84,7 +84,10 @@ void PreviousOrdersTab::TekrarSiparis1Click()
     const std::optional<QVariant> idno = focusedValue(QStringLiteral("IDNO"));
     if (!idno || !idno->isValid())
         return;
-    if (const std::optional<DataTable> lines = FetchOrderLines(session(), idno->toInt()))
+    const std::optional<DataTable> table = FetchOrderLines(session(), idno->toInt());
+    if (!table)
+        return;
+    if (const auto lines = ReadReporting([&] { return OrderedLinesOf(*table); }))
         emit reorderRequested(*lines);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "frame/gridtabscreen.h"
+#include "server/basketitems.h"
 
-class DataTable;
+#include <vector>
 
 // The "Önceki Siparişler" tab: the orders the customer has sent, fetched each
 // time the tab is shown; from a row, the order's detail, and from the menu
@@ -22,9 +23,8 @@ public:
     void TekrarSiparis1Click();
 
 signals:
-    // The lines of an earlier order (as the order detail has them) are to be
-    // put into the basket again.
-    void reorderRequested(const DataTable& orderLines);
+    // The lines of an earlier order are to be put into the basket again.
+    void reorderRequested(const std::vector<OrderedLine>& orderLines);
 
 protected:
     void shown() override { startLoad(); } // soncekiShow

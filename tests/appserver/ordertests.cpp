@@ -18,6 +18,8 @@ TEST(AppServerOrders, SiparisKaydetTakesExactlyTheSelectedBasketLines)
     const QJsonObject dealer = LoginOf(s, carino);
     call.result("SepetHepsiniSil", {dealer});
     for (int stokno : {10, 20, 30})
+        SetItemTerms(s, stokno, 100.0, 10.0, 5.0, 20.0);
+    for (int stokno : {10, 20, 30})
         ASSERT_EQ(call.result("SepetEkle2", addParams(dealer, carino, stokno, 2)).at(0).toInt(), 1);
     DataTable basket = call.table("SepetVer2", {carino});
     ASSERT_EQ(basket.rowCount(), 3);
@@ -75,26 +77,22 @@ TEST(AppServerOrders, BasketChangesStayWithinTheCustomer)
 {
     RunningServer s;
     Caller call(s.port());
+    SetItemTerms(s, 5, 100.0, 10.0, 5.0, 20.0);
     const QJsonObject three = LoginOf(s, 3), four = LoginOf(s, 4);
     ASSERT_EQ(call.result("SepetEkle2", addParams(three, 3, 5, 1)).at(0).toInt(), 1);
     ASSERT_EQ(call.result("SepetEkle2", addParams(four, 4, 6, 1)).at(0).toInt(), 1);
     EXPECT_EQ(call.result("SepetEkle2", addParams(three, 3, 5, 0)).at(0).toInt(), 0);       // no quantity
     EXPECT_EQ(call.result("SepetEkle2", addParams(three, 3, 999999, 1)).at(0).toInt(), 0);  // no such item
-    // Discount rates outside 0-100 % (a 200 % discount would make a negative price) and negative prices.
-    for (const auto& [place, value] : {std::pair{8, 200.0}, {11, -5.0}, {12, 100.5}, {13, -0.01}, {7, -1.0}}) {
-        QJsonArray odd = addParams(three, 3, 7, 1);
-        odd[place] = value;
-        EXPECT_EQ(call.result("SepetEkle2", odd).at(0).toInt(), 0) << "parameter " << place << " = " << value;
-    }
     EXPECT_EQ(call.table("SepetVer2", {3}).rowCount(), 1);
     const int line = Cell(call.table("SepetVer2", {3}), "SIRANO", 0).toInt();
 
+    // A change of quantity: 4 pieces at the item's 100, whatever price the call names.
     QJsonArray update{three, 3, 0, "VK1", "Parça", 4.0, 20.0, 50.0, 0.0, 1, line, 0.0, 0.0, 0.0};
     EXPECT_EQ(call.result("SepetGuncelle2", update).at(0).toInt(), 1);
-    EXPECT_DOUBLE_EQ(Cell(call.table("SepetVer2", {3}), "TUTAR", 0).toDouble(), 200.0);
-    QJsonArray tooMuch = update;
-    tooMuch[8] = 150.0;
-    EXPECT_EQ(call.result("SepetGuncelle2", tooMuch).at(0).toInt(), 0);
+    EXPECT_DOUBLE_EQ(Cell(call.table("SepetVer2", {3}), "TUTAR", 0).toDouble(), 400.0);
+    QJsonArray noQuantity = update;
+    noQuantity[5] = -1.0;
+    EXPECT_EQ(call.result("SepetGuncelle2", noQuantity).at(0).toInt(), 0);
     EXPECT_EQ(call.result("SepetHepsiniSil", {three}).at(0).toInt(), 1);
     EXPECT_EQ(call.table("SepetVer2", {3}).rowCount(), 0);
     EXPECT_EQ(call.table("SepetVer2", {4}).rowCount(), 1);
@@ -108,3 +106,145 @@ TEST(AppServerOrders, BasketChangesStayWithinTheCustomer)
 }
 
 } // namespace
+
+namespace {
+
+// Every money field of a stored basket or order line, as the client reads them.
+struct StoredLine {
+    double fiyat, ind1, ind2, tutar;
+};
+
+StoredLine LineOf(const DataTable& t, int row)
+{
+    return {Cell(t, "BIRIMFIYAT", row).toDouble(), Cell(t, "INDIRIMORANI1", row).toDouble(),
+            Cell(t, "INDIRIMORANI2", row).toDouble(), Cell(t, "TUTAR", row).toDouble()};
+}
+
+} // namespace
+
+// A dealer's call names a price and rates of its own: the basket and the
+// order hold the distributor's, on every kind of made-up value.
+TEST(AppServerPrices, ADealersMadeUpPriceOrDiscountIsNeverStored)
+{
+    RunningServer s;
+    Caller call(s.port());
+    const int carino = 2;
+    SetItemTerms(s, 40, 277.42, 10.0, 0.0, 20.0);
+    const QJsonObject dealer = LoginOf(s, carino);
+    call.result("SepetHepsiniSil", {dealer});
+    struct Odd {
+        int place;
+        double value;
+    };
+    // price 0.01, price 0, a 100 % and a 200 % discount, a negative rate, a VAT of 0
+    const Odd odds[] = {{7, 0.01}, {7, 0.0}, {8, 100.0}, {8, 200.0}, {11, -5.0}, {6, 0.0}};
+    for (const Odd& odd : odds) {
+        SCOPED_TRACE(testing::Message() << "parameter " << odd.place << " = " << odd.value);
+        call.result("SepetHepsiniSil", {dealer});
+        QJsonArray add = addParams(dealer, carino, 40, 2);
+        add[odd.place] = odd.value;
+        ASSERT_EQ(call.result("SepetEkle2", add).at(0).toInt(), 1);
+        DataTable basket = call.table("SepetVer2", {carino});
+        ASSERT_EQ(basket.rowCount(), 1);
+        StoredLine stored = LineOf(basket, 0);
+        EXPECT_DOUBLE_EQ(stored.fiyat, 277.42);
+        EXPECT_DOUBLE_EQ(stored.ind1, 10.0);
+        EXPECT_DOUBLE_EQ(stored.ind2, 0.0);
+        EXPECT_DOUBLE_EQ(Cell(basket, "KDV", 0).toDouble(), 20.0);
+
+        // Changing the line with the same kind of value leaves the terms too.
+        QJsonArray change{dealer, carino, 0, "VK", "Parça", 3.0, 20.0, 0.01, 0.0, 1, Cell(basket, "SIRANO", 0).toInt(),
+                          0.0, 0.0, 0.0};
+        change[odd.place] = odd.value; // the same places in both calls
+        ASSERT_EQ(call.result("SepetGuncelle2", change).at(0).toInt(), 1);
+        basket = call.table("SepetVer2", {carino});
+        stored = LineOf(basket, 0);
+        EXPECT_DOUBLE_EQ(stored.fiyat, 277.42);
+        EXPECT_DOUBLE_EQ(stored.ind1, 10.0);
+        EXPECT_DOUBLE_EQ(stored.tutar, 832.26); // 3 x 277,42
+    }
+    // And the order is stored at that price, its totals to the kuruş.
+    ASSERT_EQ(call.result("SiparisKaydet", {dealer, carino, 1, 1, "", 1, 2}), QJsonArray{true});
+    const DataTable orders = call.table("OncekiSiparisler", {carino});
+    const int idno = Cell(orders, "IDNO", 0).toInt();
+    const DataTable lines = call.table("SiparisAyrintisi2", {carino, idno});
+    ASSERT_EQ(lines.rowCount(), 1);
+    EXPECT_DOUBLE_EQ(LineOf(lines, 0).fiyat, 277.42);
+    EXPECT_DOUBLE_EQ(Cell(orders, "TUTAR", 0).toDouble(), 832.26);
+    EXPECT_DOUBLE_EQ(Cell(orders, "NETTUTAR", 0).toDouble(), 749.03); // less 10 %: 749,034
+    EXPECT_DOUBLE_EQ(Cell(orders, "VERGI", 0).toDouble(), 149.81);
+}
+
+// The line's amount less its discount is its net amount to the kuruş, also
+// where both would round a half: the totals of a basket add up.
+TEST(AppServerPrices, ALinesDiscountIsItsAmountLessItsNetAmount)
+{
+    RunningServer s;
+    Caller call(s.port());
+    const int carino = 2;
+    SetItemTerms(s, 41, 1.0, 10.0, 5.0, 20.0); // net 0,855: both roundings meet a half
+    const QJsonObject dealer = LoginOf(s, carino);
+    call.result("SepetHepsiniSil", {dealer});
+    ASSERT_EQ(call.result("SepetEkle2", addParams(dealer, carino, 41, 1)).at(0).toInt(), 1);
+    const DataTable basket = call.table("SepetVer2", {carino});
+    EXPECT_DOUBLE_EQ(Cell(basket, "NETTUTAR", 0).toDouble(), 0.86);
+    EXPECT_DOUBLE_EQ(Cell(basket, "INDIRIMTUTAR", 0).toDouble(), 0.14);
+    EXPECT_DOUBLE_EQ(Cell(basket, "TUTAR", 0).toDouble(), 1.0);
+}
+
+// A salesperson sets a line's price; it is kept with who set it and when,
+// survives the dealer's change of quantity and goes into the order. Only a
+// salesperson of kind 2 changes an ordered line's price.
+TEST(AppServerPrices, ASalespersonsPriceIsKeptWithWhoSetItAndWhen)
+{
+    RunningServer s;
+    Caller call(s.port());
+    const int carino = 2;
+    SetItemTerms(s, 42, 150.0, 0.0, 0.0, 20.0);
+    const QJsonObject dealer = LoginOf(s, carino);
+    QJsonObject salesperson = LoginAs(s, "SATICI2");
+    QJsonObject fields = salesperson.value("fields").toObject();
+    fields["FCARINO"] = carino;
+    salesperson["fields"] = fields;
+    call.result("SepetHepsiniSil", {dealer});
+    ASSERT_EQ(call.result("SepetEkle2", addParams(salesperson, carino, 42, 1)).at(0).toInt(), 1);
+    int line = Cell(call.table("SepetVer2", {carino}), "SIRANO", 0).toInt();
+    ASSERT_EQ(call.result("SepetGuncelle2", {salesperson, carino, 0, "VK", "Parça", 2.0, 20.0, 120.5, 0.0, 1, line,
+                                             0.0, 0.0, 0.0})
+                  .at(0)
+                  .toInt(),
+              1);
+    ASSERT_EQ(call.result("SepetGuncelle2", {dealer, carino, 0, "VK", "Parça", 5.0, 20.0, 1.0, 0.0, 1, line,
+                                             0.0, 0.0, 0.0})
+                  .at(0)
+                  .toInt(),
+              1);
+    const DataTable basket = call.table("SepetVer2", {carino});
+    EXPECT_DOUBLE_EQ(LineOf(basket, 0).fiyat, 120.5);
+    EXPECT_DOUBLE_EQ(LineOf(basket, 0).tutar, 602.5);
+    {
+        appserver::Connection db(s.file());
+        const auto who = db.query("SELECT u.ADI, s.FIYATZAMANI FROM sepet s JOIN kullanici u ON u.SIRANO = s.FIYATDEGISTIREN "
+                                  "WHERE s.SIRANO = ?",
+                                  {line});
+        ASSERT_EQ(who.size(), 1u);
+        EXPECT_EQ(who.front()[0].toString(), "SATICI2");
+        EXPECT_FALSE(who.front()[1].toString().isEmpty());
+    }
+    ASSERT_EQ(call.result("SiparisKaydet", {dealer, carino, 1, 1, "", 1, 2}), QJsonArray{true});
+    const int idno = Cell(call.table("OncekiSiparisler", {carino}), "IDNO", 0).toInt();
+    const DataTable lines = call.table("SiparisAyrintisi2", {carino, idno});
+    EXPECT_DOUBLE_EQ(LineOf(lines, 0).fiyat, 120.5);
+    line = Cell(lines, "STOKHAR_NO", 0).toInt();
+
+    // The balances' price change: a dealer is refused, kind 2 is kept with its name.
+    EXPECT_EQ(call.answer("BakiyeFiyatDegistir", {dealer, 0, line, line, 5.0, 5.0, "", 1.0, 0.0}).value("error").toString(),
+              QString::fromUtf8(appserver::kNotAllowed));
+    EXPECT_EQ(call.result("BakiyeFiyatDegistir", {salesperson, 0, line, line, 5.0, 5.0, "", 99.9, 10.0}).at(0).toInt(), 1);
+    EXPECT_DOUBLE_EQ(LineOf(call.table("SiparisAyrintisi2", {carino, idno}), 0).fiyat, 99.9);
+    appserver::Connection db(s.file());
+    EXPECT_EQ(db.scalar("SELECT u.ADI FROM siparissatir l JOIN kullanici u ON u.SIRANO = l.FIYATDEGISTIREN WHERE l.SIRANO = ?",
+                        {line})
+                  .toString(),
+              "SATICI2");
+}

@@ -138,6 +138,16 @@ inline QJsonObject LoginOf(const RunningServer& s, int carino, const char* from 
     return LoginAs(s, user, from);
 }
 
+// Gives item `stokno` a list price, two rates and a VAT rate of the test's own,
+// off campaign.
+inline void SetItemTerms(const RunningServer& s, int stokno, double fiyat, double ind1, double ind2, double kdv)
+{
+    appserver::Connection db(s.file());
+    db.run("UPDATE stok SET FIYAT = ?, ESKIFIYAT = ?, KAMPFIYAT = 0, K = 0, IND1 = ?, IND2 = ?, IND3 = 0, IND4 = 0, "
+           "KDV = ? WHERE STOKNO = ?",
+           {fiyat, fiyat, ind1, ind2, kdv, stokno});
+}
+
 inline QVariant Cell(const DataTable& t, const char* field, int row)
 {
     const int c = t.indexOf(field);

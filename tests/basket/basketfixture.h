@@ -29,15 +29,20 @@ inline DataTable BasketTable(std::initializer_list<BasketRow> rows)
                                  {"BARKOD", FieldType::WideString}, {"STOKADI", FieldType::WideString},
                                  {"MIKTAR", FieldType::Double}, {"BIRIMFIYAT", FieldType::Double},
                                  {"TUTAR", FieldType::Double}, {"INDIRIMYAZI", FieldType::WideString},
-                                 {"INDIRIMORANI1", FieldType::Double}, {"INDIRIMTUTAR", FieldType::Double},
+                                 {"INDIRIMORANI1", FieldType::Double}, {"INDIRIMORANI2", FieldType::Double},
+                                 {"INDIRIMORANI3", FieldType::Double}, {"INDIRIMORANI4", FieldType::Double},
+                                 {"INDIRIMTUTAR", FieldType::Double},
                                  {"NETBIRIMFIYAT", FieldType::Double}, {"KDV", FieldType::Double},
                                  {"VERGITUTARI", FieldType::Double}, {"NETTUTAR", FieldType::Double},
-                                 {"VEREN", FieldType::WideString}, {"DURUM", FieldType::Int32}},
+                                 {"VEREN", FieldType::WideString}, {"DURUM", FieldType::Int32},
+                                 {"MARKA", FieldType::WideString}, {"MODEL", FieldType::WideString},
+                                 {"FINISHKOD", FieldType::WideString}},
                                 {});
     for (const BasketRow& r : rows) {
         const QVariantList values{r.sec, "12.12.2026", r.sirano, r.stokno, QString::fromUtf8(r.barkod),
                                   QString::fromUtf8(r.stokadi), r.miktar, r.tutar / r.miktar, r.tutar, "",
-                                  0.0, r.indirim, r.net / r.miktar, 18.0, r.vergi, r.net, "BAYI", 1};
+                                  0.0, 0.0, 0.0, 0.0, r.indirim, r.net / r.miktar, 18.0, r.vergi, r.net, "BAYI", 1,
+                                  "ARDEN", "Genel", QStringLiteral("F%1").arg(r.stokno)};
         for (int c = 0; c < values.size(); ++c)
             table.column(c).appendValue(values[c]);
     }

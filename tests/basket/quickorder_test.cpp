@@ -20,14 +20,9 @@ protected:
         BasketFixture::script();
         // Two makers' items share the OEM number 55-100; VK100811 is line 11 of the basket.
         answer("StokAraGetir",
-               makeTable({{"STOK_STOKNO", FieldType::Int32}, {"BARKOD", FieldType::WideString},
-                          {"OEM1", FieldType::WideString}, {"ADI", FieldType::WideString},
-                          {"MARKA", FieldType::WideString}, {"FIYAT", FieldType::Double},
-                          {"NETFIYAT", FieldType::Double}, {"KDV", FieldType::Double},
-                          {"IND1", FieldType::Double}, {"DURUM", FieldType::Int32}},
-                         {{201, "VK200201", "55-100", QStringLiteral("Fren diski ön"), "ARDEN", 100.0, 90.0, 20.0, 10.0, 1},
-                          {202, "VK200202", "55 100", QStringLiteral("Fren diski ön"), "KORVA", 80.0, 80.0, 20.0, 0.0, 2},
-                          {101, "VK100811", "11-811", QStringLiteral("Fren balatası"), "ARDEN", 100.0, 90.0, 20.0, 10.0, 1}}));
+               StockPacket({{201, "VK200201", "Fren diski ön", 100.0, 10.0, 20, 1, "ARDEN", "55-100"},
+                            {202, "VK200202", "Fren diski ön", 80.0, 0.0, 20, 2, "KORVA", "55 100"},
+                            {101, "VK100811", "Fren balatası", 100.0, 10.0, 20, 1, "ARDEN", "11-811"}}));
     }
 
     void paste(QuickOrderWindow& window, const QString& text)
@@ -82,6 +77,7 @@ TEST_F(QuickOrderTest, AnItemInTheBasketHasItsLineChangedWithTheSum)
     ASSERT_EQ(changes.size(), 1u);
     EXPECT_EQ(changes[0].at(10).toInt(), 11);     // the basket's line of that item
     EXPECT_EQ(changes[0].at(5).toDouble(), 5.0);  // 1 in the basket + 4
+    EXPECT_EQ(changes[0].at(7).toDouble(), 100.0); // the line's own unit price (BIRIMFIYAT), never 0
     EXPECT_EQ(window.order().count(QuickOrderState::Added), 1);
 }
 

@@ -52,7 +52,8 @@ TEST_F(StockSearchReferenceTest, SearchFillsTheGridWithMoneyFormats)
 
     // The state column's filter lists what the states mean, never their codes.
     const QStringList states = tab->grid()->filterValues(tab->grid()->columnIndex(QStringLiteral("DURUM")));
-    EXPECT_TRUE(states.contains(QStringLiteral("Stok mevcut")));
+    EXPECT_TRUE(states.contains(QStringLiteral("Var")));
+    EXPECT_FALSE(states.contains(QStringLiteral("Stok mevcut"))); // the legend's words, not the meaning
     for (const QString& state : states)
         EXPECT_FALSE(state.isEmpty() || state.at(0).isDigit()) << state.toStdString();
     EXPECT_EQ(tab->grid()->filterValues(tab->grid()->columnIndex(QStringLiteral("K"))).size(), 2);

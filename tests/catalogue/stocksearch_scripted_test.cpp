@@ -24,10 +24,8 @@ DataTable stockTable(bool withInd1)
     if (!withInd1)
         return makeTable({{"STOK_STOKNO", FieldType::Int32}, {"ADI", FieldType::WideString}},
                          {{1, QStringLiteral("Fren balatası")}});
-    return makeTable({{"STOK_STOKNO", FieldType::Int32}, {"ADI", FieldType::WideString},
-                      {"IND1", FieldType::Double}, {"FIYAT", FieldType::Double}, {"KALAN", FieldType::Double}},
-                     {{1, QStringLiteral("Fren balatası"), 5.0, 100.0, 3.0},
-                      {2, QStringLiteral("Fren diski"), 0.0, 250.5, 9.0}});
+    return StockPacket({{1, "VK100811", "Fren balatası", 100.0, 5.0, 20, 1, "ARDEN", "", 0, 3.0},
+                        {2, "VK101625", "Fren diski", 250.5, 0.0, 20, 1, "ARDEN", "", 0, 9.0}});
 }
 
 std::string answerOf(const DataTable& table)
@@ -177,7 +175,7 @@ INSTANTIATE_FOR_EVERY_FAULT(StockSearchFaultTest);
 TEST_F(StockSearchScriptedTest, RowActionsNeedAFocusedRow)
 {
     QList<int> basket, orders;
-    QObject::connect(tab, &StockListTab::addToBasketRequested, [&](int no) { basket.append(no); });
+    QObject::connect(tab, &StockListTab::addToBasketRequested, [&](const StockItem& item) { basket.append(item.stokNo); });
     QObject::connect(tab, &StockListTab::showAllOrdersRequested, [&](int no) { orders.append(no); });
     tab->S2Click();
     tab->S3Click();
@@ -190,6 +188,30 @@ TEST_F(StockSearchScriptedTest, RowActionsNeedAFocusedRow)
     tab->cxGrid1DBTableView1DblClick();
     EXPECT_EQ(orders, QList<int>{1});
     EXPECT_EQ(basket, QList<int>{1});
+}
+
+// A list whose packet lacks a field the basket takes (here the campaign mark)
+// opens nothing and says which field is missing; it never sends a 0.
+TEST_F(StockSearchScriptedTest, AnItemLackingAFieldIsNotOffered)
+{
+    DataTable table = stockTable(true);
+    DataTable withoutK;
+    for (int c = 0; c < table.fieldCount(); ++c)
+        if (table.column(c).def().name != QStringLiteral("K")) {
+            const int added = withoutK.addField(table.column(c).def());
+            for (int r = 0; r < table.rowCount(); ++r)
+                withoutK.column(added).appendValue(table.column(c).value(r));
+        }
+    server.setDefault("StokAraGetir", ScriptedAnswer::Json(answerOf(withoutK)));
+    QList<int> basket;
+    QObject::connect(tab, &StockListTab::addToBasketRequested, [&](const StockItem& item) { basket.append(item.stokNo); });
+    search(QStringLiteral("fren"));
+    tab->grid()->focusRow(0);
+    messages.clear();
+    tab->S2Click();
+    EXPECT_TRUE(basket.isEmpty());
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().text.contains(QStringLiteral("\"K\""))) << messages.last().text.toStdString();
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 // the quantity changes, the quantity check and the item's web picture.
 #include "catalogue/discounts.h"
 #include "catalogue/stokayarintiU.h"
-#include "platform/dataset/clientdataset.h"
 #include "platform/format/formatfloat.h"
 #include "platform/widgets/moneyedit.h"
 #include "platform/widgets/wholenumberbox.h"
@@ -40,15 +39,17 @@ DataTable StockRow(qint32 k = 0)
                        5.0, 0.0, 0.0, "10+5", 85.5, 100.89, k}});
 }
 
-DataTable BasketLine(double miktar)
+DataTable BasketLineRow(double miktar)
 {
     return makeTable({{"SIRANO", FieldType::Int32}, {"STOKNO", FieldType::Int32}, {"BARKOD", FieldType::WideString},
-                      {"STOKADI", FieldType::WideString}, {"MIKTAR", FieldType::Double}, {"KDV", FieldType::Double},
+                      {"STOKADI", FieldType::WideString}, {"MARKA", FieldType::WideString},
+                      {"MODEL", FieldType::WideString}, {"FINISHKOD", FieldType::WideString},
+                      {"MIKTAR", FieldType::Double}, {"KDV", FieldType::Double},
                       {"BIRIMFIYAT", FieldType::Double}, {"INDIRIMORANI1", FieldType::Double},
                       {"INDIRIMORANI2", FieldType::Double}, {"INDIRIMORANI3", FieldType::Double},
                       {"INDIRIMORANI4", FieldType::Double}, {"INDIRIMYAZI", FieldType::WideString},
                       {"INDIRIMTUTAR", FieldType::Double}, {"NETBIRIMFIYAT", FieldType::Double}},
-                     {{7, 501, "VK100811", QStringLiteral("Fren balatası"), miktar, 18.0, 100.0, 10.0, 5.0, 0.0, 0.0,
+                     {{7, 501, "VK100811", QStringLiteral("Fren balatası"), "Toyota", "Auris", "F52433", miktar, 18.0, 100.0, 10.0, 5.0, 0.0, 0.0,
                        "10+5", 29.0, 85.5}});
 }
 
@@ -64,9 +65,9 @@ protected:
 
     Tstokayarinti& open(const DataTable& table, int musteriTipi = 0, const QString& webSite = {})
     {
-        rows.setData(table);
+        item = StockItemAt(table, 0);
         dialog = std::make_unique<Tstokayarinti>(webSite);
-        dialog->PrepareFromStockList(rows, musteriTipi);
+        dialog->PrepareFromStockList(item, musteriTipi);
         dialog->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get(), 30000));
         return *dialog;
@@ -80,7 +81,7 @@ protected:
     }
 
     ScriptedMessages messages;
-    ClientDataSet rows;
+    StockItem item;
     std::unique_ptr<Tstokayarinti> dialog;
 };
 
@@ -192,7 +193,7 @@ TEST_F(DialogTest, PriceEditableForSalespersonsOnStockRowsAndNeverForCampaigns)
         SCOPED_TRACE(type);
         Tstokayarinti& d = open(StockRow(), type);
         EXPECT_EQ(d.birimfiyat->isReadOnly(), type != 1 && type != 2);
-        dialog->PrepareFromCampaign(rows);
+        dialog->PrepareFromCampaign(item);
         EXPECT_TRUE(d.birimfiyat->isReadOnly());
         EXPECT_EQ(d.Label2->text(), "Kampanyalı Fiyat:");
         EXPECT_EQ(d.indirimoran->text(), "Kampanyalı 10+5");
@@ -217,17 +218,16 @@ TEST_F(DialogTest, TheOpenersFillTheirOwnWay)
     EXPECT_EQ(shown(), (QStringList{"0,00", "0,00", "0,00", "0,00"}));
     (void)none;
 
-    rows.setData(StockRow());
+    item = StockItemAt(StockRow(), 0);
     dialog = std::make_unique<Tstokayarinti>(QString());
-    dialog->PrepareFromNewProducts(rows, 0);
+    dialog->PrepareFromNewProducts(item, 0);
     EXPECT_EQ(dialog->indirimoran->text(), "İndirim:  % 10+5");
     EXPECT_EQ(dialog->kdvdahiltutar->text(), "100,89"); // 85,50 with 18 % VAT
 
     // A basket line opens with its quantity and prices.
-    ClientDataSet basket;
-    basket.setData(BasketLine(3));
     dialog = std::make_unique<Tstokayarinti>(QString());
-    dialog->PrepareFromBasketLine(basket, 0);
+    dialog->PrepareFromBasketLine(BasketLineAt(BasketLineRow(3), 0), 0);
+    EXPECT_EQ(dialog->marka->text(), "Toyota");
     EXPECT_EQ(dialog->adi->text(), "Fren balatası");
     EXPECT_EQ(dialog->adet->text(), "3");
     EXPECT_EQ(dialog->Label2->text(), "Fiyat:");
@@ -245,10 +245,10 @@ TEST_F(DialogTest, WebPictureOf1200BytesIsShownShorterKeepsThePlaceholder)
         ScriptedAnswer answer = ScriptedAnswer::Json(testsupport::JpegOfLength(length).toStdString());
         answer.contentType = "image/jpeg";
         web.setDefault("/resimgoster.ashx", answer);
-        rows.setData(StockRow());
+        item = StockItemAt(StockRow(), 0);
         dialog = std::make_unique<Tstokayarinti>(site);
         QSignalSpy fetched(dialog.get(), &Tstokayarinti::webPictureFetched);
-        dialog->PrepareFromStockList(rows, 0);
+        dialog->PrepareFromStockList(item, 0);
         dialog->show();
         ASSERT_TRUE(fetched.wait(30000));
         EXPECT_EQ(fetched.first().at(0).toBool(), length >= 1200);
@@ -268,10 +268,10 @@ TEST_F(DialogTest, APictureArrivingAfterTheDialogClosedIsDropped)
     const QString site = QStringLiteral("http://127.0.0.1:%1/").arg(web.port());
 
     // Closed but still there: the picture is not shown.
-    rows.setData(StockRow());
+    item = StockItemAt(StockRow(), 0);
     dialog = std::make_unique<Tstokayarinti>(site);
     QSignalSpy fetched(dialog.get(), &Tstokayarinti::webPictureFetched);
-    dialog->PrepareFromStockList(rows, 0);
+    dialog->PrepareFromStockList(item, 0);
     dialog->show();
     dialog->reject();
     ASSERT_TRUE(fetched.wait(30000));
@@ -280,7 +280,7 @@ TEST_F(DialogTest, APictureArrivingAfterTheDialogClosedIsDropped)
 
     // Gone altogether: the answer finds nothing to deliver to.
     dialog = std::make_unique<Tstokayarinti>(site);
-    dialog->PrepareFromStockList(rows, 0);
+    dialog->PrepareFromStockList(item, 0);
     dialog->show();
     dialog.reset();
     ASSERT_TRUE(web.waitForRequests("/resimgoster.ashx", 2));

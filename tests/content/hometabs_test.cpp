@@ -53,11 +53,18 @@ protected:
         answer("YenilerVer2", ProductRows({{501, "VK501", "Fren balatası"}, {502, "VK502", "Fren diski"}}));
         answer("KampanyaliVer2", ProductRows({{601, "VK601", "Yağ filtresi"}}));
         answer("StokAraGetir", ProductRows({}));
-        answer("SepetVer2", makeTable({{"SIRANO", FieldType::Int32}, {"STOKNO", FieldType::Int32},
-                                       {"BARKOD", FieldType::WideString}, {"STOKADI", FieldType::WideString},
-                                       {"MIKTAR", FieldType::Double}, {"BIRIMFIYAT", FieldType::Double},
-                                       {"NETTUTAR", FieldType::Double}, {"SEC", FieldType::Int32}},
-                                      {{7, 501, "VK501", "Fren balatası", 4.0, 100.0, 360.0, 1}}));
+        answer("SepetVer2",
+               makeTable({{"SIRANO", FieldType::Int32}, {"STOKNO", FieldType::Int32}, {"BARKOD", FieldType::WideString},
+                          {"STOKADI", FieldType::WideString}, {"MARKA", FieldType::WideString},
+                          {"MODEL", FieldType::WideString}, {"FINISHKOD", FieldType::WideString},
+                          {"MIKTAR", FieldType::Double}, {"BIRIMFIYAT", FieldType::Double},
+                          {"INDIRIMORANI1", FieldType::Double}, {"INDIRIMORANI2", FieldType::Double},
+                          {"INDIRIMORANI3", FieldType::Double}, {"INDIRIMORANI4", FieldType::Double},
+                          {"INDIRIMYAZI", FieldType::WideString}, {"INDIRIMTUTAR", FieldType::Double},
+                          {"NETBIRIMFIYAT", FieldType::Double}, {"KDV", FieldType::Double},
+                          {"NETTUTAR", FieldType::Double}, {"SEC", FieldType::Int32}},
+                         {{7, 501, "VK501", "Fren balatası", "Bosch", "Clio", "F1", 4.0, 100.0, 10.0, 0.0, 0.0, 0.0,
+                           "10", 40.0, 90.0, 20.0, 360.0, 1}}));
         answer("SepetGuncelle2", "1");
         answer("CariVadeGunGecmismiBul", "\"\"");
     }

@@ -207,6 +207,48 @@ TEST_F(RequestFormsTest, MailChecksSubjectThenMessageAndSendsEachTime)
     EXPECT_EQ(sent.value("kargoambar").toString(), "");
 }
 
+// A salesperson's machine belongs to no customer: the server answers the
+// account's own name and mail and the distributor's firm data, so the
+// password form opens filled and the mail goes through.
+TEST_F(RequestFormsTest, ASalespersonsMailAndPasswordRequestReachTheServer)
+{
+    env.registerThisMachine(QStringLiteral("SATICI"));
+    {
+        TServerMethods1Client proxy(session.bagc());
+        const auto record = proxy.BuyukGetir(QString::fromLatin1(LoginEnvironment::kMachineId));
+        ASSERT_TRUE(record && record->Varmi());
+        session.sbilgi().Kopyala(*record);
+        session.bagc().close();
+    }
+    Tkullanicikayit request(session);
+    EXPECT_EQ(request.kullaniciadi->text(), "SATICI");
+    EXPECT_EQ(request.adres1->text(), QStringLiteral("İkitelli OSB Atatürk Bulvarı No:112"));
+    EXPECT_EQ(request.ilce->text(), QStringLiteral("Başakşehir"));
+    EXPECT_EQ(request.sehir->text(), QStringLiteral("İstanbul"));
+    EXPECT_EQ(request.telefon->text(), QStringLiteral("0212 555 40 40"));
+    EXPECT_EQ(env.messages.count(), 0);
+
+    Tmailform window(session);
+    window.show();
+    window.baslik->setText(QStringLiteral("Müşteri ziyareti"));
+    window.konu->setPlainText(QStringLiteral("Yarın Ankara bayisine uğruyorum."));
+    QSignalSpy finished(&window, &Tmailform::sendFinished);
+    window.Button2Click();
+    ASSERT_TRUE(finished.wait(30000));
+    EXPECT_FALSE(finished.at(0).at(0).toBool());
+    ASSERT_GE(env.messages.count(), 1);
+    EXPECT_EQ(env.messages.last().text, "Mail Gönderildi !");
+
+    const auto mails = StoredMails(env.server.databaseFile());
+    ASSERT_EQ(mails.size(), 1u);
+    const QJsonObject& sent = mails.back().second;
+    EXPECT_EQ(sent.value("baslik").toString(), QStringLiteral("Müşteri ziyareti"));
+    EXPECT_EQ(sent.value("kullaniciadi").toString(), "SATICI");
+    EXPECT_EQ(sent.value("mail").toString(), "satici@ornek.com.tr");
+    EXPECT_EQ(sent.value("firmaadi").toString(), QStringLiteral("Velkora Otomotiv Dağıtım A.Ş."));
+    EXPECT_EQ(sent.value("yetkili").toString(), QStringLiteral("Murat Erdem"));
+}
+
 TEST_F(RequestFormsTest, MailFromAMachineWithoutACustomerFails)
 {
     Tmailform window(session); // this machine is registered to nobody

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
+#include <QtMath>
 #include <QVariant>
 #include <initializer_list>
 #include <utility>
@@ -50,4 +51,47 @@ inline DataTable allKindsTable()
             {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
              QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
         });
+}
+
+// One item of a stock, new-products or campaign packet; the prices the list
+// shows follow from the list price, the first rate and the VAT rate.
+struct StockPacketRow {
+    int stokNo;
+    const char* barkod;
+    const char* adi;
+    double fiyat;
+    double ind1 = 0;
+    double kdv = 20;
+    int durum = 1;
+    const char* marka = "ARDEN";
+    const char* oem1 = "";
+    int k = 0;
+    double kalan = 0;
+};
+
+// A packet with every field the basket reads of an item, and the search's
+// own columns, one row per item.
+inline DataTable StockPacket(std::initializer_list<StockPacketRow> rows)
+{
+    DataTable table = makeTable(
+        {{"DURUM", FieldType::Int32}, {"OEM1", FieldType::WideString}, {"BARKOD", FieldType::WideString},
+         {"ADI", FieldType::WideString}, {"STOK_STOKNO", FieldType::Int32}, {"FINISHKOD", FieldType::WideString},
+         {"MARKA", FieldType::WideString}, {"MODEL", FieldType::WideString}, {"KALAN", FieldType::Double},
+         {"KDV", FieldType::Double}, {"LISTEFIYAT1", FieldType::Double}, {"KAMPFIYAT", FieldType::Double},
+         {"FIYAT", FieldType::Double}, {"K", FieldType::Int32}, {"INDIRIMYAZI", FieldType::WideString},
+         {"IND1", FieldType::Double}, {"IND2", FieldType::Double}, {"IND3", FieldType::Double},
+         {"IND4", FieldType::Double}, {"NETFIYAT", FieldType::Double}, {"KDVDAHIL", FieldType::Double}},
+        {});
+    for (const StockPacketRow& r : rows) {
+        const double net = qRound64(r.fiyat * (100 - r.ind1)) / 100.0;
+        const QVariantList values{r.durum, QString::fromUtf8(r.oem1), QString::fromUtf8(r.barkod),
+                                  QString::fromUtf8(r.adi), r.stokNo, QStringLiteral("F%1").arg(r.stokNo),
+                                  QString::fromUtf8(r.marka), QStringLiteral("Genel"), r.kalan, r.kdv, r.fiyat,
+                                  r.k ? r.fiyat : 0.0, r.fiyat, r.k,
+                                  r.ind1 > 0 ? QString::number(r.ind1) : QString(), r.ind1, 0.0, 0.0, 0.0, net,
+                                  qRound64(net * (100 + r.kdv)) / 100.0};
+        for (int c = 0; c < values.size(); ++c)
+            table.column(c).appendValue(values[c]);
+    }
+    return table;
 }

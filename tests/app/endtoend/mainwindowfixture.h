@@ -41,11 +41,15 @@ using testsupport::Named;
 
 constexpr int kLimitMs = 30000;
 
-// The real main window of a dealer against the reference server.
+// The real main window of a dealer (or of the account user() names) against
+// the reference server.
 class MainWindowFixture : public ::testing::Test {
 protected:
-    static inline const QString kUser = QStringLiteral("BAYI");
-    static inline const QString kMachine = testsupport::TestMachine(kUser);
+    // The account the window logs in as, and the test's machine bound to it.
+    virtual QString user() const { return QStringLiteral("BAYI"); }
+    QString machine() const { return testsupport::TestMachine(user()); }
+    // After the login, before the window is shown: a salesperson chooses here.
+    virtual void loggedIn(Session&) {}
 
     void SetUp() override
     {
@@ -64,7 +68,8 @@ protected:
         Session& session = window->session();
         session.bagc().setHostName("127.0.0.1");
         session.bagc().setPort(QString::number(server.port()));
-        testsupport::LogIn(session, server, kUser);
+        testsupport::LogIn(session, server, user());
+        loggedIn(session);
         window->ApplyUserTypeRules(session.sbilgi().MusteriTipi());
         window->setWindowState(Qt::WindowNoState);
         window->resize(1300, 860);

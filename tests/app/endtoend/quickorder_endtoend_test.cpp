@@ -17,12 +17,12 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        ask([](TServerMethods1Client& p, qint32) { return p.SepetHepsiniSil(CopyLoginRecord(LoginOf(p))); });
+        ask([this](TServerMethods1Client& p, qint32) { return p.SepetHepsiniSil(CopyLoginRecord(LoginOf(p))); });
     }
-    static TSonucBilgisi LoginOf(TServerMethods1Client& proxy)
+    TSonucBilgisi LoginOf(TServerMethods1Client& proxy) const
     {
         TSonucBilgisi record;
-        record.Kopyala(*proxy.BuyukGetir(kMachine));
+        record.Kopyala(*proxy.BuyukGetir(machine()));
         return record;
     }
 
