@@ -307,20 +307,20 @@ void TForm1::ConnectScreens()
     auto* stock = tabScreen<StockListTab>();
     auto* basket = tabScreen<BasketTab>();
     connect(stock, &StockListTab::addToBasketRequested, this, [basket](const StockItem& item) {
-        basket->lines().OpenFromList(item, BasketLines::List::StockList);
+        basket->OpenFromList(item, BasketTab::List::StockList);
     });
     connect(stock, &StockListTab::showAllOrdersRequested, this,
             [this](int stokNo) { ShowAllOrders(m_session, this, stokNo); });
     connect(stock, &StockListTab::orderBalancesRequested, this, [this] { ShowOrderBalances(m_session, this); });
     auto* newProducts = tabScreen<NewProductsTab>();
     connect(newProducts, &ProductListTab::addToBasketRequested, this, [basket](const StockItem& item) {
-        basket->lines().OpenFromList(item, BasketLines::List::NewProducts);
+        basket->OpenFromList(item, BasketTab::List::NewProducts);
     });
     connect(tabScreen<PreviousOrdersTab>(), &PreviousOrdersTab::reorderRequested, this,
             [basket](const std::vector<OrderedLine>& orderLines) { basket->Reorder(orderLines); });
     auto* campaign = tabScreen<CampaignProductsTab>();
     connect(campaign, &ProductListTab::addToBasketRequested, this, [basket](const StockItem& item) {
-        basket->lines().OpenFromList(item, BasketLines::List::Campaign);
+        basket->OpenFromList(item, BasketTab::List::Campaign);
     });
 }
 

@@ -1,14 +1,11 @@
 #include "basket/basketlines.h"
 
 #include "basket/basketcalls.h"
-#include "basket/baskettab.h"
 #include "catalogue/stokayarintiU.h"
-#include "platform/dataset/clientdataset.h"
-#include "platform/dsclient/servercallerror.h"
 #include "platform/picture/picture.h"
 #include "platform/widgets/messagedialog.h"
-#include "server/callframe.h"
 #include "server/proxim.h"
+#include "server/servercall.h"
 #include "server/session.h"
 
 #include <QBuffer>
@@ -17,124 +14,9 @@ namespace {
 
 constexpr int kPictureBlock = 1024;
 
-} // namespace
-
-BasketLines::BasketLines(BasketTab& basket) : m_basket(basket) {}
-
-void BasketLines::OpenFromList(const StockItem& item, List kind)
+// The whole stream as it is read in blocks; only a whole picture counts.
+QByteArray ReadInBlocks(QByteArray stream)
 {
-    ClientDataSet& sepet = *m_basket.dataSet();
-    if (!sepet.isActive() && !m_basket.LoadBasket())
-        return;
-    if (const std::optional<int> sirano = m_basket.lineOfItem(item.stokNo)) {
-        EditBasketLine(*sirano);
-        return;
-    }
-    switch (kind) {
-    case List::StockList:
-        AddFromStockList(item);
-        break;
-    case List::NewProducts:
-        AddFromNewList(item);
-        break;
-    case List::Campaign:
-        AddFromCampaignList(item);
-        break;
-    }
-}
-
-void BasketLines::AddFromStockList(const StockItem& item)
-{
-    Session& session = m_basket.session();
-    Tstokayarinti dialog(session.deployment().webSite, m_basket.context().window);
-    dialog.PrepareFromStockList(item, session.sbilgi().MusteriTipi());
-    if (dialog.exec() == QDialog::Accepted)
-        AddBasketLine(item, dialog.quantity());
-}
-
-void BasketLines::AddFromNewList(const StockItem& item)
-{
-    Session& session = m_basket.session();
-    Tstokayarinti dialog(session.deployment().webSite, m_basket.context().window);
-    LoadStockPicture(item.stokNo, dialog);
-    dialog.PrepareFromNewProducts(item, session.sbilgi().MusteriTipi());
-    if (dialog.exec() == QDialog::Accepted)
-        AddBasketLine(item, dialog.quantity());
-}
-
-void BasketLines::AddFromCampaignList(const StockItem& item)
-{
-    Session& session = m_basket.session();
-    Tstokayarinti dialog(session.deployment().webSite, m_basket.context().window);
-    LoadStockPicture(item.stokNo, dialog);
-    dialog.PrepareFromCampaign(item);
-    if (dialog.exec() == QDialog::Accepted)
-        AddBasketLine(item, dialog.quantity());
-}
-
-void BasketLines::EditBasketLine(int sirano)
-{
-    // Read once, before the dialog: a reload meanwhile must not change what is sent.
-    const std::optional<BasketLine> line = m_basket.line(sirano);
-    if (!line)
-        return;
-    Session& session = m_basket.session();
-    Tstokayarinti dialog(session.deployment().webSite, m_basket.context().window);
-    dialog.PrepareFromBasketLine(*line, session.sbilgi().MusteriTipi());
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    UpdateBasketLine(*line, dialog.quantity(), dialog.unitPrice());
-    m_basket.LoadBasket();
-}
-
-void BasketLines::AddBasketLine(const StockItem& item, double quantity)
-{
-    Session& session = m_basket.session();
-    qint32 answer = 0;
-    const bool sent = Reporting([&] {
-        return CallInForeground(session.bagc(), true, [&](TServerMethods1Client& proxy) {
-            answer = SendNewBasketLine(proxy, session.sbilgi(), item, quantity);
-        });
-    });
-    if (sent && answer == 1)
-        m_basket.LoadBasket();
-}
-
-void BasketLines::UpdateBasketLine(const BasketLine& line, double quantity, double unitPrice)
-{
-    Session& session = m_basket.session();
-    qint32 answer = 0;
-    const bool sent = Reporting([&] {
-        return CallInForeground(session.bagc(), true, [&](TServerMethods1Client& proxy) {
-            answer = SendBasketLineChange(proxy, session.sbilgi(), line, quantity, unitPrice);
-        });
-    });
-    if (sent && answer == 1)
-        m_basket.LoadBasket();
-}
-
-void BasketLines::LoadStockPicture(int stokNo, Tstokayarinti& dialog)
-{
-    QByteArray stream;
-    qint64 size = 0;
-    try {
-        if (!CallInForeground(m_basket.session().bagc(), true,
-                              [&](TServerMethods1Client& proxy) { stream = proxy.ResimVer5(stokNo, size); }))
-            return;
-    } catch (const dsclient::ServerCallError& e) {
-        // The dialog opens without the picture; the reason is told plainly.
-        const QString text = e.kind() == dsclient::ServerCallError::Kind::ServerError ? e.serverText()
-                                                                                      : QString::fromUtf8(e.what());
-        ShowMessageDialog(QStringLiteral("%1: %2").arg(QString::fromLatin1(dsclient::ServerCallError::kindName(e.kind())), text),
-                          MsgDlgType::Error, mbOK, mbOK);
-        return;
-    } catch (const std::exception& e) {
-        ShowMessageDialog(QString::fromUtf8(e.what()), MsgDlgType::Error, mbOK, mbOK);
-        return;
-    }
-    if (size == 0)
-        return;
-    // Read in blocks as the stream arrives; only a whole picture is shown.
     QBuffer buffer(&stream);
     buffer.open(QIODevice::ReadOnly);
     QByteArray picture;
@@ -144,6 +26,95 @@ void BasketLines::LoadStockPicture(int stokNo, Tstokayarinti& dialog)
         if (block.size() < kPictureBlock)
             break;
     }
+    return picture;
+}
+
+// The picture's failure in the technical words the dialog shows: its kind, then its text.
+QString TechnicalText(const CallFailure& failure)
+{
+    return failure.kind() == CallFailure::Kind::ServerError ? QStringLiteral("server error: ") + failure.text()
+                                                           : failure.text();
+}
+
+} // namespace
+
+BasketLines::BasketLines(Session& session, QWidget* window, QObject* parent)
+    : QObject(parent), m_session(session), m_window(window)
+{
+}
+
+void BasketLines::AddFromStockList(const StockItem& item)
+{
+    Tstokayarinti dialog(m_session.deployment().webSite, m_window);
+    dialog.PrepareFromStockList(item, m_session.sbilgi().MusteriTipi());
+    if (dialog.exec() == QDialog::Accepted)
+        AddBasketLine(item, dialog.quantity());
+}
+
+void BasketLines::AddFromNewList(const StockItem& item)
+{
+    Tstokayarinti dialog(m_session.deployment().webSite, m_window);
+    LoadStockPicture(item.stokNo, dialog);
+    dialog.PrepareFromNewProducts(item, m_session.sbilgi().MusteriTipi());
+    if (dialog.exec() == QDialog::Accepted)
+        AddBasketLine(item, dialog.quantity());
+}
+
+void BasketLines::AddFromCampaignList(const StockItem& item)
+{
+    Tstokayarinti dialog(m_session.deployment().webSite, m_window);
+    LoadStockPicture(item.stokNo, dialog);
+    dialog.PrepareFromCampaign(item);
+    if (dialog.exec() == QDialog::Accepted)
+        AddBasketLine(item, dialog.quantity());
+}
+
+void BasketLines::EditBasketLine(const BasketLine& line)
+{
+    Tstokayarinti dialog(m_session.deployment().webSite, m_window);
+    dialog.PrepareFromBasketLine(line, m_session.sbilgi().MusteriTipi());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    UpdateBasketLine(line, dialog.quantity(), dialog.unitPrice());
+    emit basketChanged();
+}
+
+void BasketLines::AddBasketLine(const StockItem& item, double quantity)
+{
+    const CallResult<qint32> answer =
+        CallServer(CallTarget::MainOf(m_session), {}, [&](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
+            return SendNewBasketLine(proxy, bilgi, item, quantity);
+        });
+    if (answer && *answer == 1)
+        emit basketChanged();
+}
+
+void BasketLines::UpdateBasketLine(const BasketLine& line, double quantity, double unitPrice)
+{
+    const CallResult<qint32> answer =
+        CallServer(CallTarget::MainOf(m_session), {}, [&](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
+            return SendBasketLineChange(proxy, bilgi, line, quantity, unitPrice);
+        });
+    if (answer && *answer == 1)
+        emit basketChanged();
+}
+
+void BasketLines::LoadStockPicture(int stokNo, Tstokayarinti& dialog)
+{
+    // The dialog opens without the picture whatever goes wrong; the call's own
+    // failure is told plainly in its technical words.
+    const CallOptions options{CallOptions::Open::Reconnect, CallOptions::Failure::Report, CallOptions::Failure::HandBack};
+    qint64 size = 0;
+    const CallResult<QByteArray> stream = CallServer(CallTarget::MainOf(m_session), options,
+                                                     [&](TServerMethods1Client& proxy) { return proxy.ResimVer5(stokNo, size); });
+    if (!stream) {
+        if (stream.failure().kind() != CallFailure::Kind::NotOpened)
+            ShowMessageDialog(TechnicalText(stream.failure()), MsgDlgType::Error, mbOK, mbOK);
+        return;
+    }
+    if (size == 0)
+        return;
+    const QByteArray picture = ReadInBlocks(*stream);
     if (picture.size() == size)
         dialog.setPicture(picture::DecodeJpeg(picture));
 }

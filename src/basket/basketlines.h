@@ -2,26 +2,25 @@
 
 #include "server/basketitems.h"
 
-class BasketTab;
+#include <QObject>
+
+class QWidget;
+class Session;
 class Tstokayarinti;
 
 // Puts items into the basket and changes its lines through the add-to-basket
-// dialog: opened on an item of the stock, new-products or campaign list (an
-// item already in the basket opens its line), or on a line of the basket.
-// The server answers 1 for a line it took; the basket is then loaded again.
-class BasketLines {
+// dialog: a new line for an item of the stock, new-products or campaign list,
+// or a change of a basket line. The server answers 1 for a line it took; the
+// basket is then to be loaded again, which basketChanged() asks for.
+class BasketLines : public QObject {
+    Q_OBJECT
 public:
-    enum class List { StockList, NewProducts, Campaign };
+    BasketLines(Session& session, QWidget* window, QObject* parent = nullptr);
 
-    explicit BasketLines(BasketTab& basket);
-
-    // The opening rule of a list's item: its basket line when the basket
-    // holds the item, otherwise a new line from that list.
-    void OpenFromList(const StockItem& item, List kind);
     void AddFromStockList(const StockItem& item);
     void AddFromNewList(const StockItem& item);
     void AddFromCampaignList(const StockItem& item);
-    void EditBasketLine(int sirano);
+    void EditBasketLine(const BasketLine& line);
 
     // The server calls; each reports its own failures.
     void AddBasketLine(const StockItem& item, double quantity);
@@ -29,6 +28,11 @@ public:
     // The item's picture from the server, shown in the dialog before it opens.
     void LoadStockPicture(int stokNo, Tstokayarinti& dialog);
 
+signals:
+    // The server took a line: the basket is to be loaded again.
+    void basketChanged();
+
 private:
-    BasketTab& m_basket;
+    Session& m_session;
+    QWidget* m_window;
 };

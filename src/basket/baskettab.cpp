@@ -9,13 +9,12 @@
 #include "catalogue/quantityrule.h"
 #include "frame/datasetutils.h"
 #include "platform/dataset/clientdataset.h"
-#include "platform/dsclient/dsconnection.h"
 #include "platform/grid/gridexport.h"
 #include "platform/widgets/messagedialog.h"
 #include "platform/widgets/namedmenu.h"
 #include "server/beklesinu.h"
-#include "server/callframe.h"
 #include "server/proxim.h"
+#include "server/servercall.h"
 #include "server/session.h"
 
 #include <QEvent>
@@ -27,8 +26,10 @@
 #include <QVBoxLayout>
 
 BasketTab::BasketTab(const ScreenContext& context, const TabInfo& info, QObject* parent)
-    : GridTabScreen(context, info, parent), m_lines(std::make_unique<BasketLines>(*this))
+    : GridTabScreen(context, info, parent)
 {
+    m_lines = new BasketLines(session(), window(), this);
+    connect(m_lines, &BasketLines::basketChanged, this, [this] { LoadBasket(); });
     GridOptions options;
     options.wholeRowSelection = false; // the focused column decides what a change does
     options.focusRectangle = false;
@@ -88,7 +89,42 @@ BasketTab::~BasketTab() = default;
 
 void BasketTab::hizliSiparisClick()
 {
-    ShowQuickOrder(*this, window());
+    QuickOrderWindow quickOrder(session(), window());
+    follow(quickOrder.order());
+    quickOrder.exec();
+}
+
+void BasketTab::follow(QuickOrder& order)
+{
+    connect(&order, &QuickOrder::basketChanged, this, [this] { LoadBasket(); });
+}
+
+void BasketTab::OpenFromList(const StockItem& item, List kind)
+{
+    if (!dataSet()->isActive() && !LoadBasket())
+        return;
+    if (const std::optional<int> sirano = lineOfItem(item.stokNo)) {
+        EditBasketLine(*sirano);
+        return;
+    }
+    switch (kind) {
+    case List::StockList:
+        m_lines->AddFromStockList(item);
+        break;
+    case List::NewProducts:
+        m_lines->AddFromNewList(item);
+        break;
+    case List::Campaign:
+        m_lines->AddFromCampaignList(item);
+        break;
+    }
+}
+
+void BasketTab::EditBasketLine(int sirano)
+{
+    // Read once, before the dialog: a reload meanwhile must not change what is sent.
+    if (const std::optional<BasketLine> basketLine = line(sirano))
+        m_lines->EditBasketLine(*basketLine);
 }
 
 bool BasketTab::Reorder(const std::vector<OrderedLine>& orderLines)
@@ -100,7 +136,8 @@ bool BasketTab::Reorder(const std::vector<OrderedLine>& orderLines)
         // Whole pieces within the dialog's limits, as any line of the basket.
         items.push_back({line.stokNo, line.barkod, line.stokAdi, qBound(kMinQuantity, qRound(line.miktar), kMaxQuantity)});
     }
-    m_reorder = new QuickOrder(*this, this);
+    m_reorder = new QuickOrder(session(), this);
+    follow(*m_reorder);
     connect(m_reorder, &QuickOrder::lookUpFinished, this, [this] {
         if (m_reorder && !m_reorder->isAdding() && !m_reorder->addToBasket())
             finishReorder(); // nothing found to add
@@ -177,19 +214,13 @@ void BasketTab::CustomerChanged()
 
 bool BasketTab::LoadBasket()
 {
-    DataTable table;
-    const qint32 carino = session().sbilgi().CARINO();
-    const bool loaded = Reporting([&] {
-        if (!CallInBackground(session().bagc(), true,
-                              [&](TServerMethods1Client& proxy) { table = proxy.SepetVer2(carino); }))
-            return false;
-        ControlsDisabled quiet(*dataSet());
-        dataSet()->setData(std::move(table));
-        SetFloatDisplayFormats(*dataSet());
-        return true;
-    });
+    const bool loaded = CallServer(CallTarget::CloneOf(session()), {},
+                                   [this](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
+                                       FillDataSet(*dataSet(), proxy.SepetVer2(bilgi.CARINO()));
+                                   })
+                            .ok();
     if (!loaded)
-        return false;
+        return false; // the lines stay as they were
     setCountCaption(dataSet()->recordCount());
     ComputeBasketTotals();
     FitBasketColumns();
@@ -208,12 +239,12 @@ void BasketTab::FitBasketColumns()
 
 bool BasketTab::UpdateLineSelection(int sirano, int flag)
 {
-    try {
-        return CallInBackground(session().bagc(), true,
-                                [&](TServerMethods1Client& proxy) { proxy.SepetSecimGuncelle(sirano, flag); });
-    } catch (const std::exception&) {
-        return false; // the flag is already changed on screen; the next load shows the server's
-    }
+    // A connection that cannot be opened is told for every line; a failed
+    // call is not: the flag is already changed on screen, the next load shows the server's.
+    const CallOptions options{CallOptions::Open::Reconnect, CallOptions::Failure::Report, CallOptions::Failure::HandBack};
+    return CallServer(CallTarget::CloneOf(session()), options,
+                      [&](TServerMethods1Client& proxy) { proxy.SepetSecimGuncelle(sirano, flag); })
+        .ok();
 }
 
 void BasketTab::SetSelection(int row, int flag)
@@ -262,7 +293,7 @@ void BasketTab::Deitir1Click()
     const int column = grid()->focusedColumn();
     const bool selectionCell = column >= 0 && grid()->columns()[size_t(column)].caption == kSelectionCaption;
     if (!selectionCell) {
-        m_lines->EditBasketLine(sirano->toInt());
+        EditBasketLine(sirano->toInt());
         return;
     }
     const int flag = sepet.fieldByName(QStringLiteral("SEC")).asInteger() == 0 ? 1 : 0;
@@ -281,11 +312,11 @@ void BasketTab::SatrSil1Click()
     const ClientDataSet& sepet = *dataSet();
     const QString line = sepet.fieldByName(QStringLiteral("BARKOD")).asString() + QStringLiteral("-")
         + sepet.fieldByName(QStringLiteral("STOKADI")).asString();
-    const bool deleted = Reporting([&] {
-        return CallInForeground(session().bagc(), true, [&](TServerMethods1Client& proxy) {
-            proxy.SepetSatirSil(CopyLoginRecord(session().sbilgi()), sirano->toInt(), line);
-        });
-    });
+    const bool deleted = CallServer(CallTarget::MainOf(session()), {},
+                                    [&](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
+                                        proxy.SepetSatirSil(CopyLoginRecord(bilgi), sirano->toInt(), line);
+                                    })
+                             .ok();
     if (!deleted)
         return;
     LoadBasket();
@@ -299,11 +330,11 @@ void BasketTab::HepsiniSil1Click()
     if (ShowMessageDialog(QStringLiteral("Tüm Sepeti Silmek İstiyor musunuz "), MsgDlgType::Confirmation,
                           mbYes | mbNo, mbNo) != mrYes)
         return;
-    const bool deleted = Reporting([&] {
-        return CallInForeground(session().bagc(), true, [&](TServerMethods1Client& proxy) {
-            proxy.SepetHepsiniSil(CopyLoginRecord(session().sbilgi()));
-        });
-    });
+    const bool deleted = CallServer(CallTarget::MainOf(session()), {},
+                                    [](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
+                                        proxy.SepetHepsiniSil(CopyLoginRecord(bilgi));
+                                    })
+                             .ok();
     if (!deleted)
         return;
     ShowMessageDialog(QStringLiteral("Sepet Silindi !"), MsgDlgType::Information, mbOK, mbOK);
@@ -319,18 +350,15 @@ void BasketTab::CariBakiyeUyariBak()
 {
     // Taken here, on the main thread; the thread touches the tab only through
     // the hand-over, and only while the tab exists.
-    std::shared_ptr<dsclient::DSConnection> connection = session().bagc().clone();
-    const qint32 carino = session().sbilgi().CARINO();
     QPointer<BasketTab> tab(this);
-    StartOneOffThread([connection, carino, tab] {
-        QString text;
-        try {
-            if (!CallInBackground(*connection, false,
-                                  [&](TServerMethods1Client& proxy) { text = proxy.CariVadeGunGecmismiBul(carino); }))
-                return; // no connection: the label keeps its text
-        } catch (const std::exception&) {
-            text.clear();
-        }
+    StartOneOffThread([target = CallTarget::CloneOf(session()), tab] {
+        const CallResult<QString> warning = CallServer(target, CallOptions::Quiet(), [](TServerMethods1Client& proxy,
+                                                                                        const TSonucBilgisi& bilgi) {
+            return proxy.CariVadeGunGecmismiBul(bilgi.CARINO());
+        });
+        if (!warning && warning.failure().kind() == CallFailure::Kind::NotOpened)
+            return; // no connection: the label keeps its text
+        const QString text = warning ? *warning : QString(); // a failed call clears it
         RunOnMainThreadSync([tab, text] {
             if (!tab)
                 return;

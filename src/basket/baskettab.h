@@ -41,6 +41,8 @@ public:
     void Button2Click();
     // "Hızlı Sipariş": a list of part codes into the basket.
     void hizliSiparisClick();
+    // The basket is loaded again whenever the quick order has sent lines.
+    void follow(QuickOrder& order);
     // "Tekrar Sipariş Ver": every line of an earlier order into the basket
     // at today's prices; lines whose item is no longer offered are named in
     // one message; then the basket is shown. False when a reorder still runs.
@@ -58,8 +60,15 @@ public:
     std::optional<BasketLine> line(int sirano) const;
     std::optional<int> lineOfItem(int stokNo) const;
 
-    // Adding items and changing lines through the add-to-basket dialog.
-    BasketLines& lines() const { return *m_lines; }
+    // The lists whose items come into the basket through the dialog.
+    enum class List { StockList, NewProducts, Campaign };
+    // The opening rule of a list's item: its basket line when the basket
+    // holds the item (the basket loaded first when it is not yet), otherwise
+    // a new line from that list.
+    void OpenFromList(const StockItem& item, List kind);
+    // The add-to-basket dialog on the basket line with that number.
+    void EditBasketLine(int sirano);
+
     OrderPanel* orderPanel() const { return m_order; }
 
 signals:
@@ -80,7 +89,7 @@ private:
     QPushButton* hizliSiparis = nullptr;
     QLabel* lbluyarbakiye = nullptr;
     OrderPanel* m_order = nullptr;
-    std::unique_ptr<BasketLines> m_lines;
+    BasketLines* m_lines = nullptr;
     QuickOrder* m_reorder = nullptr;
     void finishReorder();
 };

@@ -5,11 +5,8 @@
 #include "frame/datasetutils.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/widgets/messagedialog.h"
-#include "platform/dsclient/servercallerror.h"
-#include "server/callframe.h"
-#include "server/failurenotice.h"
 #include "server/proxim.h"
-#include "server/reconnect.h"
+#include "server/servercall.h"
 #include "server/session.h"
 
 #include <QButtonGroup>
@@ -131,15 +128,15 @@ OrderPanel::OrderPanel(Session& session, ClientDataSet& sepet, QWidget* window, 
 
 void OrderPanel::LoadDeliveryAndCargoKinds()
 {
-    DataTable deliveries, cargoKinds;
-    const bool loaded = Reporting([&] {
-        return CallInBackground(m_session.bagc(), true, [&](TServerMethods1Client& proxy) {
-            deliveries = proxy.TeslimVer();
-            cargoKinds = proxy.KargoVer();
+    // Two calls one after the other on one clone.
+    CallResult<std::pair<DataTable, DataTable>> kinds =
+        CallServer(CallTarget::CloneOf(m_session), {}, [](TServerMethods1Client& proxy) {
+            DataTable deliveries = proxy.TeslimVer();
+            return std::make_pair(std::move(deliveries), proxy.KargoVer());
         });
-    });
-    if (!loaded)
+    if (!kinds)
         return; // the lists keep what they had
+    auto& [deliveries, cargoKinds] = *kinds;
     Refill(teslimbox, m_deliveryKinds, KindsOf(std::move(deliveries)));
     const QList<QAbstractButton*> delivery = m_deliveryKinds->buttons();
     if (!delivery.isEmpty())
@@ -156,14 +153,11 @@ void OrderPanel::boxkargoClick()
 
 void OrderPanel::LoadCargoCompanies(int kind)
 {
-    DataTable companies;
-    const bool loaded = Reporting([&] {
-        return CallInForeground(m_session.bagc(), true,
-                                [&](TServerMethods1Client& proxy) { companies = proxy.KargolarVer(kind); });
-    });
-    if (!loaded)
+    CallResult<DataTable> companies = CallServer(CallTarget::MainOf(m_session), {},
+                                                 [kind](TServerMethods1Client& proxy) { return proxy.KargolarVer(kind); });
+    if (!companies)
         return;
-    kargo->setData(std::move(companies));
+    kargo->setData(std::move(*companies));
     const QSignalBlocker quiet(kargocombo);
     kargocombo->clear();
     kargocombo->addItem(QStringLiteral(" "));
@@ -236,22 +230,18 @@ void OrderPanel::Button1Click()
 OrderPanel::Outcome OrderPanel::SaveOrder(int company, int cargoKind, int deliveryKind)
 {
     const QString message = aciklamagir->toPlainText();
-    bool recorded = false;
-    try {
-        const bool sent = CallInForeground(m_session.bagc(), true, [&](TServerMethods1Client& proxy) {
-            const TSonucBilgisi& sbilgi = m_session.sbilgi();
-            recorded = proxy.SiparisKaydet(CopyLoginRecord(sbilgi), sbilgi.CARINO(), deliveryKind, cargoKind, message,
-                                           sbilgi.Sirano(), company);
+    const CallResult<bool> recorded =
+        CallServer(CallTarget::MainOf(m_session), {}, [&](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
+            return proxy.SiparisKaydet(CopyLoginRecord(bilgi), bilgi.CARINO(), deliveryKind, cargoKind, message,
+                                       bilgi.Sirano(), company);
         });
-        return sent && recorded ? Outcome::Saved : Outcome::Refused;
-    } catch (const dsclient::ServerCallError& e) {
-        if (e.kind() == dsclient::ServerCallError::Kind::ServerError) {
-            failurenotice::Show(e.serverText()); // the server answered: nothing was recorded
-            return Outcome::Refused;
-        }
-        ShowConnectionFailureMessage();
-    } catch (const std::exception& e) {
-        failurenotice::Show(QString::fromUtf8(e.what()));
+    if (recorded)
+        return *recorded ? Outcome::Saved : Outcome::Refused;
+    switch (recorded.failure().kind()) {
+    case CallFailure::Kind::NotOpened:
+    case CallFailure::Kind::ServerError:
+        return Outcome::Refused; // nothing reached the server, or it answered: nothing was recorded
+    default:
+        return Outcome::Unknown; // the answer was lost: the order may be recorded
     }
-    return Outcome::Unknown;
 }

@@ -1,14 +1,12 @@
 #include "basket/quickorder.h"
 
-#include "basket/baskettab.h"
 #include "basket/stockmatch.h"
 #include "catalogue/quantityrule.h"
 #include "catalogue/stocksearchtext.h"
 #include "platform/dataset/datatable.h"
-#include "platform/dsclient/servercallerror.h"
 #include "server/beklesinu.h"
-#include "server/callframe.h"
 #include "server/proxim.h"
+#include "server/servercall.h"
 #include "server/session.h"
 
 #include <QHash>
@@ -20,22 +18,10 @@ namespace {
 
 const QString kNoConnection = QStringLiteral("Sunucuya bağlanılamadı");
 
-QString ReasonOf(const std::exception& e)
+// What a line's note says of a failed call.
+QString ReasonOf(const CallFailure& failure)
 {
-    if (const auto* missing = dynamic_cast<const MissingFieldError*>(&e))
-        return missing->text();
-    if (const auto* call = dynamic_cast<const dsclient::ServerCallError*>(&e)) {
-        if (call->kind() == dsclient::ServerCallError::Kind::ServerError)
-            return call->serverText();
-    }
-    return QString::fromUtf8(e.what());
-}
-
-std::shared_ptr<TSonucBilgisi> RecordCopy(const Session& session)
-{
-    auto record = std::make_shared<TSonucBilgisi>();
-    record->Kopyala(session.sbilgi());
-    return record;
+    return failure.kind() == CallFailure::Kind::NotOpened ? kNoConnection : failure.text();
 }
 
 } // namespace
@@ -67,12 +53,7 @@ QString QuickOrderStateText(const QuickOrderEntry& entry)
     return {};
 }
 
-struct QuickOrder::LookupAnswer {
-    std::vector<StockItem> candidates; // the items that hold the code
-    QString error;                     // empty when the search answered
-};
-
-QuickOrder::QuickOrder(BasketTab& basket, QObject* parent) : QObject(parent), m_basket(basket) {}
+QuickOrder::QuickOrder(Session& session, QObject* parent) : QObject(parent), m_session(session) {}
 
 QuickOrder::~QuickOrder() = default;
 
@@ -180,18 +161,9 @@ void QuickOrder::lookUpEntry(quint64 id)
     const QuickOrderEntry& entry = *entryWithId(id);
     const QString code = entry.line.code;
     const int wantedStokNo = entry.wantedStokNo;
-    const dsclient::DSConnection& bagc = m_basket.session().bagc();
-    auto record = RecordCopy(m_basket.session());
-    auto answer = std::make_shared<LookupAnswer>();
-    Async([&bagc, code, wantedStokNo, record, answer] {
-        try {
-            DataTable stock;
-            if (!CallInBackground(bagc, false, [&](TServerMethods1Client& proxy) {
-                    stock = proxy.StokAraGetir(code, CopyLoginRecord(*record));
-                })) {
-                answer->error = kNoConnection;
-                return;
-            }
+    Async([target = CallTarget::CloneOf(m_session), code, wantedStokNo] {
+        return CallServer(target, CallOptions::Quiet(), [&](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
+            const DataTable stock = proxy.StokAraGetir(code, CopyLoginRecord(bilgi));
             // A line of an earlier order is that item and no other.
             QList<int> rows;
             if (wantedStokNo) {
@@ -201,23 +173,23 @@ void QuickOrder::lookUpEntry(quint64 id)
             } else {
                 rows = RowsMatchingPartCode(stock, code);
             }
+            std::vector<StockItem> candidates;
             for (int row : rows)
-                answer->candidates.push_back(StockItemAt(stock, row));
-        } catch (const std::exception& e) {
-            answer->error = ReasonOf(e);
-        }
-    })->Await([this, id, answer] { finishLookup(id, *answer); }, this);
+                candidates.push_back(StockItemAt(stock, row));
+            return candidates;
+        });
+    })->Await([this, id](CallResult<std::vector<StockItem>> found) { finishLookup(id, found); }, this);
 }
 
-void QuickOrder::finishLookup(quint64 id, const LookupAnswer& answer)
+void QuickOrder::finishLookup(quint64 id, const CallResult<std::vector<StockItem>>& found)
 {
     --m_running;
     if (QuickOrderEntry* entry = entryWithId(id)) {
         entry->candidates.clear();
-        if (!answer.error.isEmpty()) {
+        if (!found) {
             entry->state = QuickOrderState::LookupFailed;
-            entry->note = answer.error;
-        } else if (answer.candidates.empty() && !entry->line.wholeLine.isEmpty()) {
+            entry->note = ReasonOf(found.failure());
+        } else if (found->empty() && !entry->line.wholeLine.isEmpty()) {
             // "56 695 811": the whole line is the code, the quantity 1.
             entry->line.code = entry->line.wholeLine;
             entry->line.wholeLine.clear();
@@ -225,10 +197,10 @@ void QuickOrder::finishLookup(quint64 id, const LookupAnswer& answer)
             entry->state = QuickOrderState::LookingUp;
             m_queue.push_back(entry->id);
         } else {
-            entry->candidates = answer.candidates;
-            entry->state = answer.candidates.empty()      ? QuickOrderState::NotFound
-                           : answer.candidates.size() == 1 ? QuickOrderState::Matched
-                                                           : QuickOrderState::Ambiguous;
+            entry->candidates = *found;
+            entry->state = found->empty()      ? QuickOrderState::NotFound
+                           : found->size() == 1 ? QuickOrderState::Matched
+                                                : QuickOrderState::Ambiguous;
         }
         emit entriesChanged();
     }
@@ -305,55 +277,47 @@ bool QuickOrder::addToBasket()
     m_adding = true;
     const int total = int(wishes->size());
     emit addProgress(0, total);
-    const dsclient::DSConnection& bagc = m_basket.session().bagc();
-    auto record = RecordCopy(m_basket.session());
-    auto failure = std::make_shared<QString>();
     QPointer<QuickOrder> self(this);
-    Async([&bagc, record, wishes, failure, self, total] {
-        try {
-            const bool connected = CallInBackground(bagc, false, [&](TServerMethods1Client& proxy) {
-                // The basket as the server holds it now: an item in it has its line changed.
-                const DataTable basket = proxy.SepetVer2(record->CARINO());
-                QHash<qint32, int> lineOfItem;
-                const int stokNo = basket.indexOf(QStringLiteral("STOKNO"));
-                for (int row = 0; stokNo >= 0 && row < basket.rowCount(); ++row)
-                    lineOfItem.insert(qint32(basket.column(stokNo).value(row).toLongLong()), row);
-                int done = 0;
-                for (BasketWish& wish : *wishes) {
+    Async([target = CallTarget::CloneOf(m_session), wishes, self, total] {
+        // Lines after a broken call are not sent: what reached the server
+        // shows once the basket is loaded again.
+        return CallServer(target, CallOptions::Quiet(), [&](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
+            // The basket as the server holds it now: an item in it has its line changed.
+            const DataTable basket = proxy.SepetVer2(bilgi.CARINO());
+            QHash<qint32, int> lineOfItem;
+            const int stokNo = basket.indexOf(QStringLiteral("STOKNO"));
+            for (int row = 0; stokNo >= 0 && row < basket.rowCount(); ++row)
+                lineOfItem.insert(qint32(basket.column(stokNo).value(row).toLongLong()), row);
+            int done = 0;
+            for (BasketWish& wish : *wishes) {
+                const auto line = lineOfItem.constFind(wish.matched.stokNo);
+                qint32 answer = 0;
+                if (line == lineOfItem.constEnd()) {
                     wish.unconfirmed = true; // until the server has answered
-                    const auto line = lineOfItem.constFind(wish.matched.stokNo);
-                    qint32 answer = 0;
-                    if (line == lineOfItem.constEnd()) {
-                        answer = SendNewBasketLine(proxy, *record, wish.matched, wish.quantity);
-                    } else {
-                        const BasketLine values = BasketLineAt(basket, *line);
-                        const double quantity = values.miktar + wish.quantity;
-                        if (quantity > kMaxQuantity) {
-                            wish.note = QStringLiteral("sepetteki adetle birlikte %1 üzerinde").arg(kMaxQuantity);
-                            wish.unconfirmed = false;
-                            ++done;
-                            continue;
-                        }
-                        answer = SendBasketLineChange(proxy, *record, values, quantity, values.birimFiyat);
+                    answer = SendNewBasketLine(proxy, bilgi, wish.matched, wish.quantity);
+                } else {
+                    const BasketLine values = BasketLineAt(basket, *line);
+                    const double quantity = values.miktar + wish.quantity;
+                    if (quantity > kMaxQuantity) {
+                        wish.note = QStringLiteral("sepetteki adetle birlikte %1 üzerinde").arg(kMaxQuantity);
+                        ++done;
+                        continue;
                     }
-                    wish.unconfirmed = false;
-                    wish.added = answer == 1;
-                    if (!wish.added)
-                        wish.note = QStringLiteral("sunucu satırı almadı");
-                    RunOnMainThreadQueued([self, done = ++done, total] {
-                        if (self)
-                            emit self->addProgress(done, total);
-                    });
+                    wish.unconfirmed = true;
+                    answer = SendBasketLineChange(proxy, bilgi, values, quantity, values.birimFiyat);
                 }
-            });
-            if (!connected)
-                *failure = kNoConnection;
-        } catch (const std::exception& e) {
-            // Lines after a broken call are not sent: what reached the
-            // server shows once the basket is loaded again.
-            *failure = ReasonOf(e);
-        }
-    })->Await([this, wishes, failure] {
+                wish.unconfirmed = false;
+                wish.added = answer == 1;
+                if (!wish.added)
+                    wish.note = QStringLiteral("sunucu satırı almadı");
+                RunOnMainThreadQueued([self, done = ++done, total] {
+                    if (self)
+                        emit self->addProgress(done, total);
+                });
+            }
+        });
+    })->Await([this, wishes](CallResult<void> sent) {
+        const QString failure = sent ? QString() : ReasonOf(sent.failure());
         int added = 0, failed = 0;
         for (const BasketWish& wish : *wishes) {
             for (quint64 id : wish.entries) {
@@ -363,12 +327,12 @@ bool QuickOrder::addToBasket()
                 entry->state = wish.added         ? QuickOrderState::Added
                                : wish.unconfirmed ? QuickOrderState::Unconfirmed
                                                   : QuickOrderState::AddFailed;
-                entry->note = wish.added ? QString() : (wish.note.isEmpty() ? *failure : wish.note);
+                entry->note = wish.added ? QString() : (wish.note.isEmpty() ? failure : wish.note);
             }
             wish.added ? ++added : ++failed;
         }
         m_adding = false;
-        m_basket.LoadBasket();
+        emit basketChanged();
         emit entriesChanged();
         emit addFinished(added, failed);
     }, this);

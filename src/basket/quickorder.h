@@ -9,7 +9,10 @@
 #include <deque>
 #include <vector>
 
-class BasketTab;
+class CallFailure;
+class Session;
+template <class T>
+class CallResult;
 
 enum class QuickOrderState {
     Waiting,      // to be looked up
@@ -58,7 +61,7 @@ class QuickOrder : public QObject {
 public:
     static constexpr int kLookupsAtOnce = 4;
 
-    explicit QuickOrder(BasketTab& basket, QObject* parent = nullptr);
+    explicit QuickOrder(Session& session, QObject* parent = nullptr);
     ~QuickOrder() override;
 
     // New lines: a code already waiting (not yet in the basket) gets the
@@ -94,18 +97,19 @@ signals:
     void entriesChanged();
     void lookUpFinished();
     void addProgress(int done, int total);
-    // Every line has been tried; the basket tab has been loaded again.
+    // Lines were sent: the basket is to be loaded again (before addFinished).
+    void basketChanged();
+    // Every line has been tried.
     void addFinished(int added, int failed);
 
 private:
-    struct LookupAnswer;
     void append(QuickOrderEntry entry);
     void startLookups();
     void lookUpEntry(quint64 id);
-    void finishLookup(quint64 id, const LookupAnswer& answer);
+    void finishLookup(quint64 id, const CallResult<std::vector<StockItem>>& found);
     QuickOrderEntry* entryWithId(quint64 id);
 
-    BasketTab& m_basket;
+    Session& m_session;
     std::vector<QuickOrderEntry> m_entries;
     std::deque<quint64> m_queue;
     int m_running = 0;

@@ -1,6 +1,5 @@
 #include "basket/quickorderwindow.h"
 
-#include "basket/baskettab.h"
 #include "basket/matchchoice.h"
 #include "basket/quickorder.h"
 #include "frame/datasetutils.h"
@@ -91,10 +90,10 @@ DataTable LineRows(const std::vector<QuickOrderEntry>& entries)
 
 } // namespace
 
-QuickOrderWindow::QuickOrderWindow(BasketTab& basket, QWidget* parent)
-    : GridWindow(basket.session(), QStringLiteral("hizlisiparis"), QStringLiteral("Hızlı Sipariş"), parent)
+QuickOrderWindow::QuickOrderWindow(Session& session, QWidget* parent)
+    : GridWindow(session, QStringLiteral("hizlisiparis"), QStringLiteral("Hızlı Sipariş"), parent)
 {
-    m_order = new QuickOrder(basket, this);
+    m_order = new QuickOrder(session, this);
 
     GridOptions options;
     options.rowHeight = 40;
@@ -300,10 +299,4 @@ void QuickOrderWindow::closeEvent(QCloseEvent* event)
         event->ignore();
     else
         GridWindow::closeEvent(event);
-}
-
-void ShowQuickOrder(BasketTab& basket, QWidget* parent)
-{
-    QuickOrderWindow window(basket, parent);
-    window.exec();
 }

@@ -2,7 +2,7 @@
 
 #include "frame/gridwindow.h"
 
-class BasketTab;
+class Session;
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
@@ -11,11 +11,12 @@ class QuickOrder;
 // "Hızlı Sipariş": the dealer pastes or types part codes with quantities, or
 // opens a CSV or .xlsx list; every line is looked up and shown with the item
 // it matched (or why it did not), and "Sepete Ekle" puts the matched lines
-// into the basket. Lines that did not match stay in the window.
+// into the basket (its order tells when the basket is to be loaded again).
+// Lines that did not match stay in the window.
 class QuickOrderWindow : public GridWindow {
     Q_OBJECT
 public:
-    QuickOrderWindow(BasketTab& basket, QWidget* parent = nullptr);
+    explicit QuickOrderWindow(Session& session, QWidget* parent = nullptr);
     ~QuickOrderWindow() override;
 
     QuickOrder& order() const { return *m_order; }
@@ -52,6 +53,3 @@ private:
 
     QuickOrder* m_order = nullptr;
 };
-
-// Opens the window modally over `parent`.
-void ShowQuickOrder(BasketTab& basket, QWidget* parent);

@@ -51,10 +51,8 @@ StockListTab::StockListTab(const ScreenContext& context, const TabInfo& info, QO
     popstok->addSeparator();
     popstok->addEntry(QStringLiteral("S3"), QStringLiteral("Siparişleri Göster"), [this] { S3Click(); });
 
+    // Every search brings its own text (StartSearch).
     GridLoad load;
-    load.fetch = [kod = m_kod](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
-        return proxy.StokAraGetir(*kod, CopyLoginRecord(bilgi));
-    };
     // A packet without IND1 is no stock list: the search failed.
     load.afterFill = [](ClientDataSet& stok) { stok.fieldByName(QStringLiteral("IND1")); };
     load.input = context.araedit;
@@ -167,10 +165,11 @@ void StockListTab::StartSearch()
         ShowMessageDialog(kTooShort, MsgDlgType::Warning, mbOK, mbOK);
         return;
     }
-    *m_kod = kod;
     m_searchGeneration = m_customerGeneration;
     grid()->clearFilter();
-    startLoad();
+    startLoad([kod](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
+        return proxy.StokAraGetir(kod, CopyLoginRecord(bilgi));
+    });
 }
 
 void StockListTab::FinishSearch(bool hata)

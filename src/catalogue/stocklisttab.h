@@ -6,7 +6,6 @@
 #include <QChar>
 #include <QString>
 
-#include <memory>
 
 class QAction;
 
@@ -57,8 +56,6 @@ private:
     void FinishSearch(bool hata);
     int FocusedStokNo() const;
 
-    // The text of the running search, taken on the main thread when it starts.
-    std::shared_ptr<QString> m_kod = std::make_shared<QString>();
     // Bumped by every customer change: a search started for the previous
     // customer must not fill the list of the new one.
     int m_customerGeneration = 0;

@@ -5,9 +5,9 @@
 #include "platform/picture/picture.h"
 #include "platform/widgets/busypicture.h"
 #include "platform/widgets/gifresim.h"
-#include "server/callframe.h"
 #include "server/mobilstokunit.h"
 #include "server/proxim.h"
+#include "server/servercall.h"
 #include "server/session.h"
 
 #include <QHBoxLayout>
@@ -71,7 +71,7 @@ QPushButton* PictureButton(const QString& name, QStyle::StandardPixmap icon, QWi
 
 Tacilisreklam::Tacilisreklam(Session& session, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
-      con(session.bagc().clone()),
+      con(CallTarget::CloneOf(session)),
       m_loaded(std::make_shared<AdvertisementPage>())
 {
     setObjectName(QStringLiteral("acilisreklam"));
@@ -146,12 +146,6 @@ Tacilisreklam::Tacilisreklam(Session& session, QWidget* parent)
     TabLoadSpec spec;
     spec.busyPicture = gifstokara;
     spec.input = m_paging;
-    spec.load = [connection = con, page = m_loaded] {
-        // Failures are reported here, once, in their own words.
-        CallReporting(*connection, WindowOpen::Reconnect,
-                      [&](TServerMethods1Client& proxy) { FetchPage(proxy, *page); });
-        return false;
-    };
     spec.followUp = [this](bool) {
         if (m_loaded->loaded)
             showPage(*m_loaded);
@@ -182,7 +176,11 @@ void Tacilisreklam::REsimGoster(int i)
         return;
     *m_loaded = AdvertisementPage();
     m_loaded->sira = i;
-    m_load->start();
+    m_load->start([target = con, page = m_loaded] {
+        // Failures are told here, once, in their own words; the page stays unloaded.
+        CallServer(target, {}, [&](TServerMethods1Client& proxy) { FetchPage(proxy, *page); });
+        return CallResult<void>::Done();
+    });
 }
 
 void Tacilisreklam::showPage(const AdvertisementPage& page)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/servercall.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -12,9 +14,6 @@ class QSlider;
 class Session;
 class TGifResim;
 class TabLoad;
-namespace dsclient {
-class DSConnection;
-}
 struct AdvertisementPage;
 
 // The opening advertisements, one page at a time: title, picture and the
@@ -55,7 +54,7 @@ private:
     void showPage(const AdvertisementPage& page);
     void showCounter();
 
-    std::shared_ptr<dsclient::DSConnection> con;
+    CallTarget con; // the window's own clone of the main connection
     int m_adet = 0;
     int m_sirasi = 1;
     QString m_arama;

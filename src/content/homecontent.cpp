@@ -9,7 +9,6 @@
 #include "platform/widgets/marquee.h"
 #include "platform/widgets/pagecontrol.h"
 #include "server/beklesinu.h"
-#include "server/callframe.h"
 #include "server/session.h"
 
 #include <QLabel>
@@ -33,8 +32,7 @@ HomeContent::HomeContent(const ScreenContext& context, const HomeControls& contr
       Panel5(controls.Panel5),
       kayanyazi(controls.kayanyazi),
       RealTimeMarquee1(controls.RealTimeMarquee1),
-      Image3(controls.Image3),
-      _acilisadet(std::make_shared<std::atomic<int>>(0))
+      Image3(controls.Image3)
 {
     setObjectName(QStringLiteral("homeContent"));
     if (RealTimeMarquee1)
@@ -42,11 +40,6 @@ HomeContent::HomeContent(const ScreenContext& context, const HomeControls& contr
 }
 
 HomeContent::~HomeContent() = default;
-
-int HomeContent::acilisAdet() const
-{
-    return _acilisadet->load();
-}
 
 void HomeContent::load(std::function<void()> beforeAdvertisements)
 {
@@ -71,23 +64,39 @@ void HomeContent::GeriBildirimAlQue()
 void HomeContent::startLoad(std::function<void()> beforeAdvertisements)
 {
     m_loading = true;
-    HomeSteps steps(HomeLoadInputs::Take(m_context.session, _acilisadet), this);
-    Async([steps]() mutable {
-        // An error a step does not handle itself ends the load's steps; it
-        // is reported once, with the server's own text.
-        Reporting([&] {
-            steps.runAll();
-            return true;
-        });
-    })->Await([this, beforeAdvertisements] {
-        QPointer<HomeContent> self(this);
-        if (beforeAdvertisements)
-            beforeAdvertisements();
-        if (self)
-            ShowOpeningAdvertisements();
-        if (self)
-            finishLoad();
-    }, this);
+    runStep(0, HomeLoadInputs::Take(m_context.session), std::move(beforeAdvertisements));
+}
+
+void HomeContent::runStep(size_t index, std::shared_ptr<const HomeLoadInputs> inputs,
+                          std::function<void()> beforeAdvertisements)
+{
+    const std::vector<HomeStep>& steps = homesteps::All();
+    if (index >= steps.size()) {
+        endSteps(beforeAdvertisements);
+        return;
+    }
+    Async([step = steps[index], inputs] { return step(*inputs); })
+        ->Await(
+            [this, index, inputs, beforeAdvertisements](HomeStepResult result) {
+                if (result.show)
+                    result.show(*this);
+                if (result.goOn)
+                    runStep(index + 1, inputs, beforeAdvertisements);
+                else
+                    endSteps(beforeAdvertisements);
+            },
+            this);
+}
+
+void HomeContent::endSteps(const std::function<void()>& beforeAdvertisements)
+{
+    QPointer<HomeContent> self(this);
+    if (beforeAdvertisements)
+        beforeAdvertisements();
+    if (self)
+        ShowOpeningAdvertisements();
+    if (self)
+        finishLoad();
 }
 
 void HomeContent::finishLoad()
@@ -100,9 +109,11 @@ void HomeContent::finishLoad()
     }
 }
 
-std::shared_ptr<HomeLoadInputs> HomeContent::freshInputs()
+void HomeContent::runStepHere(HomeStepResult (*step)(const HomeLoadInputs&))
 {
-    return HomeLoadInputs::Take(m_context.session, _acilisadet);
+    const HomeStepResult result = step(*HomeLoadInputs::Take(m_context.session));
+    if (result.show)
+        result.show(*this);
 }
 
 void HomeContent::AnaBilgiAl()
@@ -112,32 +123,32 @@ void HomeContent::AnaBilgiAl()
 
 void HomeContent::LoadScrollingText()
 {
-    HomeSteps(freshInputs(), this).LoadScrollingText();
+    runStepHere(homesteps::LoadScrollingText);
 }
 
 void HomeContent::BannerREsimAl()
 {
-    HomeSteps(freshInputs(), this).BannerREsimAl();
+    runStepHere(homesteps::BannerREsimAl);
 }
 
 void HomeContent::BannerREsimAlUst()
 {
-    HomeSteps(freshInputs(), this).BannerREsimAlUst();
+    runStepHere(homesteps::BannerREsimAlUst);
 }
 
 void HomeContent::BannerREsimAlAlt()
 {
-    HomeSteps(freshInputs(), this).BannerREsimAlAlt();
+    runStepHere(homesteps::BannerREsimAlAlt);
 }
 
 void HomeContent::AcilisReklamAdetAl()
 {
-    HomeSteps(freshInputs(), this).AcilisReklamAdetAl();
+    runStepHere(homesteps::AcilisReklamAdetAl);
 }
 
 void HomeContent::BalonYaz()
 {
-    HomeSteps(freshInputs(), this).BalonYaz();
+    runStepHere(homesteps::BalonYaz);
 }
 
 void HomeContent::ShowOpeningAdvertisements()

@@ -8,7 +8,6 @@
 #include <QPointer>
 #include <QStringList>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -17,6 +16,7 @@ class QLabel;
 class TGifResim;
 struct BannerPicture;
 struct HomeLoadInputs;
+struct HomeStepResult;
 
 // The controls of the main window that the home content fills.
 struct HomeControls {
@@ -36,10 +36,11 @@ struct HomeControls {
 // advertisements. One load runs them in this fixed order at start-up and again
 // for every server notification.
 //
-// The server calls of a load run one after another on a pool thread, each on
-// its own clone of the main connection; every change to a control is handed
-// to the main thread, pictures already decoded, so the window stays
-// responsive however slowly the server answers. Loads never overlap: a
+// The steps of a load run one after another: each makes its server call on a
+// pool thread, on the load's clone of the main connection, and its change to
+// the controls is shown on the main thread, pictures already decoded, before
+// the next step starts; so the window stays responsive however slowly the
+// server answers. Loads never overlap: a
 // notification that arrives while one runs (its advertisement window
 // included) queues a full load that starts when the running one has ended;
 // notifications are never merged or dropped.
@@ -59,8 +60,8 @@ public:
     // Loads asked for and not started yet.
     int queuedLoads() const { return m_queued; }
 
-    // The steps of a load, each on its own here (the load runs them on a pool
-    // thread); each makes its own server call and reports its own failures.
+    // The steps of a load, each on its own here and now (a load runs their
+    // calls on a pool thread); each reports its own failures.
     void AnaBilgiAl();
     void LoadScrollingText();
     void BannerREsimAl();
@@ -73,7 +74,8 @@ public:
 
     // Opening advertisements the server last reported; 0 before the first
     // answer and after a failed one.
-    int acilisAdet() const;
+    int acilisAdet() const { return _acilisadet; }
+    void setAcilisAdet(int adet) { _acilisadet = adet; }
 
     // What the steps hand to the main thread (main thread only).
     void showContactLine();
@@ -95,9 +97,13 @@ signals:
 
 private:
     void startLoad(std::function<void()> beforeAdvertisements);
+    // Step `index` of a load and, once it has shown its change, the next.
+    void runStep(size_t index, std::shared_ptr<const HomeLoadInputs> inputs,
+                 std::function<void()> beforeAdvertisements);
+    void endSteps(const std::function<void()>& beforeAdvertisements);
     void finishLoad();
-    // Inputs for steps run on their own (taken now, on the main thread).
-    std::shared_ptr<HomeLoadInputs> freshInputs();
+    // One step run here and now, with inputs taken now.
+    void runStepHere(HomeStepResult (*step)(const HomeLoadInputs&));
     void setTabCaption(const char* pageName, const QString& caption);
 
     ScreenContext m_context;
@@ -112,8 +118,7 @@ private:
     QPointer<QLabel> Image3;
     QImage m_bottomBanner; // what Image3 holds, for comparing
 
-    // Outlives us while a worker still counts advertisements.
-    std::shared_ptr<std::atomic<int>> _acilisadet;
+    int _acilisadet = 0;
     bool m_loading = false;
     int m_queued = 0;
 };

@@ -4,8 +4,6 @@
 #include "content/bannerpictures.h"
 #include "content/homecontent.h"
 #include "platform/format/formatfloat.h"
-#include "server/beklesinu.h"
-#include "server/callframe.h"
 #include "server/proxim.h"
 #include "server/session.h"
 
@@ -13,149 +11,144 @@ namespace {
 
 using BannerMethod = QByteArray (TServerMethods1Client::*)(qint64&);
 
-// The banner copy common to the three banners: the call, then the bytes when
-// the banner counts as received. `size` tells "no banner" (0) apart. Errors
-// after the connection opened are silent: the previous picture stays.
-std::optional<QByteArray> FetchBanner(const dsclient::DSConnection& connection, BannerMethod method, qint64& size,
-                                      bool& answered)
+// A connection that cannot be opened is told and the load goes on; a call
+// that fails is told and ends the load.
+const CallOptions kStepCall{};
+// A banner that cannot be had says nothing: the previous picture stays.
+const CallOptions kBannerCall{CallOptions::Open::Reconnect, CallOptions::Failure::Report,
+                              CallOptions::Failure::HandBack};
+
+HomeStepResult GoOn(std::function<void(HomeContent&)> show = {})
 {
-    answered = false;
-    size = 0;
-    QByteArray stream;
-    try {
-        if (!CallInBackground(connection, true,
-                              [&](TServerMethods1Client& proxy) { stream = (proxy.*method)(size); }))
-            return std::nullopt;
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-    answered = true;
-    return ReceiveBanner(size, stream);
+    return {std::move(show), true};
+}
+
+// The banner copy common to the three banners: the call, then the bytes when
+// the banner counts as received. `size` tells "no banner" (0) apart.
+struct Banner {
+    bool answered = false;
+    qint64 size = 0;
+    std::optional<QByteArray> bytes;
+};
+
+Banner FetchBanner(const HomeLoadInputs& inputs, BannerMethod method)
+{
+    Banner banner;
+    const CallResult<QByteArray> stream =
+        CallServer(inputs.target, kBannerCall, [&](TServerMethods1Client& proxy) { return (proxy.*method)(banner.size); });
+    if (!stream)
+        return {};
+    banner.answered = true;
+    banner.bytes = ReceiveBanner(banner.size, *stream);
+    return banner;
 }
 
 } // namespace
 
-std::shared_ptr<HomeLoadInputs> HomeLoadInputs::Take(Session& session, std::shared_ptr<std::atomic<int>> acilisadet)
+std::shared_ptr<const HomeLoadInputs> HomeLoadInputs::Take(const Session& session)
 {
-    auto inputs = std::make_shared<HomeLoadInputs>();
-    inputs->connection = session.bagc().clone();
-    inputs->bilgi.Kopyala(session.sbilgi());
-    inputs->acilisadet = std::move(acilisadet);
-    return inputs;
+    return std::make_shared<const HomeLoadInputs>(HomeLoadInputs{CallTarget::CloneOf(session)});
 }
 
-HomeSteps::HomeSteps(std::shared_ptr<HomeLoadInputs> inputs, HomeContent* content)
-    : m_inputs(std::move(inputs)), m_content(content)
+namespace homesteps {
+
+HomeStepResult AnaBilgiAl(const HomeLoadInputs&)
 {
+    return GoOn([](HomeContent& content) { content.showContactLine(); });
 }
 
-template <class Change>
-void HomeSteps::onMainThread(const Change& change)
+HomeStepResult LoadScrollingText(const HomeLoadInputs& inputs)
 {
-    RunOnMainThreadSync([&] {
-        if (m_content)
-            change(*m_content);
+    const CallResult<QString> text =
+        CallServer(inputs.target, kStepCall, [](TServerMethods1Client& proxy) { return proxy.KayanYaziGetir(); });
+    if (!text)
+        return {{}, text.failure().kind() == CallFailure::Kind::NotOpened};
+    return GoOn([text = *text](HomeContent& content) { content.showScrollingText(text); });
+}
+
+namespace {
+
+using PrepareBannerPicture = BannerPicture (*)(const QByteArray& bytes);
+using ShowBanner = void (HomeContent::*)(const BannerPicture& picture);
+using NoBanner = void (HomeContent::*)();
+
+// A banner step: the picture shown when one arrives whole; `none` (when
+// given) when the server says there is no banner; otherwise the banner
+// keeps what it shows.
+HomeStepResult BannerStep(const HomeLoadInputs& inputs, BannerMethod method, PrepareBannerPicture prepare,
+                          ShowBanner show, NoBanner none)
+{
+    const Banner banner = FetchBanner(inputs, method);
+    if (none && banner.answered && banner.size == 0)
+        return GoOn([none](HomeContent& content) { (content.*none)(); });
+    if (!banner.bytes)
+        return GoOn();
+    const BannerPicture picture = prepare(*banner.bytes);
+    if (picture.isEmpty())
+        return GoOn();
+    return GoOn([picture, show](HomeContent& content) { (content.*show)(picture); });
+}
+
+} // namespace
+
+HomeStepResult BannerREsimAl(const HomeLoadInputs& inputs)
+{
+    return BannerStep(inputs, &TServerMethods1Client::BannerResimVer, PrepareBanner, &HomeContent::showHeaderBanner,
+                      nullptr);
+}
+
+HomeStepResult BannerREsimAlUst(const HomeLoadInputs& inputs)
+{
+    return BannerStep(inputs, &TServerMethods1Client::BannerResimVer2, PrepareGifBanner, &HomeContent::showTopBanner,
+                      &HomeContent::removeTopBanner);
+}
+
+HomeStepResult BannerREsimAlAlt(const HomeLoadInputs& inputs)
+{
+    return BannerStep(inputs, &TServerMethods1Client::BannerResimVer3, PrepareBitmapBanner,
+                      &HomeContent::showBottomBanner, &HomeContent::shrinkBottomArea);
+}
+
+HomeStepResult AcilisReklamAdetAl(const HomeLoadInputs& inputs)
+{
+    // A count that cannot be read means no advertisements this time.
+    const CallOptions options{CallOptions::Open::Reconnect, CallOptions::Failure::Report,
+                              CallOptions::Failure::HandBack};
+    const CallResult<qint32> adet =
+        CallServer(inputs.target, options, [](TServerMethods1Client& proxy) { return proxy.AcilisReklamAdet(); });
+    if (!adet)
+        return GoOn([](HomeContent& content) { content.setAcilisAdet(0); });
+    return GoOn([adet = *adet](HomeContent& content) {
+        content.setAcilisAdet(adet);
+        content.showAnnouncementCount(adet);
     });
 }
 
-void HomeSteps::runAll()
+HomeStepResult BalonYaz(const HomeLoadInputs& inputs)
 {
-    AnaBilgiAl();
-    LoadScrollingText();
-    BannerREsimAl();
-    BannerREsimAlUst();
-    BannerREsimAlAlt();
-    AcilisReklamAdetAl();
-    BalonYaz();
-}
-
-void HomeSteps::AnaBilgiAl()
-{
-    onMainThread([](HomeContent& content) { content.showContactLine(); });
-}
-
-void HomeSteps::LoadScrollingText()
-{
-    QString text;
-    if (!CallInBackground(*m_inputs->connection, true,
-                          [&](TServerMethods1Client& proxy) { text = proxy.KayanYaziGetir(); }))
-        return;
-    onMainThread([&](HomeContent& content) { content.showScrollingText(text); });
-}
-
-void HomeSteps::BannerREsimAl()
-{
-    qint64 size = 0;
-    bool answered = false;
-    const auto bytes = FetchBanner(*m_inputs->connection, &TServerMethods1Client::BannerResimVer, size, answered);
-    // No banner: the header keeps what it shows.
-    if (!bytes)
-        return;
-    const BannerPicture picture = PrepareBanner(*bytes);
-    if (!picture.isEmpty())
-        onMainThread([&](HomeContent& content) { content.showHeaderBanner(picture); });
-}
-
-void HomeSteps::BannerREsimAlUst()
-{
-    qint64 size = 0;
-    bool answered = false;
-    const auto bytes = FetchBanner(*m_inputs->connection, &TServerMethods1Client::BannerResimVer2, size, answered);
-    if (answered && size == 0) {
-        onMainThread([](HomeContent& content) { content.removeTopBanner(); });
-        return;
-    }
-    if (!bytes)
-        return;
-    const BannerPicture picture = PrepareGifBanner(*bytes);
-    if (!picture.isEmpty())
-        onMainThread([&](HomeContent& content) { content.showTopBanner(picture); });
-}
-
-void HomeSteps::BannerREsimAlAlt()
-{
-    qint64 size = 0;
-    bool answered = false;
-    const auto bytes = FetchBanner(*m_inputs->connection, &TServerMethods1Client::BannerResimVer3, size, answered);
-    if (answered && size == 0) {
-        onMainThread([](HomeContent& content) { content.shrinkBottomArea(); });
-        return;
-    }
-    if (!bytes)
-        return;
-    const BannerPicture picture = PrepareBitmapBanner(*bytes);
-    if (!picture.isEmpty())
-        onMainThread([&](HomeContent& content) { content.showBottomBanner(picture); });
-}
-
-void HomeSteps::AcilisReklamAdetAl()
-{
-    std::atomic<int>& acilisadet = *m_inputs->acilisadet;
-    acilisadet = 0;
-    try {
-        qint32 adet = 0;
-        if (!CallInBackground(*m_inputs->connection, true,
-                              [&](TServerMethods1Client& proxy) { adet = proxy.AcilisReklamAdet(); }))
-            return;
-        acilisadet = adet;
-        onMainThread([adet](HomeContent& content) { content.showAnnouncementCount(adet); });
-    } catch (const std::exception&) {
-        // A count that cannot be read means no advertisements this time.
-        acilisadet = 0;
-    }
-}
-
-void HomeSteps::BalonYaz()
-{
-    DataTable table;
-    if (!CallInBackground(*m_inputs->connection, true, [&](TServerMethods1Client& proxy) {
-            table = proxy.BalonGetir(CopyLoginRecord(m_inputs->bilgi));
-        }))
-        return;
     const QLocale locale = CurrentLocale();
-    // Every row in turn: the last one wins.
-    for (int row = 0; row < table.rowCount(); ++row) {
-        const QStringList captions = BadgeCaptions(table, row, locale);
-        onMainThread([&](HomeContent& content) { content.showBadgeCaptions(captions); });
-    }
+    // Every row's captions in turn: the last one wins.
+    const CallResult<std::vector<QStringList>> rows =
+        CallServer(inputs.target, kStepCall, [&](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
+            const DataTable table = proxy.BalonGetir(CopyLoginRecord(bilgi));
+            std::vector<QStringList> captions;
+            for (int row = 0; row < table.rowCount(); ++row)
+                captions.push_back(BadgeCaptions(table, row, locale));
+            return captions;
+        });
+    if (!rows)
+        return {{}, rows.failure().kind() == CallFailure::Kind::NotOpened};
+    return GoOn([rows = *rows](HomeContent& content) {
+        for (const QStringList& captions : rows)
+            content.showBadgeCaptions(captions);
+    });
 }
+
+const std::vector<HomeStep>& All()
+{
+    static const std::vector<HomeStep> steps = {AnaBilgiAl,         LoadScrollingText, BannerREsimAl, BannerREsimAlUst,
+                                                BannerREsimAlAlt, AcilisReklamAdetAl, BalonYaz};
+    return steps;
+}
+
+} // namespace homesteps

@@ -1,48 +1,47 @@
 #pragma once
 
-#include "platform/dsclient/dsconnection.h"
-#include "server/baglantiu.h"
+#include "server/servercall.h"
 
-#include <QPointer>
-
-#include <atomic>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class HomeContent;
 class Session;
 
 // What the steps of one load work with, taken on the main thread when the
 // load starts: the steps never touch the session or the window themselves.
+// The steps use the clone one after another.
 struct HomeLoadInputs {
-    std::unique_ptr<dsclient::DSConnection> connection;
-    TSonucBilgisi bilgi;
-    std::shared_ptr<std::atomic<int>> acilisadet;
+    CallTarget target;
 
-    static std::shared_ptr<HomeLoadInputs> Take(Session& session, std::shared_ptr<std::atomic<int>> acilisadet);
+    static std::shared_ptr<const HomeLoadInputs> Take(const Session& session);
 };
 
-// The steps of a home-content load, on any thread: the server call on a clone
-// of the connection, then the result handed to the main thread while the
-// caller waits. A window that is gone by then gets nothing.
-class HomeSteps {
-public:
-    HomeSteps(std::shared_ptr<HomeLoadInputs> inputs, HomeContent* content);
-
-    // The steps in their fixed order.
-    void runAll();
-
-    void AnaBilgiAl();
-    void LoadScrollingText();
-    void BannerREsimAl();
-    void BannerREsimAlUst();
-    void BannerREsimAlAlt();
-    void AcilisReklamAdetAl();
-    void BalonYaz();
-
-private:
-    template <class Change>
-    void onMainThread(const Change& change);
-
-    std::shared_ptr<HomeLoadInputs> m_inputs;
-    QPointer<HomeContent> m_content;
+// What one step hands to the main thread: the change it makes to the home
+// content (none when it has nothing to show), and whether the load goes on.
+struct HomeStepResult {
+    std::function<void(HomeContent& content)> show;
+    // False ends the load's steps: an error the step does not handle itself
+    // (told once), or a step that broke off. A default result ends the load.
+    bool goOn = false;
 };
+
+// One step of a home-content load: its server call, on any thread; pictures
+// are decoded there too, so the main thread only shows them.
+using HomeStep = HomeStepResult (*)(const HomeLoadInputs& inputs);
+
+namespace homesteps {
+
+HomeStepResult AnaBilgiAl(const HomeLoadInputs& inputs);
+HomeStepResult LoadScrollingText(const HomeLoadInputs& inputs);
+HomeStepResult BannerREsimAl(const HomeLoadInputs& inputs);
+HomeStepResult BannerREsimAlUst(const HomeLoadInputs& inputs);
+HomeStepResult BannerREsimAlAlt(const HomeLoadInputs& inputs);
+HomeStepResult AcilisReklamAdetAl(const HomeLoadInputs& inputs);
+HomeStepResult BalonYaz(const HomeLoadInputs& inputs);
+
+// The steps in their fixed order.
+const std::vector<HomeStep>& All();
+
+} // namespace homesteps

@@ -4,8 +4,8 @@
 #include "platform/os/shellopen.h"
 #include "platform/widgets/messagedialog.h"
 #include "platform/widgets/webguncelle.h"
-#include "server/callframe.h"
 #include "server/proxim.h"
+#include "server/servercall.h"
 #include "server/session.h"
 
 #include <QTabWidget>
@@ -37,15 +37,11 @@ QString VirtualPosTab::PaymentPageAddress(const QString& webSite, qint32 carino,
 
 QString VirtualPosTab::FetchCustomerBalance()
 {
-    QString bakiye;
-    const qint32 carino = session().sbilgi().CARINO();
-    try {
-        CallInBackground(session().bagc(), false,
-                         [&](TServerMethods1Client& proxy) { bakiye = proxy.CariDurumVer(carino); });
-    } catch (const std::exception&) {
-        return {};
-    }
-    return bakiye;
+    // Whatever fails, the balance is empty: the tab tells it in its own words.
+    const CallResult<QString> bakiye =
+        CallServer(CallTarget::CloneOf(session()), CallOptions::Quiet(),
+                   [](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) { return proxy.CariDurumVer(bilgi.CARINO()); });
+    return bakiye ? *bakiye : QString();
 }
 
 void VirtualPosTab::shown()

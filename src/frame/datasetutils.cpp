@@ -28,3 +28,10 @@ void SetFloatDisplayFormats(ClientDataSet& ds)
         if (ds.field(i)->fieldClass() == FieldClass::Float)
             ds.field(i)->setDisplayFormat(money);
 }
+
+void FillDataSet(ClientDataSet& ds, DataTable rows)
+{
+    ControlsDisabled quiet(ds);
+    ds.setData(std::move(rows));
+    SetFloatDisplayFormats(ds);
+}

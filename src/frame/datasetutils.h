@@ -1,6 +1,7 @@
 #pragma once
 
 class ClientDataSet;
+class DataTable;
 
 // True when the dataset is open and holds at least one row.
 bool DataSetHasRows(const ClientDataSet& ds);
@@ -13,3 +14,8 @@ bool AnyRowSelected(ClientDataSet& ds);
 // Gives every plain floating-point field the money display format "#,###,##0.00";
 // currency, BCD and integer fields keep theirs.
 void SetFloatDisplayFormats(ClientDataSet& ds);
+
+// Replaces the dataset's fields and rows with `rows` without a repaint per row
+// and gives its floating-point fields the money format. Throws DataSetError,
+// leaving the dataset as it was, for a table of the wrong shape.
+void FillDataSet(ClientDataSet& ds, DataTable rows);

@@ -2,8 +2,7 @@
 
 #include "platform/os/folders.h"
 #include "platform/os/shellopen.h"
-#include "server/callframe.h"
-#include "server/reconnect.h"
+#include "server/servercall.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,21 +26,17 @@ bool OpenDocument(const QString& path)
     return shellopen::OpenFile(path);
 }
 
-QString FetchDocument(dsclient::DSConnection& connection, const QString& fileName, const DocumentCall& call)
+QString FetchDocument(const CallTarget& target, const QString& fileName, const DocumentCall& call)
 {
     SaveReceivedDocument(fileName, {}, 0); // an earlier document goes first
-    QByteArray stream;
+    // A broken transfer leaves no file and says nothing.
+    const CallOptions options{CallOptions::Open::Plain, CallOptions::Failure::Report, CallOptions::Failure::HandBack};
     qint64 announced = 0;
-    try {
-        if (!CallOnWindowConnection(connection, WindowOpen::Plain,
-                                    [&](TServerMethods1Client& proxy) { stream = call(proxy, announced); })) {
-            ShowConnectionFailureMessage();
-            return {};
-        }
-    } catch (const std::exception&) {
-        return {}; // a broken transfer leaves no file and says nothing
-    }
-    const QString saved = SaveReceivedDocument(fileName, stream, announced);
+    const CallResult<QByteArray> stream =
+        CallServer(target, options, [&](TServerMethods1Client& proxy) { return call(proxy, announced); });
+    if (!stream)
+        return {};
+    const QString saved = SaveReceivedDocument(fileName, *stream, announced);
     if (!saved.isEmpty() && QFile::exists(saved))
         OpenDocument(saved);
     return saved;

@@ -5,10 +5,8 @@
 
 #include <functional>
 
+class CallTarget;
 class TServerMethods1Client;
-namespace dsclient {
-class DSConnection;
-}
 
 // A document the server sends as a stream of an announced length (a payment
 // receipt, a report), saved in the user's Documents folder under `fileName`.
@@ -23,10 +21,10 @@ QString SaveReceivedDocument(const QString& fileName, const QByteArray& stream, 
 bool OpenDocument(const QString& path);
 
 // Fetches a document through `call` (which answers the stream and sets the
-// announced length) on the connection opened plainly, saves it as
+// announced length) on the target's connection opened plainly, saves it as
 // SaveReceivedDocument does and opens it. An earlier file of the name goes
 // first. A connection that cannot be opened shows the connection message; a
 // transfer that breaks or falls short leaves no file and says nothing.
 // Returns the saved path, empty when nothing was saved.
 using DocumentCall = std::function<QByteArray(TServerMethods1Client& proxy, qint64& announced)>;
-QString FetchDocument(dsclient::DSConnection& connection, const QString& fileName, const DocumentCall& call);
+QString FetchDocument(const CallTarget& target, const QString& fileName, const DocumentCall& call);

@@ -4,11 +4,10 @@
 #include "frame/gridlayouts.h"
 #include "frame/tabload.h"
 #include "platform/dataset/clientdataset.h"
-#include "platform/dsclient/dsconnection.h"
 #include "platform/grid/gridloadview.h"
 #include "platform/widgets/namedmenu.h"
-#include "server/callframe.h"
 #include "server/proxim.h"
+#include "server/servercall.h"
 #include "server/session.h"
 
 #include <QEvent>
@@ -24,15 +23,8 @@ constexpr int kWeightMargin = 30;
 
 } // namespace
 
-// What one load hands its worker: taken on the main thread when it starts and
-// read by the worker only, so the worker never touches the session.
-struct GridLoadInputs {
-    std::unique_ptr<TSonucBilgisi> bilgi;
-    std::unique_ptr<dsclient::DSConnection> connection;
-};
-
 GridTabScreen::GridTabScreen(const ScreenContext& context, const TabInfo& info, QObject* parent)
-    : TabScreen(context, info, parent), m_inputs(std::make_shared<GridLoadInputs>())
+    : TabScreen(context, info, parent)
 {
     m_dataSet = new ClientDataSet(this);
     m_grid = new DataGrid(page());
@@ -67,9 +59,6 @@ void GridTabScreen::setLoad(GridLoad load)
     spec.busyPicture = busyPicture();
     spec.input = m_load.input ? m_load.input : m_grid;
     spec.view = std::make_shared<DataGridLoadView>(m_grid);
-    // The dataset is our child; the worker only runs while we exist, as the
-    // window ends the process rather than closing while a load runs.
-    spec.load = [this, inputs = m_inputs] { return runLoad(*inputs); };
     spec.beforeReattach = [this](bool hata) {
         if (m_load.beforeReattach)
             m_load.beforeReattach(hata);
@@ -85,38 +74,30 @@ void GridTabScreen::setLoad(GridLoad load)
     m_tabLoad = new TabLoad(std::move(spec), this);
 }
 
-bool GridTabScreen::startLoad()
+bool GridTabScreen::startLoad(GridFetch fetch)
 {
-    if (!m_tabLoad || m_tabLoad->isRunning())
+    if (!fetch)
+        fetch = m_load.fetch;
+    if (!m_tabLoad || m_tabLoad->isRunning() || !fetch)
         return false;
-    // Taken here, on the main thread, so the worker reads nothing of the session.
-    m_inputs->bilgi = std::make_unique<TSonucBilgisi>();
-    m_inputs->bilgi->Kopyala(session().sbilgi());
-    m_inputs->connection = session().bagc().clone();
-    return m_tabLoad->start();
+    // Taken here, on the main thread, so the worker reads nothing of the
+    // session. The dataset is our child; the worker only runs while we exist,
+    // as the window ends the process rather than closing while a load runs.
+    return m_tabLoad->start([this, fetch = std::move(fetch), target = CallTarget::CloneOf(session())] {
+        // Loads reopen without the connection message: the load tells its failure once.
+        return CallServer(target, CallOptions::Quiet(), [&](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
+            ControlsDisabled quiet(*m_dataSet);
+            m_dataSet->setData(fetch(proxy, bilgi));
+            if (m_load.afterFill)
+                m_load.afterFill(*m_dataSet);
+            SetFloatDisplayFormats(*m_dataSet);
+        });
+    });
 }
 
 bool GridTabScreen::isLoading() const
 {
     return m_tabLoad && m_tabLoad->isRunning();
-}
-
-bool GridTabScreen::runLoad(const GridLoadInputs& inputs)
-{
-    if (!inputs.bilgi || !inputs.connection || !m_load.fetch)
-        return true;
-    try {
-        const bool opened = CallInBackground(*inputs.connection, false, [&](TServerMethods1Client& proxy) {
-            ControlsDisabled quiet(*m_dataSet);
-            m_dataSet->setData(m_load.fetch(proxy, *inputs.bilgi));
-            if (m_load.afterFill)
-                m_load.afterFill(*m_dataSet);
-            SetFloatDisplayFormats(*m_dataSet);
-        });
-        return !opened;
-    } catch (...) {
-        return true;
-    }
 }
 
 void GridTabScreen::fitColumnsToScreen()

@@ -15,13 +15,15 @@ class NamedMenu;
 class TabLoad;
 class TServerMethods1Client;
 class TSonucBilgisi;
-struct GridLoadInputs;
+
+// Pool thread: a grid tab's server call. It gets a copy of the login record
+// taken when the load started and answers the rows for the dataset.
+using GridFetch = std::function<DataTable(TServerMethods1Client& proxy, const TSonucBilgisi& bilgi)>;
 
 // How a grid tab fills its dataset in the background (the tab-load pattern).
 struct GridLoad {
-    // Pool thread: the server call. It gets a copy of the login record taken
-    // when the load started and answers the rows for the dataset.
-    std::function<DataTable(TServerMethods1Client& proxy, const TSonucBilgisi& bilgi)> fetch;
+    // The tab's usual call; a load may bring a call of its own (startLoad).
+    GridFetch fetch;
     // Pool thread, after the rows are in: the screen's own checks and
     // post-processing. An exception makes the load a failed one.
     std::function<void(ClientDataSet& dataSet)> afterFill;
@@ -55,8 +57,9 @@ public:
     ClientDataSet* dataSet() const { return m_dataSet; }
     NamedMenu* contextMenu() const { return m_menu; }
 
-    // Starts the load; ignored (false) while one runs or when none is set.
-    bool startLoad();
+    // Starts the load with the tab's call, or with `fetch` for this load;
+    // ignored (false) while one runs or when there is no call.
+    bool startLoad(GridFetch fetch = {});
     bool isLoading() const;
 
     // The layout of the list tabs: on a screen wider than 1152 pixels the shown
@@ -92,8 +95,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool runLoad(const GridLoadInputs& inputs);
-
     DataGrid* m_grid = nullptr;
     ClientDataSet* m_dataSet = nullptr;
     NamedMenu* m_menu = nullptr;
@@ -101,5 +102,4 @@ private:
     GridLoad m_load;
     FitOnResize m_fitOnResize = FitOnResize::Never;
     TabLoad* m_tabLoad = nullptr;
-    std::shared_ptr<GridLoadInputs> m_inputs;
 };

@@ -1,13 +1,9 @@
 #include "frame/gridwindow.h"
 
-#include "frame/datasetutils.h"
 #include "frame/gridlayouts.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/grid/gridexport.h"
 #include "platform/widgets/namedmenu.h"
-#include "server/callframe.h"
-#include "server/proxim.h"
-#include "server/reconnect.h"
 #include "server/session.h"
 
 #include <QGuiApplication>
@@ -109,33 +105,3 @@ void GridWindow::Button2Click()
     SaveGridAsSpreadsheet(*m_grid, this);
 }
 
-bool CallForWindow(Session& session, WindowCall how, const std::function<void(TServerMethods1Client& proxy)>& work)
-{
-    return Reporting([&] {
-        if (how == WindowCall::Reconnecting)
-            return CallInForeground(session.bagc(), true, work);
-        if (CallOnWindowConnection(session.bagc(), WindowOpen::Plain, work))
-            return true;
-        ShowConnectionFailureMessage();
-        return false;
-    });
-}
-
-bool GridWindow::call(WindowCall how, const std::function<void(TServerMethods1Client& proxy)>& work)
-{
-    return CallForWindow(m_session, how, work);
-}
-
-bool GridWindow::fetchRows(ClientDataSet& target, WindowCall how,
-                           const std::function<DataTable(TServerMethods1Client& proxy)>& fetch)
-{
-    DataTable rows;
-    if (!call(how, [&](TServerMethods1Client& proxy) { rows = fetch(proxy); }))
-        return false;
-    return Reporting([&] {
-        ControlsDisabled quiet(target);
-        target.setData(std::move(rows));
-        SetFloatDisplayFormats(target);
-        return true;
-    });
-}

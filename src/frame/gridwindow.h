@@ -8,31 +8,20 @@
 #include <functional>
 
 class ClientDataSet;
-class DataTable;
 class NamedMenu;
 class QHBoxLayout;
 class QPushButton;
 class QVBoxLayout;
 class Session;
-class TServerMethods1Client;
-
-// How a window reaches the server: on the main connection reopened with its
-// retries and the connection message, or with a plain open of it.
-enum class WindowCall { Reconnecting, Plain };
 
 // A push button of the windows' button bars: named, 130 × 36 at the least,
 // never taking Enter for itself.
 QPushButton* NewWindowButton(const QString& name, const QString& caption, QWidget* parent);
 
-// One call in a window's frame, reported once on failure (false then); also
-// for work of a window that needs no window of its own.
-bool CallForWindow(Session& session, WindowCall how, const std::function<void(TServerMethods1Client& proxy)>& work);
-
 // A secondary window showing one dataset in one grid, the base of the
 // document and list windows: the grid and its dataset, what goes below the
-// grid, a bottom bar with "Kapat" (Button1) and "Excel Kaydet" (Button2), a
-// size taken from the screen, and loading rows from the server with every
-// failure reported once.
+// grid, a bottom bar with "Kapat" (Button1) and "Excel Kaydet" (Button2) and
+// a size taken from the screen.
 class GridWindow : public QDialog {
     Q_OBJECT
 public:
@@ -60,15 +49,6 @@ protected:
     // Width = the screen's width less `widthLess`, height likewise, centred
     // over the window's owner (or the screen).
     void sizeToScreen(int widthLess, int heightLess);
-
-    // Fills `target` with the rows `fetch` answers (controls disabled, money
-    // formats on the floating-point fields). False, and reported, when the
-    // connection could not be opened or the call failed; `target` then keeps
-    // what it had.
-    bool fetchRows(ClientDataSet& target, WindowCall how,
-                   const std::function<DataTable(TServerMethods1Client& proxy)>& fetch);
-    // One call of any kind in the same frame; false (reported) on failure.
-    bool call(WindowCall how, const std::function<void(TServerMethods1Client& proxy)>& work);
 
 private:
     Session& m_session;

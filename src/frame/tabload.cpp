@@ -27,22 +27,13 @@ TabLoad::TabLoad(TabLoadSpec spec, QObject* window)
 {
 }
 
-bool TabLoad::start()
+bool TabLoad::start(TabLoadWork work)
 {
-    if (m_running)
+    if (m_running || !work)
         return false;
     m_running = true;
-    auto state = NewLoadState(parent() ? parent() : this);
     prepare();
-
-    QPointer<TabLoad> self = this;
-    Async([state, load = m_spec.load] {
-        if (load)
-            state->hata = load();
-    })->Await([self, state] {
-        if (self)
-            self->restore(state->hata);
-    }, state);
+    Async(std::move(work))->Await([this](CallResult<void> result) { restore(!result.ok()); }, this);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/servercall.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -14,10 +16,13 @@ struct TabLoadSpec {
     QWidget* busyPicture = nullptr;     // shown (a BusyPicture also turns) while loading
     QWidget* input = nullptr;           // disabled so the same load cannot start again
     std::shared_ptr<LoadView> view;     // detached while loading
-    std::function<bool()> load;         // pool thread: fills the data, true on failure
     std::function<void(bool hata)> beforeReattach; // main thread, on the still detached data
     std::function<void(bool hata)> followUp;       // main thread, after the tab is restored
 };
+
+// The work of one load (pool thread): fills the data; its failures are handed
+// back, the load tells the user once.
+using TabLoadWork = std::function<CallResult<void>()>;
 
 // The load of one tab: busy picture and disabled input while a pool thread
 // runs the load function, then the tab is restored on the main thread, its
@@ -28,8 +33,9 @@ class TabLoad : public QObject {
 public:
     TabLoad(TabLoadSpec spec, QObject* window);
 
-    // Starts a load; ignored (returns false) while the previous one still runs.
-    bool start();
+    // Starts a load with its work (which holds what it needs, taken on the
+    // main thread); ignored (returns false) while the previous one still runs.
+    bool start(TabLoadWork work);
     bool isRunning() const { return m_running; }
 
 signals:

@@ -5,6 +5,7 @@
 #include "platform/format/formatfloat.h"
 #include "platform/grid/gridstyle.h"
 #include "server/proxim.h"
+#include "server/servercall.h"
 #include "server/session.h"
 
 #include <QFormLayout>
@@ -147,14 +148,18 @@ Tayrinti_fatura::Tayrinti_fatura(Session& session, QWidget* parent)
 bool Tayrinti_fatura::LoadInvoiceLines(int idno)
 {
     const qint32 carino = session().sbilgi().CARINO();
-    return fetchRows(*dataSet(), WindowCall::Reconnecting,
-                     [&](TServerMethods1Client& proxy) { return proxy.FaturaGetir(carino, idno); });
+    return CallServer(CallTarget::MainOf(session()), {}, [&](TServerMethods1Client& proxy) {
+               FillDataSet(*dataSet(), proxy.FaturaGetir(carino, idno));
+           })
+        .ok();
 }
 
 bool Tayrinti_fatura::LoadInvoiceTotals(int idno)
 {
-    return fetchRows(*m_alt, WindowCall::Reconnecting,
-                     [&](TServerMethods1Client& proxy) { return proxy.FaturaAltGetir(idno); });
+    return CallServer(CallTarget::MainOf(session()), {}, [&](TServerMethods1Client& proxy) {
+               FillDataSet(*m_alt, proxy.FaturaAltGetir(idno));
+           })
+        .ok();
 }
 
 void Tayrinti_fatura::EnIyile()

@@ -1,11 +1,13 @@
 #include "history/ayrinti_siparisu.h"
 
+#include "frame/datasetutils.h"
 #include "history/orderfooterpanel.h"
 #include "history/orderlinecolumns.h"
 #include "history/ordertotals.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/grid/gridstyle.h"
 #include "server/proxim.h"
+#include "server/servercall.h"
 #include "server/session.h"
 
 #include <QEvent>
@@ -15,9 +17,9 @@ namespace {
 
 constexpr int kWeightMargin = 30;
 
-DataTable OrderLinesOf(TServerMethods1Client& proxy, const Session& session, int idno)
+DataTable OrderLinesOf(TServerMethods1Client& proxy, const TSonucBilgisi& bilgi, int idno)
 {
-    return proxy.SiparisAyrintisi2(session.sbilgi().CARINO(), idno);
+    return proxy.SiparisAyrintisi2(bilgi.CARINO(), idno);
 }
 
 } // namespace
@@ -56,16 +58,19 @@ void Tayrinti_siparis::tekrarSiparisClick()
 
 bool Tayrinti_siparis::LoadOrderLines(int idno)
 {
-    return fetchRows(*dataSet(), WindowCall::Reconnecting,
-                     [&](TServerMethods1Client& proxy) { return OrderLinesOf(proxy, session(), idno); });
+    return CallServer(CallTarget::MainOf(session()), {}, [&](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
+               FillDataSet(*dataSet(), OrderLinesOf(proxy, bilgi, idno));
+           })
+        .ok();
 }
 
 bool Tayrinti_siparis::LoadOrderFooter(int idno)
 {
-    return call(WindowCall::Reconnecting, [&](TServerMethods1Client& proxy) {
-        if (const auto footer = proxy.SiparisAytintisiDip(0, idno))
-            asagi.Kopyala(*footer);
-    });
+    return CallServer(CallTarget::MainOf(session()), {}, [&](TServerMethods1Client& proxy) {
+               if (const auto footer = proxy.SiparisAytintisiDip(0, idno))
+                   asagi.Kopyala(*footer);
+           })
+        .ok();
 }
 
 void Tayrinti_siparis::SepetHesapla()
@@ -94,11 +99,13 @@ bool Tayrinti_siparis::eventFilter(QObject* watched, QEvent* event)
 
 std::optional<DataTable> FetchOrderLines(Session& session, int idno)
 {
-    DataTable lines;
-    if (!CallForWindow(session, WindowCall::Reconnecting,
-                       [&](TServerMethods1Client& proxy) { lines = OrderLinesOf(proxy, session, idno); }))
+    CallResult<DataTable> lines =
+        CallServer(CallTarget::MainOf(session), {}, [&](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
+            return OrderLinesOf(proxy, bilgi, idno);
+        });
+    if (!lines)
         return std::nullopt;
-    return lines;
+    return std::move(*lines);
 }
 
 void ShowOrderDetail(Session& session, QWidget* parent, int idno, Tayrinti_siparis::ReorderHandler reorder)

@@ -4,8 +4,8 @@
 #include "frame/documentfiles.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/grid/gridstyle.h"
-#include "server/callframe.h"
 #include "server/proxim.h"
+#include "server/servercall.h"
 #include "server/session.h"
 
 #include <QPushButton>
@@ -42,21 +42,16 @@ Tayrinti_tahsilat::Tayrinti_tahsilat(Session& session, QWidget* parent)
 bool Tayrinti_tahsilat::LoadCollection(int idno)
 {
     m_sirano = 0;
-    DataTable rows;
-    qint32 sirano = 0;
-    if (!call(WindowCall::Reconnecting, [&](TServerMethods1Client& proxy) {
-            rows = proxy.Tahsilat(idno);
-            sirano = proxy.SanalposSiranoVer(idno);
-        }))
-        return false;
-    const bool loaded = Reporting([&] {
+    const CallResult<qint32> sirano = CallServer(CallTarget::MainOf(session()), {}, [&](TServerMethods1Client& proxy) {
+        DataTable rows = proxy.Tahsilat(idno);
+        const qint32 receipt = proxy.SanalposSiranoVer(idno);
         ControlsDisabled quiet(*dataSet());
         dataSet()->setData(std::move(rows));
-        return true;
+        return receipt;
     });
-    if (loaded)
-        m_sirano = sirano;
-    return loaded;
+    if (sirano)
+        m_sirano = *sirano;
+    return sirano.ok();
 }
 
 void Tayrinti_tahsilat::EnIyile()
@@ -66,7 +61,7 @@ void Tayrinti_tahsilat::EnIyile()
 
 void Tayrinti_tahsilat::belgeyazClick()
 {
-    FetchDocument(session().bagc(), QStringLiteral("sanalposodeme%1.pdf").arg(m_sirano),
+    FetchDocument(CallTarget::MainOf(session()), QStringLiteral("sanalposodeme%1.pdf").arg(m_sirano),
                   [this](TServerMethods1Client& proxy, qint64& length) { return proxy.SAnalPosPdfVer(m_sirano, length); });
 }
 

@@ -1,5 +1,6 @@
 #include "history/bakiyesiparisleru.h"
 
+#include "frame/datasetutils.h"
 #include "frame/legendstrip.h"
 #include "history/bakiyedegistiru.h"
 #include "history/fiyatdegistiru.h"
@@ -11,6 +12,7 @@
 #include "platform/widgets/namedmenu.h"
 #include "platform/widgets/windowplacement.h"
 #include "server/proxim.h"
+#include "server/servercall.h"
 #include "server/session.h"
 
 #include <QAction>
@@ -22,6 +24,9 @@ namespace {
 
 constexpr int kNarrowScreenWidth = 1152;
 constexpr int kWeightMargin = 30;
+
+// The window opens the main connection with one attempt; every failure is told once.
+const CallOptions kPlainOpen{CallOptions::Open::Plain};
 
 // The line of the focused row, as the three changes read it.
 struct FocusedBalance {
@@ -111,8 +116,8 @@ void Tbakiyesiparisler::setUp(BalancesOpener opener)
 bool Tbakiyesiparisler::BakiyeAlalim()
 {
     const qint32 carino = m_bilgi.CARINO();
-    if (!fetchRows(*dataSet(), WindowCall::Plain,
-                   [&](TServerMethods1Client& proxy) { return proxy.BakiyelerVer2(carino); }))
+    if (!CallServer(CallTarget::MainOf(session()), kPlainOpen,
+                    [&](TServerMethods1Client& proxy) { FillDataSet(*dataSet(), proxy.BakiyelerVer2(carino)); }))
         return false;
     ComputeBalanceTotals();
     return true;
@@ -131,10 +136,11 @@ void Tbakiyesiparisler::ShowBalanceFooter()
 
 bool Tbakiyesiparisler::LoadBalanceOrderFooter(int idno)
 {
-    return call(WindowCall::Plain, [&](TServerMethods1Client& proxy) {
-        if (const auto footer = proxy.SiparisAytintisiDip(0, idno))
-            asagi.Kopyala(*footer);
-    });
+    return CallServer(CallTarget::MainOf(session()), kPlainOpen, [&](TServerMethods1Client& proxy) {
+               if (const auto footer = proxy.SiparisAytintisiDip(0, idno))
+                   asagi.Kopyala(*footer);
+           })
+        .ok();
 }
 
 void Tbakiyesiparisler::cxGridDBTableView1FocusedRecordChanged()
@@ -178,7 +184,7 @@ void Tbakiyesiparisler::B1Click()
                           mbYes | mbNo, mbNo) != mrYes)
         return;
     // DeleteBalance
-    if (call(WindowCall::Plain, [&](TServerMethods1Client& proxy) {
+    if (CallServer(CallTarget::MainOf(session()), kPlainOpen, [&](TServerMethods1Client& proxy) {
             proxy.BakiyeDuzenle(CopyLoginRecord(m_bilgi), b.stokno, b.sirano, b.stokharNo, b.miktar, b.kalan, b.barkod);
         }))
         BakiyeAlalim();
@@ -210,7 +216,7 @@ void Tbakiyesiparisler::B2Click()
         return;
     const double quantity = dialog.newBalance();
     // ChangeBalance: both quantities carry the new value.
-    if (!call(WindowCall::Plain, [&](TServerMethods1Client& proxy) {
+    if (!CallServer(CallTarget::MainOf(session()), kPlainOpen, [&](TServerMethods1Client& proxy) {
             proxy.BakiyeDegistir(CopyLoginRecord(m_bilgi), b.stokno, b.sirano, b.stokharNo, quantity, quantity,
                                  b.barkod);
         }))
@@ -232,7 +238,7 @@ void Tbakiyesiparisler::F1Click()
         return;
     const double price = dialog.fiyat(), rate = dialog.iskonto();
     // ChangePrice: no stock number, the quantity as both amounts.
-    if (!call(WindowCall::Plain, [&](TServerMethods1Client& proxy) {
+    if (!CallServer(CallTarget::MainOf(session()), kPlainOpen, [&](TServerMethods1Client& proxy) {
             proxy.BakiyeFiyatDegistir(CopyLoginRecord(m_bilgi), 0, b.sirano, b.stokharNo, b.miktar, b.miktar, b.barkod,
                                       price, rate);
         }))

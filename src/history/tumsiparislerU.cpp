@@ -1,8 +1,10 @@
 #include "history/tumsiparislerU.h"
 
+#include "frame/datasetutils.h"
 #include "history/orderlinecolumns.h"
 #include "platform/grid/gridstyle.h"
 #include "server/proxim.h"
+#include "server/servercall.h"
 #include "server/session.h"
 
 #include <QGuiApplication>
@@ -33,8 +35,10 @@ void Ttumsiparisler::applyUserType(int musteriTipi)
 bool Ttumsiparisler::Getir()
 {
     const qint32 carino = session().sbilgi().CARINO();
-    return fetchRows(*dataSet(), WindowCall::Plain,
-                     [&](TServerMethods1Client& proxy) { return proxy.TumSiparislerVer(carino, m_stokno); });
+    return CallServer(CallTarget::MainOf(session()), {CallOptions::Open::Plain}, [&](TServerMethods1Client& proxy) {
+               FillDataSet(*dataSet(), proxy.TumSiparislerVer(carino, m_stokno));
+           })
+        .ok();
 }
 
 void Ttumsiparisler::Goster()

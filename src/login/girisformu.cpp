@@ -9,6 +9,7 @@
 #include "platform/widgets/passwordbox.h"
 #include "platform/widgets/uppercasevalidator.h"
 #include "server/beklesinu.h"
+#include "server/servercall.h"
 #include "server/session.h"
 
 #include <QApplication>
@@ -272,23 +273,20 @@ void Tgirisform::Button1Click()
     Button1->setText(kCaptionConnecting);
     Button1->setEnabled(false);
 
-    auto state = NewLoadState(this);
     QPointer<BusyPicture> busy = RxGIFAnimator1;
-    auto closing = m_closing;
-    Async([state, busy, closing] {
+    Async([busy, closing = m_closing] {
         RunOnMainThreadQueued([busy] {
             if (busy)
                 busy->start();
         });
-        state->veri = ::GetExternalIp(*closing);
-    })->Await([this, state] {
+        return ::GetExternalIp(*closing);
+    })->Await([this](QString ip) {
         if (m_closing->load())
             return;
         Button1->setText(kCaptionSecondStage);
         RxGIFAnimator1->stop();
-        const QString* ip = std::any_cast<QString>(&state->veri);
-        Devamet(ip ? *ip : QString());
-    }, state);
+        Devamet(ip);
+    }, this);
 }
 
 QString Tgirisform::GetExternalIp() const
@@ -306,26 +304,24 @@ void Tgirisform::Devamet(const QString& ip)
     }
     m_session.sbilgi().setDisip(ip);
 
-    // The worker keeps to the connection, the record and the identifier: the
-    // window may be gone before it ends.
-    auto state = NewLoadState(this);
-    auto closing = m_closing;
-    dsclient::DSConnection* connection = &m_session.bagc();
-    TSonucBilgisi* record = &m_session.sbilgi();
-    const QString machineId = idsi;
-    Async([state, closing, connection, record, machineId] {
-        state->veri = FetchLoginRecordFor(*connection, machineId, *record, *closing);
-    })->Await([this, state] {
+    // The worker has its own clone and brings the record back; the session's
+    // record is written here, on the main thread.
+    Async([target = CallTarget::CloneOf(m_session), machineId = idsi, closing = m_closing] {
+        return FetchLoginRecordFor(target, machineId, *closing);
+    })->Await([this](LoginFetch fetched) {
         if (m_closing->load())
             return;
-        const bool* fetched = std::any_cast<bool>(&state->veri);
-        CheckLoginRecord(fetched && *fetched && !state->hata);
-    }, state);
+        if (!fetched.failure.isEmpty())
+            ShowMessageDialog(fetched.failure, MsgDlgType::Custom, mbOK, mbOK);
+        if (fetched.record)
+            m_session.sbilgi().Kopyala(*fetched.record);
+        CheckLoginRecord(fetched.record.has_value());
+    }, this);
 }
 
-bool Tgirisform::FetchLoginRecord()
+LoginFetch Tgirisform::FetchLoginRecord()
 {
-    return FetchLoginRecordFor(m_session.bagc(), idsi, m_session.sbilgi(), *m_closing);
+    return FetchLoginRecordFor(CallTarget::CloneOf(m_session), idsi, *m_closing);
 }
 
 void Tgirisform::CheckLoginRecord(bool fetched)

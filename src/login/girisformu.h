@@ -1,5 +1,7 @@
 #pragma once
 
+#include "login/loginfetch.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -51,8 +53,8 @@ public:
     void Devamet(const QString& ip);
     // Blocking; run by workers. Empty only when the window is closing.
     QString GetExternalIp() const;
-    // Blocking; run by the worker of the second stage.
-    bool FetchLoginRecord();
+    // Blocking; what the worker of the second stage runs.
+    LoginFetch FetchLoginRecord();
 
     void LoadLoginSettings();
     void SaveLoginSettings();

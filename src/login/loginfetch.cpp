@@ -2,54 +2,32 @@
 
 #include "login/externalip.h"
 #include "login/utils.h"
-#include "platform/dsclient/servercallerror.h"
-#include "server/baglantiu.h"
-#include "server/callframe.h"
 #include "server/proxim.h"
+#include "server/servercall.h"
 
-#include <exception>
-
-namespace {
-
-void ShowPlainMessage(const QString& text)
+LoginFetch FetchLoginRecordFor(const CallTarget& target, const QString& idsi, const std::atomic_bool& cancelled)
 {
-    ShowMessageDialog(text, MsgDlgType::Custom, mbOK, mbOK);
-}
-
-} // namespace
-
-bool FetchLoginRecordFor(const dsclient::DSConnection& bagim, const QString& idsi, TSonucBilgisi& Bilgim,
-                         const std::atomic_bool& cancelled)
-{
-    try {
-        bool answered = false;
-        const bool opened = CallInBackground(bagim, false, [&](TServerMethods1Client& proxy) {
-            if (const std::optional<TSonucBilgisi> record = proxy.BuyukGetir(idsi)) {
-                Bilgim.Kopyala(*record);
-                answered = true;
-            }
-        });
-        if (!opened)
-            return false;
-        if (!answered) {
-            // The server always answers a record (Varmi false for an unknown
-            // machine); an empty answer is a fault of the server.
-            ShowPlainMessage(QStringLiteral("Sunucudan kullanıcı bilgisi gelmedi."));
-            return false;
-        }
-    } catch (const dsclient::ServerCallError& error) {
-        ShowPlainMessage(error.serverText().isEmpty() ? QString::fromUtf8(error.what()) : error.serverText());
-        return false;
-    } catch (const std::exception& error) {
-        ShowPlainMessage(QString::fromUtf8(error.what()));
-        return false;
+    LoginFetch fetched;
+    CallResult<std::optional<TSonucBilgisi>> answer = CallServer(
+        target, CallOptions::Quiet(), [&](TServerMethods1Client& proxy) { return proxy.BuyukGetir(idsi); });
+    if (!answer) {
+        if (answer.failure().kind() != CallFailure::Kind::NotOpened)
+            fetched.failure = answer.failure().kind() == CallFailure::Kind::Broken ? answer.failure().text()
+                                                                                  : answer.failure().message();
+        return fetched;
     }
-
+    if (!*answer) {
+        // The server always answers a record (Varmi false for an unknown
+        // machine); an empty answer is a fault of the server.
+        fetched.failure = QStringLiteral("Sunucudan kullanıcı bilgisi gelmedi.");
+        return fetched;
+    }
+    TSonucBilgisi& record = fetched.record.emplace(**answer);
     // The machine fields are always this machine's own, whatever the server sent.
-    Bilgim.setBilgiSayarAdi(GetComputerNameText());
-    Bilgim.setBilgisayarKullanici(GetWindowsUserName());
-    Bilgim.setIcip(GetLocalIpAddress());
-    Bilgim.setBILGISAYARID(GetMachineId());
-    Bilgim.setDisip(GetExternalIp(cancelled));
-    return true;
+    record.setBilgiSayarAdi(GetComputerNameText());
+    record.setBilgisayarKullanici(GetWindowsUserName());
+    record.setIcip(GetLocalIpAddress());
+    record.setBILGISAYARID(GetMachineId());
+    record.setDisip(GetExternalIp(cancelled));
+    return fetched;
 }

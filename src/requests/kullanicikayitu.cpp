@@ -1,12 +1,11 @@
 #include "requests/kullanicikayitu.h"
 
 #include "login/utils.h"
-#include "platform/dsclient/dsconnection.h"
 #include "platform/widgets/windowplacement.h"
 #include "requests/requestbuttons.h"
-#include "server/callframe.h"
 #include "server/mobilstokunit.h"
 #include "server/proxim.h"
+#include "server/servercall.h"
 #include "server/session.h"
 
 #include <QGridLayout>
@@ -40,7 +39,7 @@ QLabel* Heading(const QString& text, QWidget* parent)
 } // namespace
 
 Tkullanicikayit::Tkullanicikayit(Session& session, QWidget* parent)
-    : QDialog(parent), con(session.bagc().clone()), Bilgim(std::make_unique<TSonucBilgisi>())
+    : QDialog(parent), con(CallTarget::CloneOf(session)), Bilgim(std::make_unique<TSonucBilgisi>())
 {
     setObjectName(QStringLiteral("kullanicikayit"));
     Bilgim->Kopyala(session.sbilgi());
@@ -111,24 +110,20 @@ Tkullanicikayit::~Tkullanicikayit() = default;
 
 void Tkullanicikayit::LoadCustomerDetails()
 {
-    std::optional<TMobilCariBilgisi> record;
-    con->close();
-    Reporting([&] {
-        return CallOnWindowConnection(
-            *con, WindowOpen::Reconnect,
-            [&](TServerMethods1Client& proxy) { record = proxy.MobilCariBilgisiGetir(0, GetMachineId()); }, true);
-    });
+    const CallResult<std::optional<TMobilCariBilgisi>> found = CallServer(
+        con, {}, [](TServerMethods1Client& proxy) { return proxy.MobilCariBilgisiGetir(0, GetMachineId()); });
     // No customer for this machine: the boxes stay empty.
-    if (!record)
+    if (!found || !*found)
         return;
-    adres1->setText(record->ADRES1());
-    adres2->setText(record->ADRES2());
-    ilce->setText(record->ILCE());
-    sehir->setText(record->SEHIR());
-    telefon->setText(record->TEL1());
-    fax->setText(record->FAX1());
-    vd->setText(record->VERGIDAIRESI());
-    vn->setText(record->VERGINO());
+    const TMobilCariBilgisi& record = **found;
+    adres1->setText(record.ADRES1());
+    adres2->setText(record.ADRES2());
+    ilce->setText(record.ILCE());
+    sehir->setText(record.SEHIR());
+    telefon->setText(record.TEL1());
+    fax->setText(record.FAX1());
+    vd->setText(record.VERGIDAIRESI());
+    vn->setText(record.VERGINO());
 }
 
 bool Tkullanicikayit::ValidateRequestForm()
@@ -153,19 +148,14 @@ bool Tkullanicikayit::ValidateRequestForm()
 
 bool Tkullanicikayit::SendPasswordChangeRequest()
 {
-    con->close();
-    const bool sent = Reporting([&] {
-        return CallOnWindowConnection(
-            *con, WindowOpen::Reconnect,
-            [&](TServerMethods1Client& proxy) {
-                // The boxes as they are, spaces included.
-                proxy.MailGonserCari(GetMachineId(), kSubject, firmaadi->text(), adres1->text(), adres2->text(),
-                                     ilce->text(), sehir->text(), telefon->text(), fax->text(), vd->text(),
-                                     vn->text(), yetkili->text(), kullaniciadi->text(), sifre->text(), mail->text(),
-                                     kargoambar->text());
-            },
-            true);
-    });
+    const bool sent = CallServer(con, {}, [&](TServerMethods1Client& proxy) {
+                          // The boxes as they are, spaces included.
+                          proxy.MailGonserCari(GetMachineId(), kSubject, firmaadi->text(), adres1->text(),
+                                               adres2->text(), ilce->text(), sehir->text(), telefon->text(), fax->text(),
+                                               vd->text(), vn->text(), yetkili->text(), kullaniciadi->text(),
+                                               sifre->text(), mail->text(), kargoambar->text());
+                      })
+                          .ok();
     if (sent)
         ShowMessageDialog(QStringLiteral("İsteğiniz Gönderildi!"), MsgDlgType::Information, mbOK, mbOK);
     return sent;

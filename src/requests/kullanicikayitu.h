@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/servercall.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -9,9 +11,6 @@ class QLineEdit;
 class QPushButton;
 class Session;
 class TSonucBilgisi;
-namespace dsclient {
-class DSConnection;
-}
 
 // "Şifre Değiştirme İsteği": the machine identifier, the company data the
 // server holds for this machine (every box editable), the user's part of the
@@ -54,6 +53,6 @@ public:
 
 private:
     QString _idsi;
-    std::unique_ptr<dsclient::DSConnection> con;
+    CallTarget con; // the window's own clone of the main connection
     std::unique_ptr<TSonucBilgisi> Bilgim;
 };

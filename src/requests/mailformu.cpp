@@ -5,9 +5,9 @@
 #include "platform/widgets/windowplacement.h"
 #include "requests/requestbuttons.h"
 #include "server/beklesinu.h"
-#include "server/callframe.h"
 #include "server/mobilstokunit.h"
 #include "server/proxim.h"
+#include "server/servercall.h"
 #include "server/session.h"
 
 #include <QGridLayout>
@@ -52,32 +52,27 @@ QString EncodeMessageLines(const QStringList& lines)
     return items.join(u',');
 }
 
-bool SendMailToDistributor(dsclient::DSConnection& con, const QString& baslik, const QStringList& lines)
+bool SendMailToDistributor(const CallTarget& con, const QString& baslik, const QStringList& lines)
 {
-    try {
-        bool found = false;
-        const bool opened = CallOnWindowConnection(
-            con, WindowOpen::Reconnect,
-            [&](TServerMethods1Client& proxy) {
-                const std::optional<TMobilCariBilgisi> cari = proxy.MobilCariBilgisiGetir(0, GetMachineId());
-                if (!cari)
-                    return; // no customer for this machine: nothing to send for
-                found = true;
-                proxy.MailGonserCariNormal(GetMachineId(), baslik, cari->CARIADI(), cari->ADRES1(), cari->ADRES2(),
-                                           cari->ILCE(), cari->SEHIR(), cari->TEL1(), cari->FAX1(),
-                                           cari->VERGIDAIRESI(), cari->VERGINO(), cari->YETKILI(),
-                                           cari->KULLANICIADI(), cari->SIFRE(), cari->MAIL(), QString(),
-                                           EncodeMessageLines(lines));
-            },
-            true);
-        return !opened || !found;
-    } catch (const std::exception&) {
+    // A connection that cannot be opened is told; any other failure is the
+    // window's own message.
+    const CallOptions options{CallOptions::Open::Reconnect, CallOptions::Failure::Report,
+                              CallOptions::Failure::HandBack};
+    const CallResult<bool> sent = CallServer(con, options, [&](TServerMethods1Client& proxy) {
+        const std::optional<TMobilCariBilgisi> cari = proxy.MobilCariBilgisiGetir(0, GetMachineId());
+        if (!cari)
+            return false; // no customer for this machine: nothing to send for
+        proxy.MailGonserCariNormal(GetMachineId(), baslik, cari->CARIADI(), cari->ADRES1(), cari->ADRES2(),
+                                   cari->ILCE(), cari->SEHIR(), cari->TEL1(), cari->FAX1(), cari->VERGIDAIRESI(),
+                                   cari->VERGINO(), cari->YETKILI(), cari->KULLANICIADI(), cari->SIFRE(), cari->MAIL(),
+                                   QString(), EncodeMessageLines(lines));
         return true;
-    }
+    });
+    return !sent || !*sent;
 }
 
 Tmailform::Tmailform(Session& session, QWidget* parent)
-    : QDialog(parent), con(session.bagc().clone()), Bilgim(std::make_unique<TSonucBilgisi>())
+    : QDialog(parent), con(CallTarget::CloneOf(session)), Bilgim(std::make_unique<TSonucBilgisi>())
 {
     setObjectName(QStringLiteral("mailform"));
     setWindowTitle(QStringLiteral("Mail Gönder"));
@@ -147,18 +142,17 @@ void Tmailform::Button2Click()
         return;
     Button2->setEnabled(false);
     // Taken here: the worker reads nothing of the window.
-    auto hata = std::make_shared<bool>(true);
-    Async([hata, connection = con, subject = baslik->text(), lines = MessageLines(konu->toPlainText())] {
-        *hata = SendMailToDistributor(*connection, subject, lines);
-    })->Await([this, hata] {
+    Async([target = con, subject = baslik->text(), lines = MessageLines(konu->toPlainText())] {
+        return SendMailToDistributor(target, subject, lines);
+    })->Await([this](bool hata) {
         // A window closed meanwhile hears nothing of it (the guard).
-        if (*hata)
+        if (hata)
             ShowMessageDialog(QStringLiteral("Mail Göndermede Hata\r\nLütfen Tekrar Deneyin !"), MsgDlgType::Error,
                               mbOK, mbOK);
         else
             ShowMessageDialog(QStringLiteral("Mail Gönderildi !"), MsgDlgType::Information, mbOK, mbOK);
         Button2->setEnabled(true);
-        emit sendFinished(*hata);
+        emit sendFinished(hata);
     }, this);
 }
 

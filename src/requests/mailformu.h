@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/servercall.h"
+
 #include <QDialog>
 #include <QStringList>
 
@@ -10,9 +12,6 @@ class QPlainTextEdit;
 class QPushButton;
 class Session;
 class TSonucBilgisi;
-namespace dsclient {
-class DSConnection;
-}
 
 // The lines of a message as one comma-separated text: a line holding a
 // space, a control character, a comma or a double quote is put in double
@@ -45,10 +44,10 @@ signals:
     void sendFinished(bool hata);
 
 private:
-    std::shared_ptr<dsclient::DSConnection> con;
+    CallTarget con; // the window's own clone of the main connection
     std::unique_ptr<TSonucBilgisi> Bilgim;
 };
 
 // SendMailToDistributor: on the connection given, the customer record of this
 // machine and the mail; true when the send failed.
-bool SendMailToDistributor(dsclient::DSConnection& con, const QString& baslik, const QStringList& lines);
+bool SendMailToDistributor(const CallTarget& con, const QString& baslik, const QStringList& lines);

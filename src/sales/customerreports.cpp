@@ -3,6 +3,7 @@
 #include "frame/documentfiles.h"
 #include "sales/tarihsecu.h"
 #include "server/proxim.h"
+#include "server/servercall.h"
 #include "server/session.h"
 
 std::optional<std::pair<QDate, QDate>> AskReportDates(QWidget* parent, bool singleDate)
@@ -22,7 +23,7 @@ QString PdfReportFileName(int raporno, int carino)
 QString FetchPdfReport(Session& session, const PdfReportRequest& request)
 {
     const qint32 sirano = session.sbilgi().Sirano();
-    return FetchDocument(session.bagc(), PdfReportFileName(request.raporno, request.carino),
+    return FetchDocument(CallTarget::MainOf(session), PdfReportFileName(request.raporno, request.carino),
                          [&](TServerMethods1Client& proxy, qint64& size) {
                              // The code goes twice: as the report and as its part.
                              return proxy.RaporGetir(request.raporno, request.raporno, sirano, request.carino,

@@ -8,8 +8,8 @@
 #include "platform/grid/gridstyle.h"
 #include "platform/widgets/windowplacement.h"
 #include "sales/tarihsecu.h"
-#include "server/callframe.h"
 #include "server/proxim.h"
+#include "server/servercall.h"
 #include "server/session.h"
 
 #include <QDateEdit>
@@ -75,7 +75,7 @@ GridOptions ReportGridOptions()
 } // namespace
 
 Traporform::Traporform(Session& session, QWidget* parent)
-    : QDialog(parent), bag(session.bagc().clone()), sbilgi(std::make_unique<TSonucBilgisi>())
+    : QDialog(parent), bag(CallTarget::CloneOf(session)), sbilgi(std::make_unique<TSonucBilgisi>())
 {
     setObjectName(QStringLiteral("raporform"));
     setWindowTitle(QStringLiteral("Raporlar"));
@@ -150,16 +150,13 @@ bool Traporform::load(ClientDataSet& target, DataGrid& grid,
     // The dates as picked: a start after the end is the server's to judge.
     const double from = OleDayNumber(tarih1->date());
     const double to = OleDayNumber(tarih2->date());
-    bag->close();
-    const bool loaded = Reporting([&] {
-        return CallOnWindowConnection(*bag, WindowOpen::Reconnect, [&](TServerMethods1Client& proxy) {
-            DataTable table = fetch(proxy, from, to);
-            ControlsDisabled quiet(target);
-            target.setData(std::move(table));
-            SetFloatDisplayFormats(target);
-            target.first();
-        });
-    });
+    // A connection that cannot be opened says nothing here; the call's own failure is told.
+    const CallOptions options{CallOptions::Open::Reconnect, CallOptions::Failure::HandBack,
+                              CallOptions::Failure::Report};
+    const bool loaded = CallServer(bag, options, [&](TServerMethods1Client& proxy) {
+                            FillDataSet(target, fetch(proxy, from, to));
+                            target.first();
+                        }).ok();
     if (loaded)
         grid.collapseAllGroups();
     return loaded;

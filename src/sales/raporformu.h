@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/servercall.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -15,9 +17,6 @@ class QWidget;
 class Session;
 class TServerMethods1Client;
 class TSonucBilgisi;
-namespace dsclient {
-class DSConnection;
-}
 
 // "Raporlar" of the salespersons: for a date range, the orders taken grouped
 // by salesperson (each group collapsed, its footer summing TUTAR and counting
@@ -50,7 +49,7 @@ private:
     bool load(ClientDataSet& target, DataGrid& grid,
               const std::function<DataTable(TServerMethods1Client&, double, double)>& fetch);
 
-    std::unique_ptr<dsclient::DSConnection> bag;
+    CallTarget bag; // the window's own clone of the main connection
     std::unique_ptr<TSonucBilgisi> sbilgi;
     ClientDataSet* m_siparis = nullptr;
     ClientDataSet* m_stok = nullptr;

@@ -12,8 +12,8 @@
 #include "platform/widgets/uppercasevalidator.h"
 #include "sales/customergrid.h"
 #include "sales/customerreports.h"
-#include "server/callframe.h"
 #include "server/proxim.h"
+#include "server/servercall.h"
 #include "server/session.h"
 
 #include <QApplication>
@@ -34,6 +34,9 @@
 #include <limits>
 
 namespace {
+
+// The window opens the main connection with one attempt; every failure is told once.
+const CallOptions kPlainOpen{CallOptions::Open::Plain};
 
 // Captions and value labels of the details group, top to bottom.
 struct DetailRow {
@@ -214,27 +217,26 @@ bool Tseccari::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-bool Tseccari::callServer(const std::function<void(TServerMethods1Client&)>& call)
-{
-    return CallReporting(m_session.bagc(), WindowOpen::Plain, call);
-}
-
 bool Tseccari::SepetSayisiYaz()
 {
-    qint32 count = 0;
-    if (!callServer([&](TServerMethods1Client& proxy) { count = proxy.SepetSayisi(CopyLoginRecord(m_session.sbilgi())); }))
+    const CallResult<qint32> count = CallServer(CallTarget::MainOf(m_session), kPlainOpen,
+                                                [](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
+                                                    return proxy.SepetSayisi(CopyLoginRecord(bilgi));
+                                                });
+    if (!count)
         return false;
-    sepettus->setText(count < 1 ? QString() : QString::number(count));
+    sepettus->setText(*count < 1 ? QString() : QString::number(*count));
     return true;
 }
 
 bool Tseccari::TusSonuclari()
 {
     TTusSonuclari counters;
-    if (!callServer([&](TServerMethods1Client& proxy) {
-            if (const auto answer = proxy.TusSonuclariVer(CopyLoginRecord(m_session.sbilgi())))
-                counters.Kopyala(*answer);
-        }))
+    if (!CallServer(CallTarget::MainOf(m_session), kPlainOpen,
+                    [&](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
+                        if (const auto answer = proxy.TusSonuclariVer(CopyLoginRecord(bilgi)))
+                            counters.Kopyala(*answer);
+                    }))
         return false;
     alinditus->setText(QString::number(counters.Alindi()));
     onaylanditus->setText(QString::number(counters.Onaylandi()));
@@ -268,30 +270,26 @@ void Tseccari::focusSearchBox()
 void Tseccari::SearchCustomers()
 {
     const QString aranan = ReplaceDotlessI(NEdit1->text()).trimmed();
-    DataTable table;
-    if (callServer([&](TServerMethods1Client& proxy) { table = proxy.CariAra(CopyLoginRecord(m_session.sbilgi()), aranan); }))
-        showCustomers(std::move(table));
+    showCustomers([aranan](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
+        return proxy.CariAra(CopyLoginRecord(bilgi), aranan);
+    });
 }
 
 void Tseccari::ListCustomersByState(int code)
 {
-    DataTable table;
-    if (callServer([&](TServerMethods1Client& proxy) { table = proxy.CariSepetVer(CopyLoginRecord(m_session.sbilgi()), code); }))
-        showCustomers(std::move(table));
+    showCustomers([code](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
+        return proxy.CariSepetVer(CopyLoginRecord(bilgi), code);
+    });
 }
 
-void Tseccari::showCustomers(DataTable table)
+void Tseccari::showCustomers(const std::function<DataTable(TServerMethods1Client&, const TSonucBilgisi&)>& fetch)
 {
-    try {
-        m_cariler->disableControls();
-        m_cariler->setData(std::move(table));
-        SetFloatDisplayFormats(*m_cariler);
-        m_cariler->enableControls();
-    } catch (const std::exception& e) {
-        m_cariler->enableControls();
-        ShowMessageDialog(QString::fromUtf8(e.what()), MsgDlgType::Error, mbOK, mbOK);
+    // A list that cannot be had, or taken, leaves the previous one.
+    if (!CallServer(CallTarget::MainOf(m_session), kPlainOpen,
+                    [&](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
+                        FillDataSet(*m_cariler, fetch(proxy, bilgi));
+                    }))
         return;
-    }
     cxGrid1DBTableView1->bestFit();
     if (cxGrid1DBTableView1->rowCount() > 0)
         cxGrid1DBTableView1->focusRow(cxGrid1DBTableView1->dataSetRow(0));

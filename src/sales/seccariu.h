@@ -20,6 +20,7 @@ class DataTable;
 class NamedMenu;
 class Session;
 class TServerMethods1Client;
+class TSonucBilgisi;
 
 // Customer selection of a salesperson ("Cari Seçimi"): find a customer by text
 // or by the state of its orders, look at its details and choose the customer
@@ -84,8 +85,8 @@ private:
     QToolButton* makeStateButton(const char* name, const QString& hint);
     void SearchCustomers();
     void ListCustomersByState(int code);
-    void showCustomers(DataTable table);
-    bool callServer(const std::function<void(TServerMethods1Client&)>& call);
+    // The customers `fetch` answers, the first focused.
+    void showCustomers(const std::function<DataTable(TServerMethods1Client&, const TSonucBilgisi&)>& fetch);
     bool hasFocusedCustomer() const;
     int focusedCustomerNumber() const; // 0 without one
     std::optional<QVariant> focusedValue(const char* field) const;

@@ -48,46 +48,22 @@ bool OnMainThread()
 
 } // namespace
 
-std::shared_ptr<TLoadState> NewLoadState(QObject* window)
-{
-    return std::make_shared<TLoadState>(window);
-}
+namespace beklesinu {
 
-TAwait::TAwait(TProc async) : FAsync(std::move(async)) {}
-
-void TAwait::Await(TProc continuation)
-{
-    Start(std::move(continuation), false, nullptr, nullptr);
-}
-
-void TAwait::Await(TProc continuation, QObject* context)
-{
-    Start(std::move(continuation), context != nullptr, context, nullptr);
-}
-
-void TAwait::Await(TProc continuation, std::shared_ptr<TLoadState> state)
-{
-    // A load state without a window (a load that serves no window) is unguarded.
-    QPointer<QObject> window = state ? state->window : nullptr;
-    Start(std::move(continuation), !window.isNull(), window, std::move(state));
-}
-
-void TAwait::Start(TProc continuation, bool guarded, QPointer<QObject> guard,
-                   std::shared_ptr<TLoadState> state)
+void Start(TProc work, TProc continuation, QPointer<QObject> guard)
 {
     // Lives on the calling thread and carries the continuation back to it; it
     // outlives any window, so posting to it from the worker is always safe.
     auto* receiver = new QObject;
-    auto self = shared_from_this();
-    Pool()->start([self, receiver, continuation = std::move(continuation), guarded, guard,
-                   state]() mutable {
-        if (!RunCatching(self->FAsync, "background work") && state)
-            state->hata = true;
+    const bool guarded = !guard.isNull();
+    Pool()->start([work = std::move(work), receiver, continuation = std::move(continuation), guarded,
+                   guard = std::move(guard)]() mutable {
+        RunCatching(work, "background work");
         // Everything the continuation holds is released on the calling thread.
         QMetaObject::invokeMethod(
             receiver,
-            [self = std::move(self), receiver, continuation = std::move(continuation), guarded,
-             guard = std::move(guard), state = std::move(state)] {
+            [receiver, work = std::move(work), continuation = std::move(continuation), guarded,
+             guard = std::move(guard)] {
                 receiver->deleteLater();
                 if (guarded && !guard)
                     return;
@@ -97,10 +73,7 @@ void TAwait::Start(TProc continuation, bool guarded, QPointer<QObject> guard,
     });
 }
 
-std::shared_ptr<IAwait> Async(TProc work)
-{
-    return std::make_shared<TAwait>(std::move(work));
-}
+} // namespace beklesinu
 
 void RunOnMainThreadSync(const TProc& fn)
 {

@@ -3,64 +3,85 @@
 #include <QObject>
 #include <QPointer>
 
-#include <any>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <type_traits>
 
 // Background calls: a piece of work runs on the thread pool, its continuation
-// runs afterwards on the thread that started it (the main thread), so windows
-// stay responsive while a server call reconnects and answers.
+// runs afterwards on the thread that started it (the main thread) with the
+// work's result, so windows stay responsive while a server call reconnects
+// and answers. This is the one background runner: tab loads, the home
+// content's steps, the login stages and the windows' sends all use it.
 
 using TProc = std::function<void()>;
 
-// The state one started load shares between its work and its continuation.
-// The continuation reads what the work wrote only after the work has ended, so
-// no lock is needed.
-struct TLoadState {
-    explicit TLoadState(QObject* window = nullptr) : window(window) {}
+namespace beklesinu {
 
-    QPointer<QObject> window; // the window the load serves; gone = no continuation
-    bool hata = false;        // failure of the load, also set when the work throws
-    std::any veri;            // whatever else the load hands over
+// Runs `work` on a pool thread, then `continuation` on the calling thread,
+// unless `guard` is gone by then. Exceptions leaving either are caught.
+void Start(TProc work, TProc continuation, QPointer<QObject> guard);
+
+template <class R>
+struct ContinuationOf {
+    using type = std::function<void(R)>;
+};
+template <>
+struct ContinuationOf<void> {
+    using type = std::function<void()>;
 };
 
-std::shared_ptr<TLoadState> NewLoadState(QObject* window);
+} // namespace beklesinu
 
+// Started with Async(work); the continuation is given what the work answered.
+template <class R>
 class IAwait {
 public:
+    using Continuation = typename beklesinu::ContinuationOf<R>::type;
     virtual ~IAwait() = default;
 
     // Starts the work on a pool thread and returns at once; when the work has
-    // ended the continuation runs on the calling thread. An exception leaving
-    // the work is caught; the continuation still runs.
-    virtual void Await(TProc continuation) = 0;
-
-    // As above, but the continuation is skipped when `context` has been
-    // destroyed by the time it would run (a null context guards nothing).
-    virtual void Await(TProc continuation, QObject* context) = 0;
-
-    // As above with the load state: guarded by its window (when it has one), and
-    // an exception leaving the work sets its `hata`.
-    virtual void Await(TProc continuation, std::shared_ptr<TLoadState> state) = 0;
+    // ended the continuation runs on the calling thread with its result. The
+    // continuation is dropped when `context` (the screen the work serves) has
+    // been destroyed by then. A work that throws answers a default result
+    // (a failed one for CallResult).
+    virtual void Await(Continuation continuation, QObject* context) = 0;
 };
 
-class TAwait : public IAwait, public std::enable_shared_from_this<TAwait> {
+template <class R>
+class TAwait : public IAwait<R>, public std::enable_shared_from_this<TAwait<R>> {
 public:
-    explicit TAwait(TProc async);
+    using typename IAwait<R>::Continuation;
 
-    void Await(TProc continuation) override;
-    void Await(TProc continuation, QObject* context) override;
-    void Await(TProc continuation, std::shared_ptr<TLoadState> state) override;
+    explicit TAwait(std::function<R()> async) : FAsync(std::move(async)) {}
+
+    void Await(Continuation continuation, QObject* context) override
+    {
+        auto self = this->shared_from_this();
+        if constexpr (std::is_void_v<R>) {
+            beklesinu::Start([self] { self->FAsync(); }, std::move(continuation), context);
+        } else {
+            // Written by the work, read by the continuation after it.
+            auto result = std::make_shared<std::optional<R>>();
+            beklesinu::Start([self, result] { result->emplace(self->FAsync()); },
+                             [result, continuation = std::move(continuation)] {
+                                 continuation(result->has_value() ? std::move(**result) : R{});
+                             },
+                             context);
+        }
+    }
 
 private:
-    void Start(TProc continuation, bool guarded, QPointer<QObject> guard,
-               std::shared_ptr<TLoadState> state);
-
-    TProc FAsync;
+    std::function<R()> FAsync;
 };
 
 // Prepares the work; nothing runs until Await.
-std::shared_ptr<IAwait> Async(TProc work);
+template <class Work>
+auto Async(Work work) -> std::shared_ptr<IAwait<std::invoke_result_t<Work&>>>
+{
+    using R = std::invoke_result_t<Work&>;
+    return std::make_shared<TAwait<R>>(std::function<R()>(std::move(work)));
+}
 
 // Runs `fn` on the main thread and waits until it has run. On the main thread
 // itself it runs directly. An exception thrown by `fn` reaches the caller.

@@ -36,7 +36,8 @@ protected:
 
 TEST_F(QuickOrderTest, TheDealerChoosesBetweenItemsThatShareACode)
 {
-    QuickOrderWindow window(*basket, this->window.get());
+    QuickOrderWindow window(basket->session(), this->window.get());
+    basket->follow(window.order());
     window.show();
     paste(window, "55100;2");
     ASSERT_EQ(window.order().count(QuickOrderState::Ambiguous), 1);
@@ -65,7 +66,8 @@ TEST_F(QuickOrderTest, TheDealerChoosesBetweenItemsThatShareACode)
 
 TEST_F(QuickOrderTest, AnItemInTheBasketHasItsLineChangedWithTheSum)
 {
-    QuickOrderWindow window(*basket, this->window.get());
+    QuickOrderWindow window(basket->session(), this->window.get());
+    basket->follow(window.order());
     window.show();
     paste(window, "VK100811 4");
     ASSERT_EQ(window.order().count(QuickOrderState::Matched), 1);
@@ -92,7 +94,8 @@ TEST_P(QuickOrderFaultTest, AMaybeAddedLineIsNeverSentAgain)
 {
     using testsupport::Fault;
     const Fault fault = GetParam();
-    QuickOrderWindow window(*basket, this->window.get());
+    QuickOrderWindow window(basket->session(), this->window.get());
+    basket->follow(window.order());
     window.show();
     paste(window, "VK200201;2\nVK200202;3");
     ASSERT_EQ(window.order().count(QuickOrderState::Matched), 2);

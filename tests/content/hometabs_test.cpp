@@ -3,8 +3,8 @@
 #include "homefixture.h"
 
 #include "catalogue/productlisttab.h"
-#include "catalogue/stokayarintiU.h"
 #include "catalogue/stocklisttab.h"
+#include "catalogue/stokayarintiU.h"
 #include "content/announcementstab.h"
 #include "content/searchtext.h"
 #include "platform/dataset/clientdataset.h"

@@ -21,6 +21,15 @@ namespace {
 constexpr int kLimitMs = 30000;
 const QString kConnectionMessage = QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!");
 
+// A load's work from a function that answers true on failure.
+TabLoadWork Work(std::function<bool()> hata)
+{
+    return [hata = std::move(hata)] {
+        return hata() ? CallResult<void>(CallFailure(CallFailure::Kind::NotOpened, kConnectionMessage))
+                      : CallResult<void>::Done();
+    };
+}
+
 // One tab as the main window builds it: busy picture, grid over a model.
 struct Tab {
     Tab()
@@ -37,13 +46,12 @@ struct Tab {
         window.show();
     }
 
-    TabLoadSpec spec(std::function<bool()> load)
+    TabLoadSpec spec()
     {
         TabLoadSpec s;
         s.busyPicture = gif;
         s.input = grid;
         s.view = std::make_shared<ItemViewLoadView>(grid);
-        s.load = std::move(load);
         return s;
     }
 
@@ -82,7 +90,8 @@ TEST_F(TabLoadTest, TabIsBusyDuringLoadAndRestoredAfter)
 {
     Tab tab;
     QSemaphore release;
-    TabLoadSpec spec = tab.spec([&] { return !release.tryAcquire(1, kLimitMs); });
+    const auto work = Work([&] { return !release.tryAcquire(1, kLimitMs); });
+    TabLoadSpec spec = tab.spec();
     bool detachedBeforeReattach = false;
     bool restoredBeforeFollowUp = false;
     int followUps = 0;
@@ -94,7 +103,7 @@ TEST_F(TabLoadTest, TabIsBusyDuringLoadAndRestoredAfter)
     };
     TabLoad load(spec, &tab.window);
 
-    ASSERT_TRUE(load.start());
+    ASSERT_TRUE(load.start(work));
     EXPECT_TRUE(tab.gif->isVisible());
     EXPECT_TRUE(tab.gif->isRunning());
     EXPECT_FALSE(tab.grid->isEnabled());
@@ -127,7 +136,7 @@ TEST_F(TabLoadTest, FailedLoadRestoresTabAndShowsTheMessageOnce)
         SCOPED_TRACE(c.name);
         shown.clear();
         Tab tab;
-        TabLoadSpec spec = tab.spec(c.load);
+        TabLoadSpec spec = tab.spec();
         int shownAtFollowUp = -1;
         bool hataSeen = false;
         spec.followUp = [&](bool hata) {
@@ -135,7 +144,7 @@ TEST_F(TabLoadTest, FailedLoadRestoresTabAndShowsTheMessageOnce)
             shownAtFollowUp = int(shown.size());
         };
         TabLoad load(spec, &tab.window);
-        ASSERT_TRUE(load.start());
+        ASSERT_TRUE(load.start(Work(c.load)));
         ASSERT_TRUE(WaitFinished(load));
         QCoreApplication::sendPostedEvents();
 
@@ -156,20 +165,21 @@ TEST_F(TabLoadTest, SecondStartWhileRunningIsIgnored)
     Tab tab;
     QSemaphore release;
     std::atomic<int> loads = 0;
-    TabLoad load(tab.spec([&] {
+    const auto work = Work([&] {
         ++loads;
         return !release.tryAcquire(1, kLimitMs);
-    }), &tab.window);
+    });
+    TabLoad load(tab.spec(), &tab.window);
 
-    ASSERT_TRUE(load.start());
-    EXPECT_FALSE(load.start());
+    ASSERT_TRUE(load.start(work));
+    EXPECT_FALSE(load.start(work));
     release.release();
     ASSERT_TRUE(WaitFinished(load));
     EXPECT_EQ(loads.load(), 1);
 
     // Showing the tab again after the load finished loads again.
     release.release();
-    ASSERT_TRUE(load.start());
+    ASSERT_TRUE(load.start(work));
     ASSERT_TRUE(WaitFinished(load));
     EXPECT_EQ(loads.load(), 2);
     EXPECT_TRUE(shown.isEmpty());
@@ -181,14 +191,14 @@ TEST_F(TabLoadTest, LoadsOfTwoTabsRunTogetherAndRestoreTheirOwnTab)
     Tab kampanyali;
     QSemaphore arrived;
     QSemaphore proceed;
-    auto loadFn = [&] {
+    const auto work = Work([&] {
         arrived.release();
         return !proceed.tryAcquire(1, kLimitMs);
-    };
-    TabLoad first(yeniler.spec(loadFn), &yeniler.window);
-    TabLoad second(kampanyali.spec(loadFn), &kampanyali.window);
-    ASSERT_TRUE(first.start());
-    ASSERT_TRUE(second.start());
+    });
+    TabLoad first(yeniler.spec(), &yeniler.window);
+    TabLoad second(kampanyali.spec(), &kampanyali.window);
+    ASSERT_TRUE(first.start(work));
+    ASSERT_TRUE(second.start(work));
     EXPECT_TRUE(arrived.tryAcquire(2, kLimitMs)) << "both workers are inside their load";
 
     proceed.release();
@@ -211,13 +221,13 @@ TEST_F(TabLoadTest, NothingRunsOnAWindowThatIsGone)
     bool followedUp = false;
     {
         Tab tab;
-        TabLoadSpec spec = tab.spec([&] {
-            release.tryAcquire(1, kLimitMs);
-            return true; // a failure would show the message, were the window there
-        });
+        TabLoadSpec spec = tab.spec();
         spec.followUp = [&](bool) { followedUp = true; };
         auto* load = new TabLoad(spec, &tab.window); // owned by the window
-        ASSERT_TRUE(load->start());
+        ASSERT_TRUE(load->start(Work([&] {
+            release.tryAcquire(1, kLimitMs);
+            return true; // a failure would show the message, were the window there
+        })));
     } // the window closes while its load runs
     release.release();
     ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(kLimitMs));

@@ -48,10 +48,10 @@ protected:
         session.bagc().setPort(QString::number(env.server.port()));
     }
 
-    // The login record of the dealer this machine is registered to.
-    void registerDealer()
+    // The login record of the account (the dealer unless named) this machine is registered to.
+    void registerDealer(const QString& user = QStringLiteral("BAYI"))
     {
-        env.registerThisMachine(QStringLiteral("BAYI"));
+        env.registerThisMachine(user);
         TServerMethods1Client proxy(session.bagc());
         const auto record = proxy.BuyukGetir(QString::fromLatin1(LoginEnvironment::kMachineId));
         ASSERT_TRUE(record && record->Varmi());
@@ -212,14 +212,7 @@ TEST_F(RequestFormsTest, MailChecksSubjectThenMessageAndSendsEachTime)
 // password form opens filled and the mail goes through.
 TEST_F(RequestFormsTest, ASalespersonsMailAndPasswordRequestReachTheServer)
 {
-    env.registerThisMachine(QStringLiteral("SATICI"));
-    {
-        TServerMethods1Client proxy(session.bagc());
-        const auto record = proxy.BuyukGetir(QString::fromLatin1(LoginEnvironment::kMachineId));
-        ASSERT_TRUE(record && record->Varmi());
-        session.sbilgi().Kopyala(*record);
-        session.bagc().close();
-    }
+    registerDealer(QStringLiteral("SATICI"));
     Tkullanicikayit request(session);
     EXPECT_EQ(request.kullaniciadi->text(), "SATICI");
     EXPECT_EQ(request.adres1->text(), QStringLiteral("İkitelli OSB Atatürk Bulvarı No:112"));

@@ -112,6 +112,17 @@ protected:
         ASSERT_TRUE(finished.wait(kLimitMs));
     }
 
+    // The previous-orders tab shown, its row of order `idno` focused.
+    void showPreviousOrders(int idno)
+    {
+        auto* previous = window->tabScreen<PreviousOrdersTab>();
+        QSignalSpy loaded(previous, &GridTabScreen::loadFinished);
+        previous->activate();
+        ASSERT_TRUE(loaded.wait(kLimitMs));
+        ASSERT_TRUE(previous->dataSet()->locate("IDNO", idno));
+        previous->grid()->focusRow(previous->dataSet()->currentRow());
+    }
+
     // Double-clicks a row of a grid and answers the add-to-basket dialog with
     // the quantity typed and Enter.
     void addWithDoubleClick(DataGrid* grid, int viewRow, const QString& quantity)

@@ -415,7 +415,8 @@ protected:
         }
         step(QStringLiteral("quick order: %1").arg(said.join(", ")));
 
-        QuickOrderWindow quick(*basket, window.get());
+        QuickOrderWindow quick(basket->session(), window.get());
+        basket->follow(quick.order());
         quick.show();
         QSignalSpy looked(&quick.order(), &QuickOrder::lookUpFinished);
         quick.yapistir->setPlainText(text);
@@ -794,7 +795,8 @@ protected:
 
     void quickOrder(const QString& text)
     {
-        QuickOrderWindow quick(*basket, window.get());
+        QuickOrderWindow quick(basket->session(), window.get());
+        basket->follow(quick.order());
         quick.show();
         QSignalSpy looked(&quick.order(), &QuickOrder::lookUpFinished);
         quick.yapistir->setPlainText(text);
@@ -845,14 +847,9 @@ TEST_F(SalespersonPriceEndToEnd, AQuickOrderAndAReorderAddToTheLineAndKeepItsPri
     addFromStock(item);
     EXPECT_EQ(held(item), std::make_pair(1.0, listPrice));
     priceLine(QStringLiteral("99,90"));
-    auto* previous = window->tabScreen<PreviousOrdersTab>();
-    QSignalSpy loaded(previous, &GridTabScreen::loadFinished);
-    previous->activate();
-    ASSERT_TRUE(loaded.wait(kLimitMs));
-    ASSERT_TRUE(previous->dataSet()->locate("IDNO", idno));
-    previous->grid()->focusRow(previous->dataSet()->currentRow());
+    showPreviousOrders(idno);
     QSignalSpy finished(basket, &BasketTab::reorderFinished);
-    previous->TekrarSiparis1Click();
+    window->tabScreen<PreviousOrdersTab>()->TekrarSiparis1Click();
     ASSERT_TRUE(finished.wait(kLimitMs));
     EXPECT_EQ(held(item), std::make_pair(6.0, 99.9));
 }

@@ -69,7 +69,8 @@ TEST_F(QuickOrderEndToEnd, TwoHundredLinesPutExactlyTheMatchedOnesIntoTheBasketO
     for (int i = 1; i <= 50; ++i)
         text += QStringLiteral("YOKBOYLE%1;1\n").arg(i);
 
-    QuickOrderWindow window(*basket, this->window.get());
+    QuickOrderWindow window(basket->session(), this->window.get());
+    basket->follow(window.order());
     window.show();
     QElapsedTimer clock;
     clock.start();
@@ -98,7 +99,8 @@ TEST_F(QuickOrderEndToEnd, TwoHundredLinesPutExactlyTheMatchedOnesIntoTheBasketO
 
 TEST_F(QuickOrderEndToEnd, AnItemAlreadyInTheBasketGetsTheQuantityAddedToItsLine)
 {
-    QuickOrderWindow window(*basket, this->window.get());
+    QuickOrderWindow window(basket->session(), this->window.get());
+    basket->follow(window.order());
     window.show();
     paste(window, "VK100811;3");
     addToBasket(window);
@@ -113,7 +115,8 @@ TEST_F(QuickOrderEndToEnd, AnItemAlreadyInTheBasketGetsTheQuantityAddedToItsLine
 
 TEST_F(QuickOrderEndToEnd, AServerThatIsDownLeavesTheLinesToBeLookedUpAgain)
 {
-    QuickOrderWindow window(*basket, this->window.get());
+    QuickOrderWindow window(basket->session(), this->window.get());
+    basket->follow(window.order());
     window.show();
     server.stop();
     paste(window, "VK100811;3\nVK100812;1");
@@ -149,16 +152,6 @@ protected:
                 return idno;
         }
         return 0;
-    }
-
-    void showPreviousOrders(int idno)
-    {
-        auto* previous = window->tabScreen<PreviousOrdersTab>();
-        QSignalSpy loaded(previous, &GridTabScreen::loadFinished);
-        previous->activate();
-        ASSERT_TRUE(loaded.wait(kLimitMs));
-        ASSERT_TRUE(previous->dataSet()->locate("IDNO", idno));
-        previous->grid()->focusRow(previous->dataSet()->currentRow());
     }
 
     // The distributor stops offering an item: the stock search no longer lists it.

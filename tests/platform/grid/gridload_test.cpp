@@ -1,7 +1,7 @@
 #include "gridfixture.h"
 
-#include "platform/grid/gridloadview.h"
 #include "frame/tabload.h"
+#include "platform/grid/gridloadview.h"
 
 #include <QDeadlineTimer>
 #include <QTableView>
@@ -29,15 +29,14 @@ TEST_F(GridLoadTest, DetachedDuringTheLoadAndShowingTheNewRowsAfter)
     std::atomic<int> rowsSeenDuringLoad{-1};
     TabLoadSpec spec;
     spec.view = std::make_shared<DataGridLoadView>(grid.get());
-    spec.load = [&] {
+    spec.beforeReattach = [&](bool) { rowsSeenDuringLoad = grid->rowCount(); };
+    auto* load = new TabLoad(spec, grid.get());
+    ASSERT_TRUE(load->start([&] {
         DataTable fresh = StockSample();
         fresh.column(3).setValue(1, QStringLiteral("ARDEN")); // B-200 becomes ARDEN too
         dataSet->setData(std::move(fresh));
-        return false;
-    };
-    spec.beforeReattach = [&](bool) { rowsSeenDuringLoad = grid->rowCount(); };
-    auto* load = new TabLoad(spec, grid.get());
-    ASSERT_TRUE(load->start());
+        return CallResult<void>::Done();
+    }));
     EXPECT_TRUE(grid->isDetached());
     EXPECT_EQ(grid->rowCount(), 0);
     EXPECT_FALSE(grid->view()->updatesEnabled());

@@ -1,4 +1,5 @@
 #include "server/beklesinu.h"
+#include "server/servercall.h"
 
 #include <QCoreApplication>
 #include <QSemaphore>
@@ -27,6 +28,7 @@ void DrainBackground()
 
 TEST(Async, ContinuationRunsOnMainThreadAfterWork)
 {
+    QObject screen;
     QSemaphore release;
     std::vector<QString> order;
     std::atomic<QThread*> workThread = nullptr;
@@ -41,7 +43,7 @@ TEST(Async, ContinuationRunsOnMainThreadAfterWork)
         continuationThread = QThread::currentThread();
         order.push_back("continuation");
         done = true;
-    });
+    }, &screen);
     order.push_back("await returned"); // the work is still blocked here
     release.release();
 
@@ -53,16 +55,17 @@ TEST(Async, ContinuationRunsOnMainThreadAfterWork)
 
 TEST(Async, LoadsOfTwoTabsOverlap)
 {
+    QObject screen;
     QSemaphore arrived;
     QSemaphore proceed;
     int finished = 0;
     for (int tab = 0; tab < 2; ++tab) {
-        auto state = NewLoadState(nullptr);
-        Async([&arrived, &proceed, state] {
+        Async([&arrived, &proceed] {
             arrived.release();
             // Only goes on once the other load is inside its work as well.
-            state->hata = !proceed.tryAcquire(1, kLimitMs);
-        })->Await([&finished, state] { finished += state->hata ? 0 : 1; });
+            const bool hata = !proceed.tryAcquire(1, kLimitMs);
+            return hata;
+        })->Await([&finished](bool hata) { finished += hata ? 0 : 1; }, &screen);
     }
     EXPECT_TRUE(arrived.tryAcquire(2, kLimitMs)) << "the second load waited for the first";
     proceed.release(2);
@@ -71,43 +74,41 @@ TEST(Async, LoadsOfTwoTabsOverlap)
 
 TEST(Async, EscapedExceptionIsAFailedLoad)
 {
-    auto state = NewLoadState(nullptr);
+    QObject screen;
     bool continued = false;
     bool hataSeen = false;
-    Async([] { throw std::runtime_error("server went away"); })->Await([&, state] {
-        continued = true;
-        hataSeen = state->hata;
-    }, state);
+    Async([]() -> CallResult<void> { throw std::runtime_error("server went away"); })
+        ->Await([&](CallResult<void> result) {
+            continued = true;
+            hataSeen = !result.ok();
+        }, &screen);
     ASSERT_TRUE(QTest::qWaitFor([&] { return continued; }, kLimitMs));
     EXPECT_TRUE(hataSeen);
 
-    // Without a load state the continuation still runs; a non-standard throw too.
+    // Without a result the continuation still runs; a non-standard throw too.
     bool plainContinued = false;
-    Async([] { throw 42; })->Await([&] { plainContinued = true; });
+    Async([] { throw 42; })->Await([&] { plainContinued = true; }, &screen);
     ASSERT_TRUE(QTest::qWaitFor([&] { return plainContinued; }, kLimitMs));
 }
 
 TEST(Async, ContinuationSkippedWhenWindowIsGone)
 {
-    for (bool viaLoadState : {false, true}) {
-        SCOPED_TRACE(viaLoadState ? "load state window" : "context object");
-        auto* window = new QObject;
-        auto state = NewLoadState(window);
-        QSemaphore release;
-        bool continued = false;
-        auto await = Async([&] { ASSERT_TRUE(release.tryAcquire(1, kLimitMs)); });
-        if (viaLoadState)
-            await->Await([&] { continued = true; }, state);
-        else
-            await->Await([&] { continued = true; }, window);
-        await.reset();
+    auto* window = new QObject;
+    auto held = std::make_shared<int>(0); // what the continuation holds
+    QSemaphore release;
+    bool continued = false;
+    auto await = Async([&] {
+        EXPECT_TRUE(release.tryAcquire(1, kLimitMs));
+        return 1;
+    });
+    await->Await([&continued, held](int) { continued = true; }, window);
+    await.reset();
 
-        delete window;
-        release.release();
-        DrainBackground();
-        EXPECT_FALSE(continued);
-        EXPECT_EQ(state.use_count(), 1) << "the skipped continuation released the load state";
-    }
+    delete window;
+    release.release();
+    DrainBackground();
+    EXPECT_FALSE(continued);
+    EXPECT_EQ(held.use_count(), 1) << "the skipped continuation released what it held";
 }
 
 TEST(HandOver, SyncOnMainThreadRunsDirectly)
@@ -138,7 +139,7 @@ TEST(HandOver, SyncFromWorkerRunsOnMainThreadAndWaits)
         } catch (const std::runtime_error&) {
             errorReachedWorker = true;
         }
-    })->Await([&] { done = true; });
+    })->Await([&] { done = true; }, QCoreApplication::instance());
     ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, kLimitMs));
     EXPECT_EQ(handOverThread, MainThread());
     EXPECT_TRUE(ranBeforeReturn);
@@ -156,7 +157,7 @@ TEST(HandOver, QueuedDoesNotWait)
             ran = true;
         });
         workerDone.release();
-    })->Await([] {});
+    })->Await([] {}, QCoreApplication::instance());
     // The main thread processes no events while it waits here, so a hand-over
     // that waited for it would never let the worker finish.
     ASSERT_TRUE(workerDone.tryAcquire(1, kLimitMs));

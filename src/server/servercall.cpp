@@ -1,0 +1,109 @@
+#include "server/servercall.h"
+
+#include "platform/dsclient/dsconnection.h"
+#include "platform/dsclient/servercallerror.h"
+#include "server/basketitems.h"
+#include "server/failurenotice.h"
+#include "server/proxim.h"
+#include "server/reconnect.h"
+#include "server/session.h"
+
+namespace {
+
+using dsclient::ServerCallError;
+
+// Closes the connection when the call ends, however it ends.
+struct ClosingGuard {
+    dsclient::DSConnection& connection;
+    ~ClosingGuard() { connection.close(); }
+};
+
+bool OpenConnection(dsclient::DSConnection& connection, const CallOptions& options)
+{
+    const bool tell = options.notOpened == CallOptions::Failure::Report;
+    if (options.open == CallOptions::Open::Reconnect)
+        return ReconnectServer(connection, tell); // tells it itself
+    try {
+        connection.open();
+        return true;
+    } catch (const ServerCallError&) {
+        connection.close();
+    }
+    if (tell)
+        ShowConnectionFailureMessage();
+    return false;
+}
+
+CallFailure FailureOf(const ServerCallError& e)
+{
+    if (e.kind() == ServerCallError::Kind::ServerError)
+        return {CallFailure::Kind::ServerError, e.serverText()};
+    // Refused after opening, dropped, timed out, garbled or cancelled: the
+    // request went out and its answer is lost.
+    return {CallFailure::Kind::Broken, QString::fromUtf8(e.what())};
+}
+
+} // namespace
+
+QString CallFailure::message() const
+{
+    switch (m_kind) {
+    case Kind::None:
+        return {};
+    case Kind::NotOpened:
+    case Kind::Broken:
+        return kConnectionFailureText;
+    case Kind::ServerError:
+    case Kind::Unreadable:
+        return m_text;
+    }
+    return m_text;
+}
+
+CallTarget::CallTarget(std::shared_ptr<dsclient::DSConnection> owned, dsclient::DSConnection* connection,
+                       const TSonucBilgisi& bilgi)
+    : m_owned(std::move(owned)), m_connection(connection)
+{
+    auto copy = std::make_shared<TSonucBilgisi>();
+    copy->Kopyala(bilgi);
+    m_bilgi = std::move(copy);
+}
+
+CallTarget CallTarget::CloneOf(const Session& session)
+{
+    std::shared_ptr<dsclient::DSConnection> clone = session.bagc().clone();
+    dsclient::DSConnection* connection = clone.get();
+    return CallTarget(std::move(clone), connection, session.sbilgi());
+}
+
+CallTarget CallTarget::MainOf(Session& session)
+{
+    return CallTarget(nullptr, &session.bagc(), session.sbilgi());
+}
+
+namespace servercall {
+
+CallFailure Run(const CallTarget& target, const CallOptions& options, const ProxyCall& call)
+{
+    dsclient::DSConnection& connection = target.connection();
+    if (!OpenConnection(connection, options))
+        return {CallFailure::Kind::NotOpened, kConnectionFailureText};
+    CallFailure failure;
+    try {
+        ClosingGuard closing{connection};
+        TServerMethods1Client proxy(connection);
+        call(proxy);
+    } catch (const ServerCallError& e) {
+        failure = FailureOf(e);
+    } catch (const MissingFieldError& e) {
+        failure = {CallFailure::Kind::Unreadable, e.text()};
+    } catch (const std::exception& e) {
+        // A packet the dataset cannot take, or a malformed record.
+        failure = {CallFailure::Kind::Unreadable, QString::fromUtf8(e.what())};
+    }
+    if (failure.failed() && options.failed == CallOptions::Failure::Report)
+        failurenotice::Show(failure.message());
+    return failure;
+}
+
+} // namespace servercall

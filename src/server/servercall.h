@@ -1,0 +1,175 @@
+#pragma once
+
+#include "server/baglantiu.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+class Session;
+class TServerMethods1Client;
+namespace dsclient {
+class DSConnection;
+}
+
+// The one way a screen calls the server: CallServer(target, options, call).
+// The target (a connection and a copy of the login record) is taken on the
+// main thread; the call itself may then run on any thread. The call opens the
+// connection as the options say, lets `call` make its calls through a proxy,
+// closes the connection however it ends, and answers a typed result. It never
+// throws: a failure is told once through the failure notice, or handed back
+// in the result, as the options say.
+
+// How a call opens its connection and what its failures do.
+struct CallOptions {
+    enum class Open {
+        Plain,     // one attempt
+        Reconnect, // ReconnectServer: closed and opened again, with its retries
+    };
+    enum class Failure {
+        Report,   // told once through the failure notice
+        HandBack, // told to nobody; the caller reads it from the result
+    };
+
+    Open open = Open::Reconnect;
+    // The connection could not be opened: nothing was sent.
+    Failure notOpened = Failure::Report;
+    // The call failed: the server's error answer, a broken or unreadable answer.
+    Failure failed = Failure::Report;
+
+    // Every failure handed back: the caller tells the user in its own words.
+    static CallOptions Quiet(Open open = Open::Reconnect) { return {open, Failure::HandBack, Failure::HandBack}; }
+};
+
+// Why a call gave no result.
+class CallFailure {
+public:
+    enum class Kind {
+        None,
+        NotOpened,   // the connection could not be opened: nothing was sent
+        ServerError, // the server answered its own error text: nothing was done
+        Broken,      // the answer was lost or garbled after the call was sent: the server may have done it
+        Unreadable,  // the answer came but cannot be used (a packet or record of the wrong shape)
+    };
+
+    CallFailure() = default;
+    CallFailure(Kind kind, QString text) : m_kind(kind), m_text(std::move(text)) {}
+
+    Kind kind() const { return m_kind; }
+    bool failed() const { return m_kind != Kind::None; }
+    // The server's own text, or the reason the answer cannot be used.
+    const QString& text() const { return m_text; }
+    // What the user is told: the server's text, the connection message for a
+    // connection that could not be opened or broke, or the reason.
+    QString message() const;
+
+private:
+    Kind m_kind = Kind::None;
+    QString m_text;
+};
+
+// A call's answer, or why there is none. A default result is a failed one.
+template <class T>
+class CallResult {
+public:
+    CallResult() : m_failure(CallFailure::Kind::Unreadable, QStringLiteral("Yanıt alınamadı.")) {}
+    CallResult(T value) : m_value(std::move(value)) {}
+    CallResult(CallFailure failure) : m_failure(std::move(failure)) {}
+
+    bool ok() const { return m_value.has_value(); }
+    explicit operator bool() const { return ok(); }
+    const T& operator*() const& { return *m_value; }
+    T& operator*() & { return *m_value; }
+    T&& operator*() && { return std::move(*m_value); }
+    const T* operator->() const { return &*m_value; }
+    T* operator->() { return &*m_value; }
+    const CallFailure& failure() const { return m_failure; }
+
+private:
+    std::optional<T> m_value;
+    CallFailure m_failure;
+};
+
+template <>
+class CallResult<void> {
+public:
+    CallResult() : m_failure(CallFailure::Kind::Unreadable, QStringLiteral("Yanıt alınamadı.")) {}
+    CallResult(CallFailure failure) : m_failure(std::move(failure)) {}
+    static CallResult Done() { return CallResult(CallFailure()); }
+
+    bool ok() const { return !m_failure.failed(); }
+    explicit operator bool() const { return ok(); }
+    const CallFailure& failure() const { return m_failure; }
+
+private:
+    CallFailure m_failure;
+};
+
+// What a call runs on: a connection and a copy of the login record, taken on
+// the main thread. Copies share them; one thread at a time uses a target.
+class CallTarget {
+public:
+    // A clone of the main connection: work off the main thread, and the
+    // main-thread calls made on a clone.
+    static CallTarget CloneOf(const Session& session);
+    // The main connection itself: the foreground handlers.
+    static CallTarget MainOf(Session& session);
+
+    dsclient::DSConnection& connection() const { return *m_connection; }
+    const TSonucBilgisi& bilgi() const { return *m_bilgi; }
+
+private:
+    CallTarget(std::shared_ptr<dsclient::DSConnection> owned, dsclient::DSConnection* connection,
+               const TSonucBilgisi& bilgi);
+
+    std::shared_ptr<dsclient::DSConnection> m_owned;
+    dsclient::DSConnection* m_connection = nullptr;
+    std::shared_ptr<const TSonucBilgisi> m_bilgi;
+};
+
+namespace servercall {
+
+using ProxyCall = std::function<void(TServerMethods1Client& proxy)>;
+// The frame every call runs in; answers its failure (Kind::None on success).
+CallFailure Run(const CallTarget& target, const CallOptions& options, const ProxyCall& call);
+
+// A call is given the proxy, and the record copy when it asks for it.
+template <class Call>
+decltype(auto) Invoke(Call& call, TServerMethods1Client& proxy, const TSonucBilgisi& bilgi)
+{
+    if constexpr (std::is_invocable_v<Call&, TServerMethods1Client&, const TSonucBilgisi&>)
+        return call(proxy, bilgi);
+    else
+        return call(proxy);
+}
+
+template <class Call>
+using ResultOf = std::decay_t<decltype(Invoke(std::declval<Call&>(), std::declval<TServerMethods1Client&>(),
+                                              std::declval<const TSonucBilgisi&>()))>;
+
+} // namespace servercall
+
+// `call(proxy)` or `call(proxy, bilgi)` makes the calls and answers the
+// result (or nothing); CopyLoginRecord(bilgi) is the record a method takes.
+template <class Call>
+CallResult<servercall::ResultOf<Call>> CallServer(const CallTarget& target, const CallOptions& options, Call&& call)
+{
+    using R = servercall::ResultOf<Call>;
+    if constexpr (std::is_void_v<R>) {
+        return CallResult<void>(servercall::Run(target, options, [&](TServerMethods1Client& proxy) {
+            servercall::Invoke(call, proxy, target.bilgi());
+        }));
+    } else {
+        std::optional<R> value;
+        const CallFailure failure = servercall::Run(target, options, [&](TServerMethods1Client& proxy) {
+            value.emplace(servercall::Invoke(call, proxy, target.bilgi()));
+        });
+        if (failure.failed())
+            return CallResult<R>(failure);
+        return CallResult<R>(std::move(*value));
+    }
+}
