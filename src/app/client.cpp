@@ -1,6 +1,7 @@
 #include "app/client.h"
 
 #include "app/options.h"
+#include "app/startupreport.h"
 #include "app/tform1.h"
 #include "app/visualstyle.h"
 #include "frame/messagenotices.h"
@@ -22,6 +23,7 @@ int RunClient(int argc, char** argv,
 
     WebBrowser::prepareApplication();
     QApplication app(argc, argv);
+    ReportFirstWindowShown();
     // Numbers follow the user's locale unless an option or the environment names one.
     if (const QString locale = Deployment().locale; !locale.isEmpty())
         SetCurrentLocale(QLocale(locale));

@@ -3,21 +3,10 @@
 #include "platform/picture/picture.h"
 
 #include <QBuffer>
-#include <QImageReader>
 
 namespace {
 
 constexpr int kBlockSize = 1024;
-
-bool IsReadableGif(const QByteArray& bytes)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "gif");
-    const QSize size = reader.size();
-    return reader.canRead() && size.isValid() && qint64(size.width()) * size.height() <= picture::kMaxPixels;
-}
 
 } // namespace
 
@@ -47,19 +36,20 @@ BannerPicture PrepareBanner(const QByteArray& bytes)
 {
     if (picture::FormatOf(bytes) == picture::Format::Gif)
         return PrepareGifBanner(bytes);
-    return {QByteArray(), picture::Decode(bytes)};
+    return {QByteArray(), {}, picture::Decode(bytes)};
 }
 
 BannerPicture PrepareGifBanner(const QByteArray& bytes)
 {
-    if (picture::FormatOf(bytes) != picture::Format::Gif || !IsReadableGif(bytes))
+    picture::Animation animation = picture::DecodeGif(bytes);
+    if (animation.isEmpty())
         return {};
-    return {bytes, QImage()};
+    return {bytes, std::move(animation), QImage()};
 }
 
 BannerPicture PrepareBitmapBanner(const QByteArray& bytes)
 {
     if (bytes.size() < kShortestBottomBanner || picture::FormatOf(bytes) != picture::Format::Bmp)
         return {};
-    return {QByteArray(), picture::Decode(bytes)};
+    return {QByteArray(), {}, picture::Decode(bytes)};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/picture/picture.h"
+
 #include <QByteArray>
 #include <QImage>
 
@@ -17,13 +19,14 @@ std::optional<QByteArray> ReceiveBanner(qint64 size, const QByteArray& stream);
 // The bottom banner is a Windows bitmap; 10 bytes or fewer are no banner.
 inline constexpr int kShortestBottomBanner = 11;
 
-// A banner picture made ready off the main thread: the bytes of a GIF, which
-// the control animates itself, or a decoded still picture. Neither when the
-// bytes hold no readable picture.
+// A banner picture made ready off the main thread: a GIF with its frames
+// decoded, or a decoded still picture. Neither when the bytes hold no
+// readable picture.
 struct BannerPicture {
-    QByteArray gif;
+    QByteArray gif; // the GIF's bytes, to tell the same animation again
+    picture::Animation animation;
     QImage still;
-    bool isEmpty() const { return gif.isEmpty() && still.isNull(); }
+    bool isEmpty() const { return animation.isEmpty() && still.isNull(); }
 };
 
 // Any picture format (the header banner).

@@ -198,8 +198,8 @@ void HomeContent::showHeaderBanner(const BannerPicture& picture)
     if (!picture.gif.isEmpty() && picture.gif == GifResim1->gifBytes())
         return;
     GifResim1->setAnimate(false);
-    if (!picture.gif.isEmpty())
-        GifResim1->loadGif(picture.gif);
+    if (!picture.animation.isEmpty())
+        GifResim1->setAnimation(picture.animation, picture.gif);
     else
         GifResim1->setImage(picture.still);
     GifResim1->setAnimate(true);
@@ -217,7 +217,7 @@ void HomeContent::showTopBanner(const BannerPicture& picture)
 {
     if (!RxGIFAnimator2)
         return;
-    if (picture.gif != RxGIFAnimator2->gifBytes() && !RxGIFAnimator2->loadGif(picture.gif))
+    if (picture.gif != RxGIFAnimator2->gifBytes() && !RxGIFAnimator2->setAnimation(picture.animation, picture.gif))
         return;
     RxGIFAnimator2->setFixedHeight(RxGIFAnimator2->pictureSize().height());
     RxGIFAnimator2->setAnimate(true);

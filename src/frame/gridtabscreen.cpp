@@ -24,7 +24,7 @@ constexpr int kWeightMargin = 30;
 } // namespace
 
 GridTabScreen::GridTabScreen(const ScreenContext& context, const TabInfo& info, QObject* parent)
-    : TabScreen(context, info, parent)
+    : TabScreen(context, info, parent), m_rowOrder(std::make_shared<std::optional<GridRowOrder>>())
 {
     m_dataSet = new ClientDataSet(this);
     m_grid = new DataGrid(page());
@@ -62,6 +62,9 @@ void GridTabScreen::setLoad(GridLoad load)
     spec.beforeReattach = [this](bool hata) {
         if (m_load.beforeReattach)
             m_load.beforeReattach(hata);
+        if (!hata && *m_rowOrder)
+            m_grid->adoptRowOrder(std::move(**m_rowOrder));
+        m_rowOrder->reset();
     };
     spec.followUp = [this](bool hata) {
         if (!hata && m_load.countCaption)
@@ -81,9 +84,12 @@ bool GridTabScreen::startLoad(GridFetch fetch)
     if (!m_tabLoad || m_tabLoad->isRunning() || !fetch)
         return false;
     // Taken here, on the main thread, so the worker reads nothing of the
-    // session. The dataset is our child; the worker only runs while we exist,
-    // as the window ends the process rather than closing while a load runs.
-    return m_tabLoad->start([this, fetch = std::move(fetch), target = CallTarget::CloneOf(session())] {
+    // session or the grid. The dataset is our child; the worker only runs
+    // while we exist, as the window ends the process rather than closing while
+    // a load runs.
+    m_rowOrder->reset();
+    return m_tabLoad->start([this, fetch = std::move(fetch), target = CallTarget::CloneOf(session()),
+                             ordering = m_grid->rowOrdering(), rowOrder = m_rowOrder] {
         // Loads reopen without the connection message: the load tells its failure once.
         return CallServer(target, CallOptions::Quiet(), [&](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
             ControlsDisabled quiet(*m_dataSet);
@@ -91,6 +97,9 @@ bool GridTabScreen::startLoad(GridFetch fetch)
             if (m_load.afterFill)
                 m_load.afterFill(*m_dataSet);
             SetFloatDisplayFormats(*m_dataSet);
+            // The order the grid shows the rows in, here rather than on the main thread.
+            if (ordering)
+                *rowOrder = ordering(m_dataSet->data());
         });
     });
 }

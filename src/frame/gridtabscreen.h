@@ -102,4 +102,6 @@ private:
     GridLoad m_load;
     FitOnResize m_fitOnResize = FitOnResize::Never;
     TabLoad* m_tabLoad = nullptr;
+    // The row order a load's worker worked out, for the grid when it reattaches.
+    std::shared_ptr<std::optional<GridRowOrder>> m_rowOrder;
 };

@@ -110,7 +110,7 @@ DataTable MethodAnswer::table(int position) const
     if (!isTable(kindAt(position)))
         badAnswer(*m_method, QStringLiteral("value %1 is not a table").arg(position));
     try {
-        return dsclient::decodeTable(m_result.rawValue(position));
+        return dsclient::decodeTable(m_result.rawValue(position), m_result.rawValueCapacity(position));
     } catch (const dsclient::TableFormatError& e) {
         badAnswer(*m_method, QStringLiteral("value %1: %2").arg(position).arg(QString::fromUtf8(e.what())));
     }

@@ -21,12 +21,16 @@ QDateTime dateTimeFromKey(qint64 key)
     return QDateTime(QDate::fromJulianDay(day), QTime::fromMSecsSinceStartOfDay(int(ms)));
 }
 
-Column::Column(FieldDef def) : m_def(std::move(def)), m_class(fieldClassOf(m_def.type)) {}
-
 namespace {
-bool storesDoubles(FieldClass c)
+
+// The bytes a value of the type takes.
+quint8 WidthOf(FieldType type, FieldClass c)
 {
-    return c == FieldClass::Float || c == FieldClass::Currency || c == FieldClass::BCD;
+    switch (c) {
+    case FieldClass::Boolean: return 1;
+    case FieldClass::Integer: return type == FieldType::Int16 ? 2 : type == FieldType::Int32 ? 4 : 8;
+    default: return 8;
+    }
 }
 
 DataSetError conversionError(const FieldDef& def, const QVariant& value)
@@ -43,58 +47,203 @@ bool integerRangeOk(FieldType type, qint64 v)
     default: return true;
     }
 }
+
+// A text column keeps its texts once while it has at most this many (a
+// one-byte reference each; reference 0 is a null row's empty text).
+constexpr int kMaxInternedTexts = 255;
+constexpr size_t kInternSlots = 1024; // a power of two, well above the texts kept
+
+// A quick hash of a text for the table of texts kept once: its length, first
+// and last eight bytes (texts that differ only in between just meet in a slot
+// and are told apart by comparing them).
+size_t TextHash(std::string_view text)
+{
+    quint64 head = 0, tail = 0;
+    if (text.size() >= 8) {
+        std::memcpy(&head, text.data(), 8);
+        std::memcpy(&tail, text.data() + text.size() - 8, 8);
+    } else {
+        if (!text.empty())
+            std::memcpy(&head, text.data(), text.size());
+    }
+    quint64 h = (head ^ 0x9E3779B97F4A7C15ull) * 0xBF58476D1CE4E5B9ull;
+    h ^= (tail + text.size()) * 0x94D049BB133111EBull;
+    return size_t(h ^ (h >> 31));
+}
+
 } // namespace
+
+Column::Column(FieldDef def)
+    : m_def(std::move(def)), m_class(fieldClassOf(m_def.type)), m_width(WidthOf(m_def.type, m_class)),
+      m_interned(m_class == FieldClass::String)
+{
+    if (m_interned) {
+        m_slots.assign(kInternSlots, 0);
+        m_spans.push_back({0, 0}); // id 0: the empty text of a null row
+    }
+}
 
 void Column::reserve(int rows)
 {
-    m_nulls.reserve(size_t(rows));
-    if (m_class == FieldClass::String)
-        m_spans.reserve(size_t(rows));
-    else if (storesDoubles(m_class))
-        m_doubles.reserve(size_t(rows));
-    else
-        m_ints.reserve(size_t(rows));
+    if (rows > m_capacity)
+        growTo(rows);
+    if (m_class == FieldClass::String) {
+        if (m_interned)
+            m_ids.reserve(size_t(rows));
+        else
+            m_spans.reserve(size_t(rows));
+    }
+}
+
+void Column::growTo(int rows)
+{
+    // The null bits and numbers of rows not yet appended are zero: an append
+    // writes only what differs.
+    m_nulls.resize((size_t(rows) + 63) / 64, 0);
+    if (m_class != FieldClass::String)
+        m_fixed.resize(size_t(rows) * m_width);
+    m_capacity = rows;
+}
+
+void Column::squeeze()
+{
+    m_nulls.resize((size_t(m_rows) + 63) / 64);
+    if (m_class != FieldClass::String)
+        m_fixed.resize(size_t(m_rows) * m_width);
+    m_capacity = m_rows;
+    m_nulls.shrink_to_fit();
+    m_fixed.shrink_to_fit();
+    m_spans.shrink_to_fit();
+    m_ids.shrink_to_fit();
+    m_text.shrink_to_fit();
 }
 
 void Column::clear()
 {
+    m_rows = 0;
+    m_capacity = 0;
     m_nulls.clear();
-    m_ints.clear();
-    m_doubles.clear();
+    m_fixed.clear();
     m_spans.clear();
+    m_ids.clear();
     m_text.clear();
+    m_interned = m_class == FieldClass::String;
+    m_slots.assign(m_interned ? kInternSlots : 0, 0);
+    if (m_interned)
+        m_spans.push_back({0, 0});
+}
+
+size_t Column::memoryBytes() const
+{
+    return m_nulls.capacity() * sizeof(quint64) + m_fixed.capacity() + m_spans.capacity() * sizeof(TextSpan)
+           + m_ids.capacity() + m_slots.capacity() * sizeof(quint16) + m_text.capacity();
+}
+
+void Column::setNullBit(int row, bool null)
+{
+    quint64& word = m_nulls[size_t(row) >> 6];
+    const quint64 bit = quint64(1) << (row & 63);
+    word = null ? (word | bit) : (word & ~bit);
+}
+
+void Column::putFixed(int row, qint64 value)
+{
+    switch (m_width) {
+    case 1: put(size_t(row), qint8(value)); break;
+    case 2: put(size_t(row), qint16(value)); break;
+    case 4: put(size_t(row), qint32(value)); break;
+    default: put(size_t(row), value); break;
+    }
 }
 
 void Column::appendNull()
 {
-    m_nulls.push_back(1);
-    if (m_class == FieldClass::String)
-        m_spans.push_back({0, 0});
-    else if (storesDoubles(m_class))
-        m_doubles.push_back(0);
-    else
-        m_ints.push_back(0);
+    makeRoom();
+    if (m_class == FieldClass::String) {
+        if (m_interned)
+            m_ids.push_back(0);
+        else
+            m_spans.push_back({0, 0});
+    } else {
+        putFixed(m_rows, 0);
+    }
+    setNullBit(m_rows, true);
+    ++m_rows;
 }
 
 void Column::appendInt(qint64 value)
 {
-    m_nulls.push_back(0);
-    m_ints.push_back(value);
+    makeRoom();
+    putFixed(m_rows, value);
+    ++m_rows;
 }
 
 void Column::appendDouble(double value)
 {
-    m_nulls.push_back(0);
-    m_doubles.push_back(value);
+    makeRoom();
+    put(size_t(m_rows), value);
+    ++m_rows;
+}
+
+Column::TextSpan Column::addText(std::string_view utf8)
+{
+    if (m_text.size() + utf8.size() > std::numeric_limits<quint32>::max())
+        throw DataSetError(QStringLiteral("Field '%1' holds more text than a dataset can store").arg(m_def.name));
+    const TextSpan span{quint32(m_text.size()), quint32(utf8.size())};
+    m_text.append(utf8);
+    return span;
+}
+
+int Column::internedId(std::string_view utf8)
+{
+    const size_t mask = m_slots.size() - 1;
+    for (size_t slot = TextHash(utf8) & mask;; slot = (slot + 1) & mask) {
+        const quint16 entry = m_slots[slot];
+        if (entry == 0) {
+            if (int(m_spans.size()) > kMaxInternedTexts)
+                return -1;
+            const int id = int(m_spans.size());
+            m_slots[slot] = quint16(id);
+            m_spans.push_back(addText(utf8));
+            return id;
+        }
+        const TextSpan& kept = m_spans[entry];
+        if (kept.size == utf8.size() && std::memcmp(m_text.data() + kept.offset, utf8.data(), utf8.size()) == 0)
+            return entry;
+    }
+}
+
+void Column::stopInterning()
+{
+    std::vector<TextSpan> perRow;
+    perRow.reserve(std::max(m_ids.capacity(), size_t(m_rows) + 1));
+    for (int row = 0; row < m_rows; ++row)
+        perRow.push_back(m_spans[m_ids[size_t(row)]]);
+    m_spans = std::move(perRow);
+    std::vector<quint8>().swap(m_ids);
+    std::vector<quint16>().swap(m_slots);
+    m_interned = false;
+    // The rows still to come will be like those so far: room for their text
+    // at once, instead of growing the buffer again and again.
+    const size_t distinct = std::max<size_t>(m_spans.size(), 1);
+    if (m_capacity > m_rows)
+        m_text.reserve(m_text.size() + m_text.size() / distinct * size_t(m_capacity - m_rows) * 9 / 8);
 }
 
 void Column::appendText(std::string_view utf8)
 {
-    if (m_text.size() + utf8.size() > std::numeric_limits<quint32>::max())
-        throw DataSetError(QStringLiteral("Field '%1' holds more text than a dataset can store").arg(m_def.name));
-    m_nulls.push_back(0);
-    m_spans.push_back({quint32(m_text.size()), quint32(utf8.size())});
-    m_text.append(utf8);
+    makeRoom();
+    if (m_interned) {
+        const int id = internedId(utf8);
+        if (id >= 0) {
+            m_ids.push_back(quint8(id));
+            ++m_rows;
+            return;
+        }
+        stopInterning();
+    }
+    m_spans.push_back(addText(utf8));
+    ++m_rows;
 }
 
 QVariant Column::value(int row) const
@@ -139,13 +288,19 @@ void Column::storeText(int row, std::string_view utf8)
         appendText(utf8);
         return;
     }
+    if (m_interned) {
+        const int id = internedId(utf8);
+        if (id >= 0) {
+            m_ids[size_t(row)] = quint8(id);
+            setNullBit(row, false);
+            return;
+        }
+        stopInterning();
+    }
     // An edited text goes to the end of the buffer; the old bytes stay unused
     // until the dataset is reloaded.
-    if (m_text.size() + utf8.size() > std::numeric_limits<quint32>::max())
-        throw DataSetError(QStringLiteral("Field '%1' holds more text than a dataset can store").arg(m_def.name));
-    m_spans[size_t(row)] = {quint32(m_text.size()), quint32(utf8.size())};
-    m_text.append(utf8);
-    m_nulls[size_t(row)] = 0;
+    m_spans[size_t(row)] = addText(utf8);
+    setNullBit(row, false);
 }
 
 void Column::store(int row, const QVariant& value)
@@ -154,7 +309,7 @@ void Column::store(int row, const QVariant& value)
         if (row < 0)
             appendNull();
         else
-            m_nulls[size_t(row)] = 1;
+            setNullBit(row, true);
         return;
     }
 
@@ -163,8 +318,8 @@ void Column::store(int row, const QVariant& value)
         if (row < 0) {
             appendInt(v);
         } else {
-            m_ints[size_t(row)] = v;
-            m_nulls[size_t(row)] = 0;
+            putFixed(row, v);
+            setNullBit(row, false);
         }
     };
 
@@ -184,8 +339,8 @@ void Column::store(int row, const QVariant& value)
         if (row < 0) {
             appendDouble(d);
         } else {
-            m_doubles[size_t(row)] = d;
-            m_nulls[size_t(row)] = 0;
+            put(size_t(row), d);
+            setNullBit(row, false);
         }
         return;
     }
@@ -244,6 +399,32 @@ void Column::store(int row, const QVariant& value)
             throw conversionError(m_def, value);
         putInt(dateTimeKey(dt.date(), dt.time()));
         return;
+    }
+    }
+}
+
+int Column::compare(int left, int right) const
+{
+    const bool leftNull = isNull(left), rightNull = isNull(right);
+    if (leftNull || rightNull)
+        return int(rightNull) - int(leftNull);
+    switch (m_class) {
+    case FieldClass::Float:
+    case FieldClass::Currency:
+    case FieldClass::BCD: {
+        const double a = doubleAt(left), b = doubleAt(right);
+        return a < b ? -1 : (b < a ? 1 : 0);
+    }
+    case FieldClass::String: {
+        const std::string_view a = textAt(left), b = textAt(right);
+        if (a == b)
+            return 0;
+        return QString::fromUtf8(a.data(), qsizetype(a.size()))
+            .localeAwareCompare(QString::fromUtf8(b.data(), qsizetype(b.size())));
+    }
+    default: {
+        const qint64 a = intAt(left), b = intAt(right);
+        return a < b ? -1 : (b < a ? 1 : 0);
     }
     }
 }

@@ -5,15 +5,14 @@
 #include "platform/dsclient/valuecodec.h"
 
 #include <limits>
+#include <unordered_map>
+#include <vector>
 
 namespace dsclient {
 
 namespace {
 
-using simdjson::dom::array;
-using simdjson::dom::element;
-using simdjson::dom::element_type;
-using simdjson::dom::object;
+namespace od = simdjson::ondemand;
 
 constexpr size_t kDescriptorSize = 13;
 
@@ -27,21 +26,41 @@ constexpr size_t kDescriptorSize = 13;
     fail("column '" + std::string(column) + "': " + message);
 }
 
-[[noreturn]] void failValue(std::string_view column, size_t row, const char* expected, element value)
+// Stops at the first error of the text itself (a missing comma, a cut string).
+void check(simdjson::error_code error, const std::string& where)
 {
-    std::string got;
-    switch (value.type()) {
-    case element_type::ARRAY: got = "an array"; break;
-    case element_type::OBJECT: got = "an object"; break;
-    case element_type::STRING: got = "a string"; break;
-    case element_type::BOOL: got = "a boolean"; break;
-    case element_type::NULL_VALUE: got = "null"; break;
-    default: got = "a number"; break;
+    if (error)
+        fail(where + ": not valid JSON (" + simdjson::error_message(error) + ")");
+}
+
+[[noreturn]] void failValue(std::string_view column, size_t row, const char* expected, od::value value)
+{
+    std::string got = "a number";
+    od::json_type type;
+    if (!value.type().get(type)) {
+        switch (type) {
+        case od::json_type::array: got = "an array"; break;
+        case od::json_type::object: got = "an object"; break;
+        case od::json_type::string: got = "a string"; break;
+        case od::json_type::boolean: got = "a boolean"; break;
+        case od::json_type::null: got = "null"; break;
+        default: break;
+        }
     }
     failColumn(column, "row " + std::to_string(row) + ": expected " + expected + ", got " + got);
 }
 
-qint64 descriptorInt(element value, std::string_view column, const char* what)
+// A null value: the cell stays null. Anything else is the wrong kind of value.
+void appendNullOrFail(Column& column, od::value value, std::string_view name, size_t row, const char* expected)
+{
+    bool null = false;
+    if (!value.is_null().get(null) && null)
+        column.appendNull();
+    else
+        failValue(name, row, expected, value);
+}
+
+qint64 descriptorInt(od::value value, std::string_view column, const char* what)
 {
     int64_t v;
     if (value.get_int64().get(v) || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
@@ -49,7 +68,7 @@ qint64 descriptorInt(element value, std::string_view column, const char* what)
     return v;
 }
 
-bool descriptorBool(element value, std::string_view column, const char* what)
+bool descriptorBool(od::value value, std::string_view column, const char* what)
 {
     bool b;
     if (!value.get_bool().get(b))
@@ -60,47 +79,54 @@ bool descriptorBool(element value, std::string_view column, const char* what)
     failColumn(column, std::string("descriptor entry ") + what + " is not a boolean");
 }
 
-FieldDef decodeDescriptor(element descriptor, size_t position, std::string* utf8Name)
+// One descriptor: [name, dbxType, ordinal, subType, scale, size, precision,
+// childPosition, nullable, hidden, parameterDirection, valueParameter, literal].
+FieldDef decodeDescriptor(od::value descriptor, size_t position, std::string* utf8Name)
 {
-    array entries;
+    od::array entries;
     if (descriptor.get_array().get(entries))
         fail("descriptor " + std::to_string(position) + " is not an array");
-    element e[kDescriptorSize];
+    FieldDef def;
+    std::string_view name;
     size_t n = 0;
-    for (element entry : entries) {
-        if (n == kDescriptorSize) {
-            n = kDescriptorSize + 1;
+    for (auto entry : entries) {
+        od::value e;
+        check(entry.get(e), "descriptor " + std::to_string(position));
+        switch (n++) {
+        case 0:
+            if (e.get_string().get(name))
+                fail("descriptor " + std::to_string(position) + " has no column name");
+            *utf8Name = std::string(name);
+            def.name = QString::fromUtf8(name.data(), qsizetype(name.size()));
+            break;
+        case 1: {
+            const int code = int(descriptorInt(e, *utf8Name, "type"));
+            if (!fieldTypeFromDbx(code, &def.type))
+                failColumn(*utf8Name, "unknown DBX type code " + std::to_string(code));
             break;
         }
-        e[n++] = entry;
+        case 2: descriptorInt(e, *utf8Name, "ordinal"); break; // the position in the array is the ordinal
+        case 3: def.subType = int(descriptorInt(e, *utf8Name, "subType")); break;
+        case 4: def.scale = int(descriptorInt(e, *utf8Name, "scale")); break;
+        case 5: def.size = int(descriptorInt(e, *utf8Name, "size")); break;
+        case 6: def.precision = int(descriptorInt(e, *utf8Name, "precision")); break;
+        case 7: def.childPosition = int(descriptorInt(e, *utf8Name, "childPosition")); break;
+        case 8: def.nullable = descriptorBool(e, *utf8Name, "nullable"); break;
+        case 9: def.hidden = descriptorBool(e, *utf8Name, "hidden"); break;
+        case 10: def.parameterDirection = int(descriptorInt(e, *utf8Name, "parameterDirection")); break;
+        case 11: def.valueParameter = descriptorBool(e, *utf8Name, "valueParameter"); break;
+        case 12: def.literal = descriptorBool(e, *utf8Name, "literal"); break;
+        default: break; // counted below
+        }
     }
-    std::string_view name;
-    if (n == 0 || e[0].get_string().get(name))
+    if (n == 0)
         fail("descriptor " + std::to_string(position) + " has no column name");
     if (n != kDescriptorSize)
-        failColumn(name, "descriptor has " + std::to_string(n) + " entries instead of 13");
-
-    FieldDef def;
-    *utf8Name = std::string(name);
-    def.name = QString::fromUtf8(name.data(), qsizetype(name.size()));
-    const int code = int(descriptorInt(e[1], name, "type"));
-    if (!fieldTypeFromDbx(code, &def.type))
-        failColumn(name, "unknown DBX type code " + std::to_string(code));
-    descriptorInt(e[2], name, "ordinal"); // the position in the array is the ordinal
-    def.subType = int(descriptorInt(e[3], name, "subType"));
-    def.scale = int(descriptorInt(e[4], name, "scale"));
-    def.size = int(descriptorInt(e[5], name, "size"));
-    def.precision = int(descriptorInt(e[6], name, "precision"));
-    def.childPosition = int(descriptorInt(e[7], name, "childPosition"));
-    def.nullable = descriptorBool(e[8], name, "nullable");
-    def.hidden = descriptorBool(e[9], name, "hidden");
-    def.parameterDirection = int(descriptorInt(e[10], name, "parameterDirection"));
-    def.valueParameter = descriptorBool(e[11], name, "valueParameter");
-    def.literal = descriptorBool(e[12], name, "literal");
+        failColumn(*utf8Name, "descriptor has " + std::to_string(n) + " entries instead of 13");
     return def;
 }
 
-void decodeIntegers(Column& column, array values, std::string_view name)
+void decodeIntegers(Column& column, od::array values, std::string_view name)
 {
     const FieldType type = column.def().type;
     const qint64 lo = type == FieldType::Int16 ? std::numeric_limits<qint16>::min()
@@ -110,95 +136,87 @@ void decodeIntegers(Column& column, array values, std::string_view name)
                       : type == FieldType::Int32 ? std::numeric_limits<qint32>::max()
                                                  : std::numeric_limits<qint64>::max();
     size_t row = 0;
-    for (element v : values) {
+    for (auto element : values) {
+        od::value v;
+        check(element.get(v), std::string(name));
         int64_t x;
         if (!v.get_int64().get(x)) {
             if (x < lo || x > hi)
                 failColumn(name, "row " + std::to_string(row) + ": " + std::to_string(x) + " is out of range");
             column.appendInt(x);
-        } else if (v.is_null()) {
-            column.appendNull();
         } else {
-            failValue(name, row, "an integer", v);
+            appendNullOrFail(column, v, name, row, "an integer");
         }
         ++row;
     }
 }
 
-void decodeDoubles(Column& column, array values, std::string_view name)
+void decodeDoubles(Column& column, od::array values, std::string_view name)
 {
     size_t row = 0;
-    for (element v : values) {
+    for (auto element : values) {
+        od::value v;
+        check(element.get(v), std::string(name));
         double x;
         if (!v.get_double().get(x))
             column.appendDouble(x);
-        else if (v.is_null())
-            column.appendNull();
         else
-            failValue(name, row, "a number", v);
+            appendNullOrFail(column, v, name, row, "a number");
         ++row;
     }
 }
 
-void decodeStrings(Column& column, array values, std::string_view name)
+void decodeStrings(Column& column, od::array values, std::string_view name)
 {
-    // One cheap pass for the text size saves the buffer's repeated growth.
-    size_t bytes = 0;
-    for (element v : values) {
-        std::string_view s;
-        if (!v.get_string().get(s))
-            bytes += s.size();
-    }
-    column.reserveText(bytes);
     size_t row = 0;
-    for (element v : values) {
+    for (auto element : values) {
+        od::value v;
+        check(element.get(v), std::string(name));
         std::string_view s;
         if (!v.get_string().get(s))
             column.appendText(s);
-        else if (v.is_null())
-            column.appendNull();
         else
-            failValue(name, row, "a string", v);
+            appendNullOrFail(column, v, name, row, "a string");
         ++row;
     }
 }
 
-void decodeBooleans(Column& column, array values, std::string_view name)
+void decodeBooleans(Column& column, od::array values, std::string_view name)
 {
     size_t row = 0;
-    for (element v : values) {
+    for (auto element : values) {
+        od::value v;
+        check(element.get(v), std::string(name));
         bool b;
         if (!v.get_bool().get(b))
             column.appendInt(b ? 1 : 0);
-        else if (v.is_null())
-            column.appendNull();
         else
-            failValue(name, row, "true or false", v);
+            appendNullOrFail(column, v, name, row, "true or false");
         ++row;
     }
 }
 
 template <bool (*Parse)(std::string_view, qint64*)>
-void decodeTimes(Column& column, array values, std::string_view name, const char* form)
+void decodeTimes(Column& column, od::array values, std::string_view name, const char* form)
 {
     size_t row = 0;
-    for (element v : values) {
+    for (auto element : values) {
+        od::value v;
+        check(element.get(v), std::string(name));
         std::string_view s;
         qint64 key;
         if (!v.get_string().get(s)) {
             if (!Parse(s, &key))
                 failColumn(name, "row " + std::to_string(row) + ": '" + std::string(s) + "' is not " + form);
             column.appendInt(key);
-        } else if (v.is_null()) {
-            column.appendNull();
         } else {
-            failValue(name, row, form, v);
+            appendNullOrFail(column, v, name, row, form);
         }
         ++row;
     }
 }
 
-void decodeColumn(Column& column, array values, std::string_view name)
+void decodeColumn(Column& column, od::array values, std::string_view name)
 {
     switch (column.fieldClass()) {
     case FieldClass::Integer: decodeIntegers(column, values, name); break;
@@ -215,74 +233,117 @@ void decodeColumn(Column& column, array values, std::string_view name)
     }
 }
 
-} // namespace
-
-DataTable decodeTable(element root)
+// The descriptors of "table", wherever the object has it.
+DataTable decodeDescriptors(od::object root, std::vector<std::string>& names)
 {
-    object obj;
-    if (root.get_object().get(obj))
-        fail("not a JSON object");
-    element descriptorsValue;
-    if (obj.at_key("table").get(descriptorsValue))
-        fail("no \"table\" descriptor array");
-    array descriptors;
-    if (descriptorsValue.get_array().get(descriptors))
-        fail("\"table\" is not an array");
-
-    DataTable table;
-    std::vector<std::string> names;
-    size_t position = 0;
-    for (element d : descriptors) {
-        std::string utf8Name;
-        FieldDef def = decodeDescriptor(d, position++, &utf8Name);
-        try {
-            table.addField(std::move(def));
-        } catch (const DataSetError&) {
-            failColumn(utf8Name, "appears twice");
+    for (auto field : root) {
+        std::string_view key;
+        check(field.unescaped_key().get(key), "a key");
+        if (key != "table")
+            continue; // its value is skipped by going on
+        od::array descriptors;
+        if (field.value().get_array().get(descriptors))
+            fail("\"table\" is not an array");
+        DataTable table;
+        size_t position = 0;
+        for (auto d : descriptors) {
+            od::value descriptor;
+            check(d.get(descriptor), "descriptor " + std::to_string(position));
+            std::string utf8Name;
+            FieldDef def = decodeDescriptor(descriptor, position++, &utf8Name);
+            try {
+                table.addField(std::move(def));
+            } catch (const DataSetError&) {
+                failColumn(utf8Name, "appears twice");
+            }
+            names.push_back(std::move(utf8Name));
         }
-        names.push_back(std::move(utf8Name));
+        return table;
     }
+    fail("no \"table\" descriptor array");
+}
 
+DataTable decodeDocument(od::document& doc)
+{
+    od::object root;
+    if (doc.get_object().get(root))
+        fail("not a JSON object");
+    std::vector<std::string> names;
+    DataTable table = decodeDescriptors(root, names);
+
+    // The value arrays, in whatever order the object has them: one pass over
+    // the text decoding each array straight into its column.
+    std::unordered_map<std::string_view, size_t> columnOf;
+    for (size_t c = 0; c < names.size(); ++c)
+        columnOf.emplace(names[c], c);
+    std::vector<bool> decoded(names.size(), false);
     size_t rows = 0;
-    std::vector<array> columns(names.size());
-    for (size_t c = 0; c < names.size(); ++c) {
-        element value;
-        if (obj.at_key(names[c]).get(value))
-            failColumn(names[c], "value array missing");
-        if (value.get_array().get(columns[c]))
-            failColumn(names[c], "values are not an array");
-        const size_t count = columns[c].size();
-        if (count > size_t(std::numeric_limits<int>::max()))
-            failColumn(names[c], "too many rows");
-        if (c == 0)
-            rows = count;
-        else if (count != rows)
-            failColumn(names[c], "has " + std::to_string(count) + " values where '" + names[0] + "' has "
-                                     + std::to_string(rows));
-    }
-    table.reserveRows(int(rows));
+    bool first = true;
+    doc.rewind();
+    check(doc.get_object().get(root), "the text");
     try {
-        for (size_t c = 0; c < names.size(); ++c)
-            decodeColumn(table.column(int(c)), columns[c], names[c]);
+        for (auto field : root) {
+            std::string_view key;
+            check(field.unescaped_key().get(key), "a key");
+            const auto column = columnOf.find(key);
+            if (column == columnOf.end() || decoded[column->second])
+                continue; // "table", or a name no descriptor gives: skipped
+            const size_t c = column->second;
+            const std::string& name = names[c];
+            od::array values;
+            if (field.value().get_array().get(values))
+                failColumn(name, "values are not an array");
+            size_t count;
+            check(values.count_elements().get(count), name);
+            if (count > size_t(std::numeric_limits<int>::max()))
+                failColumn(name, "too many rows");
+            if (first) {
+                rows = count;
+                table.reserveRows(int(rows));
+                first = false;
+            } else if (count != rows) {
+                failColumn(name, "has " + std::to_string(count) + " values where other columns have " +
+                                     std::to_string(rows));
+            }
+            decodeColumn(table.column(int(c)), values, name);
+            table.column(int(c)).squeeze(); // a text column of repeated values keeps less than it reserved
+            decoded[c] = true;
+        }
     } catch (const DataSetError& e) {
         fail(e.what());
     }
+    for (size_t c = 0; c < names.size(); ++c)
+        if (!decoded[c])
+            failColumn(names[c], "value array missing");
     return table;
 }
 
-DataTable decodeTable(std::string_view json)
+} // namespace
+
+DataTable decodeTable(std::string_view json, size_t capacity)
 {
-    simdjson::dom::parser parser;
-    return decodeTable(json, parser);
+    od::parser parser;
+    return decodeTable(json, capacity, parser);
 }
 
-DataTable decodeTable(std::string_view json, simdjson::dom::parser& parser)
+DataTable decodeTable(std::string_view json, size_t capacity, od::parser& parser)
 {
-    element root;
-    const auto error = parser.parse(json.data(), json.size()).get(root);
-    if (error)
-        fail(std::string("not valid JSON (") + simdjson::error_message(error) + ")");
-    return decodeTable(root);
+    // The parser reads a little past the text's end: text without that room
+    // is copied once into a buffer that has it.
+    simdjson::padded_string copy;
+    if (capacity < json.size() + simdjson::SIMDJSON_PADDING) {
+        copy = simdjson::padded_string(json);
+        json = std::string_view(copy.data(), copy.size());
+        capacity = json.size() + simdjson::SIMDJSON_PADDING;
+    }
+    od::document doc;
+    check(parser.iterate(json.data(), json.size(), capacity).get(doc), "the text");
+    DataTable table = decodeDocument(doc);
+    // Nothing but white space may follow the table.
+    const char* rest = nullptr;
+    if (!doc.current_location().get(rest))
+        fail("text follows the table");
+    return table;
 }
 
 void loadTable(ClientDataSet& dataSet, std::string_view json)

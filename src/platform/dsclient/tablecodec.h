@@ -26,14 +26,14 @@ public:
 };
 
 // Decoding builds a new table; on TableFormatError nothing has been changed anywhere.
-// The first form parses with a parser of its own, whose memory (several times the
-// text's size) is freed on return; callers decoding large tables again and again
-// pass a parser they keep, which saves about as much time as the decoding itself.
-DataTable decodeTable(std::string_view json);
-DataTable decodeTable(std::string_view json, simdjson::dom::parser& parser);
-// A table that is one element of an already parsed document (for example one value
-// of a {"result":[...]} answer); the element must stay valid during the call.
-DataTable decodeTable(simdjson::dom::element table);
+// The text is read once, each value straight into its column (no parsed copy of
+// the whole text is built). `capacity` is how many bytes from the text's start
+// may be read (a table inside a larger answer); with less than the text and
+// simdjson's padding the text is copied once. The parser of the first form is
+// its own, its memory freed on return; callers decoding large tables again and
+// again may pass one they keep.
+DataTable decodeTable(std::string_view json, size_t capacity = 0);
+DataTable decodeTable(std::string_view json, size_t capacity, simdjson::ondemand::parser& parser);
 // Decodes and assigns the result as the dataset's data; the dataset is untouched on error.
 void loadTable(ClientDataSet& dataSet, std::string_view json);
 

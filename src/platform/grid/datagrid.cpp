@@ -647,6 +647,23 @@ void DataGrid::reattach()
     refreshFooter();
 }
 
+std::function<GridRowOrder(const DataTable& table)> DataGrid::rowOrdering() const
+{
+    const int column = m_rows->sortColumn();
+    if (!m_rows->filters().isEmpty() || column < 0 || column >= int(columns().size()))
+        return {};
+    const QString field = columns()[size_t(column)].field;
+    const Qt::SortOrder order = m_rows->sortOrder();
+    return [field, column, order](const DataTable& table) {
+        return OrderTableRows(table, field.isEmpty() ? -1 : table.indexOf(field), column, order);
+    };
+}
+
+void DataGrid::adoptRowOrder(GridRowOrder order)
+{
+    m_rows->adoptOrder(std::move(order));
+}
+
 void DataGrid::refreshFooter()
 {
     if (m_updateDepth == 0 && !m_detached && m_footer->isVisibleTo(this))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/grid/gridfilter.h"
+
 #include "platform/grid/columnspec.h"
 #include "platform/grid/gridcolumnlayout.h"
 #include "platform/grid/gridfooter.h"
@@ -146,6 +148,12 @@ public:
     void detach();
     void reattach();
     bool isDetached() const { return m_detached; }
+    // For a worker that refills the dataset while the grid is cut from it:
+    // how to work out the order the grid shows the new rows in (taken on the
+    // main thread; none when the rows are shown as they come or a filter is
+    // set), and the order it worked out, adopted before reattach().
+    std::function<GridRowOrder(const DataTable& table)> rowOrdering() const;
+    void adoptRowOrder(GridRowOrder order);
 
     QTableView* view() const { return m_view; }
     GridHeader* header() const { return m_header; }

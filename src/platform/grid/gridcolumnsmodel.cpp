@@ -76,27 +76,7 @@ int GridColumnsModel::compareRows(int left, int right, int column) const
     // A dataset refilled with its controls disabled may hold fewer rows than last shown.
     if (!ds || field < 0 || std::max(left, right) >= ds->recordCount())
         return 0;
-    const Column& values = ds->data().column(field);
-    const bool leftNull = values.isNull(left), rightNull = values.isNull(right);
-    if (leftNull || rightNull)
-        return int(rightNull) - int(leftNull);
-    switch (values.fieldClass()) {
-    case FieldClass::Float:
-    case FieldClass::Currency:
-    case FieldClass::BCD: {
-        const double a = values.doubleAt(left), b = values.doubleAt(right);
-        return a < b ? -1 : (b < a ? 1 : 0);
-    }
-    case FieldClass::String: {
-        const std::string_view a = values.textAt(left), b = values.textAt(right);
-        return QString::fromUtf8(a.data(), qsizetype(a.size()))
-            .localeAwareCompare(QString::fromUtf8(b.data(), qsizetype(b.size())));
-    }
-    default: {
-        const qint64 a = values.intAt(left), b = values.intAt(right);
-        return a < b ? -1 : (b < a ? 1 : 0);
-    }
-    }
+    return ds->data().column(field).compare(left, right);
 }
 
 int GridColumnsModel::sourceColumn(int column) const

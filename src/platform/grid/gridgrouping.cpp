@@ -54,19 +54,12 @@ void GridGrouping::rebuildNow()
 {
     m_groups.clear();
     m_entries.clear();
+    m_entryOfSource.clear();
     const QAbstractItemModel* source = sourceModel();
-    const int rows = source ? source->rowCount() : 0;
+    if (!grouped())
+        return; // the rows pass through as they are: nothing to build
+    const int rows = source->rowCount();
     m_entryOfSource.assign(size_t(rows), -1);
-    if (!source)
-        return;
-    if (m_groupColumn < 0 || m_groupColumn >= source->columnCount()) {
-        m_entries.reserve(size_t(rows));
-        for (int r = 0; r < rows; ++r) {
-            m_entryOfSource[size_t(r)] = r;
-            m_entries.push_back({DataRow, -1, r});
-        }
-        return;
-    }
     const QString caption = source->headerData(m_groupColumn, Qt::Horizontal).toString();
     std::map<QString, int> byText;
     std::vector<QVariant> keys;
@@ -108,8 +101,15 @@ void GridGrouping::rebuildNow()
     }
 }
 
+bool GridGrouping::grouped() const
+{
+    return sourceModel() && m_groupColumn >= 0 && m_groupColumn < sourceModel()->columnCount();
+}
+
 GridGrouping::RowKind GridGrouping::rowKind(int row) const
 {
+    if (!grouped())
+        return DataRow;
     return row >= 0 && row < int(m_entries.size()) ? m_entries[size_t(row)].kind : DataRow;
 }
 
@@ -144,7 +144,9 @@ QModelIndex GridGrouping::parent(const QModelIndex&) const
 
 int GridGrouping::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_entries.size());
+    if (parent.isValid() || !sourceModel())
+        return 0;
+    return grouped() ? int(m_entries.size()) : sourceModel()->rowCount();
 }
 
 int GridGrouping::columnCount(const QModelIndex& parent) const
@@ -154,7 +156,11 @@ int GridGrouping::columnCount(const QModelIndex& parent) const
 
 QModelIndex GridGrouping::mapToSource(const QModelIndex& proxyIndex) const
 {
-    if (!proxyIndex.isValid() || !sourceModel() || proxyIndex.row() >= int(m_entries.size()))
+    if (!proxyIndex.isValid() || !sourceModel())
+        return {};
+    if (!grouped())
+        return sourceModel()->index(proxyIndex.row(), proxyIndex.column());
+    if (proxyIndex.row() >= int(m_entries.size()))
         return {};
     const Entry& e = m_entries[size_t(proxyIndex.row())];
     return e.kind == DataRow ? sourceModel()->index(e.sourceRow, proxyIndex.column()) : QModelIndex();
@@ -162,7 +168,11 @@ QModelIndex GridGrouping::mapToSource(const QModelIndex& proxyIndex) const
 
 QModelIndex GridGrouping::mapFromSource(const QModelIndex& sourceIndex) const
 {
-    if (!sourceIndex.isValid() || sourceIndex.row() >= int(m_entryOfSource.size()))
+    if (!sourceIndex.isValid())
+        return {};
+    if (!grouped())
+        return index(sourceIndex.row(), sourceIndex.column());
+    if (sourceIndex.row() >= int(m_entryOfSource.size()))
         return {};
     const int row = m_entryOfSource[size_t(sourceIndex.row())];
     return row < 0 ? QModelIndex() : index(row, sourceIndex.column());
@@ -170,7 +180,11 @@ QModelIndex GridGrouping::mapFromSource(const QModelIndex& sourceIndex) const
 
 QVariant GridGrouping::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= int(m_entries.size()))
+    if (!index.isValid())
+        return {};
+    if (!grouped())
+        return role == RowKindRole ? QVariant(int(DataRow)) : sourceModel()->data(mapToSource(index), role);
+    if (index.row() >= int(m_entries.size()))
         return {};
     const Entry& e = m_entries[size_t(index.row())];
     if (role == RowKindRole)

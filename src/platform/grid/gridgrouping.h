@@ -59,6 +59,8 @@ private:
 
     void rebuild();
     void rebuildNow();
+    // Whether rows are gathered now; otherwise they pass through unchanged.
+    bool grouped() const;
 
     int m_groupColumn = -1;
     std::vector<std::pair<int, FooterSummary>> m_summaries;

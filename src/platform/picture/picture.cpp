@@ -1,5 +1,8 @@
 #include "platform/picture/picture.h"
 
+#include <QBuffer>
+#include <QImageReader>
+
 #include <png.h>
 #include <turbojpeg.h>
 
@@ -108,6 +111,36 @@ QImage Decode(const QByteArray& bytes)
         break;
     }
     return {};
+}
+
+Animation DecodeGif(const QByteArray& bytes)
+{
+    // A frame shown for no time, as browsers treat it, is shown for 100 ms.
+    constexpr int kShortestDelayMs = 20;
+    constexpr int kDefaultDelayMs = 100;
+    if (FormatOf(bytes) != Format::Gif)
+        return {};
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "gif");
+    const QSize size = reader.size();
+    if (!size.isValid() || qint64(size.width()) * size.height() > kMaxPixels)
+        return {};
+    Animation animation;
+    qint64 pixels = 0;
+    while (reader.canRead()) {
+        QImage frame = reader.read();
+        if (frame.isNull())
+            break;
+        pixels += qint64(frame.width()) * frame.height();
+        if (pixels > kMaxPixels)
+            return {};
+        const int delay = reader.nextImageDelay();
+        animation.frames.push_back(std::move(frame));
+        animation.delaysMs.push_back(delay < kShortestDelayMs ? kDefaultDelayMs : delay);
+    }
+    return animation;
 }
 
 } // namespace picture

@@ -1,7 +1,8 @@
 #include "platform/widgets/busypicture.h"
 
+#include "platform/widgets/animationclock.h"
+
 #include <QPainter>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -10,31 +11,40 @@ constexpr int kSpokes = 12;
 constexpr int kStepMs = 80;
 } // namespace
 
-BusyPicture::BusyPicture(QWidget* parent)
-    : QWidget(parent), m_timer(new QTimer(this))
+BusyPicture::BusyPicture(QWidget* parent) : QWidget(parent)
 {
-    m_timer->setInterval(kStepMs);
-    connect(m_timer, &QTimer::timeout, this, &BusyPicture::advance);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     hide();
+}
+
+BusyPicture::~BusyPicture()
+{
+    AnimationClock::instance().remove(this);
 }
 
 void BusyPicture::start()
 {
     m_step = 0;
-    m_timer->start();
+    AnimationClock& clock = AnimationClock::instance();
+    m_lastStep = clock.now();
+    clock.add(this, [this](qint64 now) {
+        if (now - m_lastStep < kStepMs)
+            return;
+        m_lastStep = now;
+        advance();
+    });
     show();
 }
 
 void BusyPicture::stop()
 {
-    m_timer->stop();
+    AnimationClock::instance().remove(this);
     hide();
 }
 
 bool BusyPicture::isRunning() const
 {
-    return m_timer->isActive();
+    return AnimationClock::instance().contains(this);
 }
 
 QSize BusyPicture::sizeHint() const

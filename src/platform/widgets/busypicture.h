@@ -2,8 +2,6 @@
 
 #include <QWidget>
 
-class QTimer;
-
 // The turning picture shown while a background load runs. Hidden until
 // start(); stop() hides it again. Drawn with QPainter so it stays crisp at
 // any device pixel ratio.
@@ -11,6 +9,7 @@ class BusyPicture : public QWidget {
     Q_OBJECT
 public:
     explicit BusyPicture(QWidget* parent = nullptr);
+    ~BusyPicture() override;
 
     void start();
     void stop();
@@ -24,6 +23,6 @@ protected:
 private:
     void advance();
 
-    QTimer* m_timer;
+    qint64 m_lastStep = 0; // on the program's animation clock
     int m_step = 0;
 };

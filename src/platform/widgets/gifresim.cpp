@@ -1,16 +1,15 @@
 #include "platform/widgets/gifresim.h"
 
-#include "platform/picture/picture.h"
+#include "platform/widgets/animationclock.h"
 
 #include <QMouseEvent>
-#include <QMovie>
 #include <QPainter>
 
 TGifResim::TGifResim(QWidget* parent) : QWidget(parent) {}
 
 TGifResim::~TGifResim()
 {
-    dropMovie();
+    AnimationClock::instance().remove(this);
 }
 
 bool TGifResim::loadPicture(const QByteArray& bytes)
@@ -26,26 +25,23 @@ bool TGifResim::loadPicture(const QByteArray& bytes)
 
 bool TGifResim::loadGif(const QByteArray& bytes)
 {
-    if (picture::FormatOf(bytes) != picture::Format::Gif)
-        return false;
-    // A GIF whose first frame cannot be read is no picture: the previous one stays.
-    QBuffer probe;
-    probe.setData(bytes);
-    probe.open(QIODevice::ReadOnly);
-    QMovie check(&probe, QByteArray("gif"));
-    if (!check.isValid() || !check.jumpToFrame(0) || check.currentPixmap().isNull())
-        return false;
+    return setAnimation(picture::DecodeGif(bytes), bytes);
+}
 
-    dropMovie();
+bool TGifResim::setAnimation(picture::Animation animation, const QByteArray& bytes)
+{
+    // A GIF whose first frame cannot be read is no picture: the previous one stays.
+    if (animation.isEmpty())
+        return false;
+    dropAnimation();
     m_still = QPixmap();
-    // The movie reads from our buffer for as long as it runs.
     m_bytes = bytes;
-    m_buffer.setData(m_bytes);
-    m_buffer.open(QIODevice::ReadOnly);
-    m_movie = std::make_unique<QMovie>(&m_buffer, QByteArray("gif"));
-    m_movie->setCacheMode(QMovie::CacheAll);
-    connect(m_movie.get(), &QMovie::frameChanged, this, qOverload<>(&QWidget::update));
-    m_movie->jumpToFrame(0);
+    m_frames.reserve(animation.frames.size());
+    for (const QImage& frame : animation.frames)
+        m_frames.push_back(QPixmap::fromImage(frame));
+    m_delaysMs = std::move(animation.delaysMs);
+    m_frame = 0;
+    m_nextFrameAt = AnimationClock::instance().now() + m_delaysMs.front();
     applyAnimate();
     updateGeometry();
     update();
@@ -54,7 +50,7 @@ bool TGifResim::loadGif(const QByteArray& bytes)
 
 void TGifResim::setImage(const QImage& image)
 {
-    dropMovie();
+    dropAnimation();
     m_still = QPixmap::fromImage(image);
     updateGeometry();
     update();
@@ -62,43 +58,40 @@ void TGifResim::setImage(const QImage& image)
 
 void TGifResim::clear()
 {
-    dropMovie();
+    dropAnimation();
     m_still = QPixmap();
     updateGeometry();
     update();
 }
 
-void TGifResim::dropMovie()
+void TGifResim::dropAnimation()
 {
-    if (m_movie) {
-        m_movie->stop();
-        m_movie.reset();
-    }
-    m_buffer.close();
-    m_buffer.setData(QByteArray());
+    AnimationClock::instance().remove(this);
+    m_frames.clear();
+    m_delaysMs.clear();
+    m_fitted.clear();
     m_bytes.clear();
+    m_frame = 0;
 }
 
 bool TGifResim::hasPicture() const
 {
-    return m_movie || !m_still.isNull();
+    return !m_frames.empty() || !m_still.isNull();
 }
 
 QSize TGifResim::pictureSize() const
 {
-    if (m_movie)
-        return m_movie->currentPixmap().size();
-    return m_still.size();
+    return currentPixmap().size();
 }
 
 int TGifResim::frameCount() const
 {
-    return m_movie ? m_movie->frameCount() : (m_still.isNull() ? 0 : 1);
+    return !m_frames.empty() ? int(m_frames.size()) : (m_still.isNull() ? 0 : 1);
 }
 
 QPixmap TGifResim::currentPixmap() const
 {
-    return m_movie ? m_movie->currentPixmap() : m_still;
+    return !m_frames.empty() ? m_frames[size_t(m_frame)] : m_still;
 }
 
 void TGifResim::setAnimate(bool animate)
@@ -111,16 +104,26 @@ void TGifResim::setAnimate(bool animate)
 
 void TGifResim::applyAnimate()
 {
-    if (!m_movie || m_movie->frameCount() == 0)
-        return;
-    if (FAnimate) {
-        if (m_movie->state() == QMovie::Paused)
-            m_movie->setPaused(false);
-        else if (m_movie->state() == QMovie::NotRunning)
-            m_movie->start();
-    } else if (m_movie->state() == QMovie::Running) {
-        m_movie->setPaused(true);
+    AnimationClock& clock = AnimationClock::instance();
+    const bool running = FAnimate && m_frames.size() > 1 && isVisible();
+    if (running && !clock.contains(this)) {
+        m_nextFrameAt = clock.now() + m_delaysMs[size_t(m_frame)];
+        clock.add(this, [this](qint64 now) { tick(now); });
+    } else if (!running) {
+        clock.remove(this);
     }
+}
+
+void TGifResim::tick(qint64 now)
+{
+    if (now < m_nextFrameAt)
+        return;
+    // A late tick skips the frames whose time has passed.
+    while (now >= m_nextFrameAt) {
+        m_frame = (m_frame + 1) % int(m_frames.size());
+        m_nextFrameAt += m_delaysMs[size_t(m_frame)];
+    }
+    update(pictureRect());
 }
 
 void TGifResim::GizleDurdur()
@@ -138,6 +141,7 @@ void TGifResim::GosterAnim()
 void TGifResim::setZoom(int percent)
 {
     m_zoom = qBound(10, percent, 1000);
+    m_fitted.clear();
     update();
 }
 
@@ -146,16 +150,56 @@ QSize TGifResim::sizeHint() const
     return hasPicture() ? pictureSize() : QSize(0, 0);
 }
 
+QRect TGifResim::pictureRect() const
+{
+    const QSize picture = pictureSize();
+    if (picture.isEmpty() || width() <= 0 || height() <= 0)
+        return {};
+    const QSize fittedSize = (QSizeF(picture).scaled(QSizeF(size()), Qt::KeepAspectRatio) * (m_zoom / 100.0)).toSize();
+    return QRect(QPoint((width() - fittedSize.width()) / 2, (height() - fittedSize.height()) / 2), fittedSize);
+}
+
+const QPixmap& TGifResim::fitted(int frame)
+{
+    if (m_fitted.size() != m_frames.size())
+        m_fitted.assign(m_frames.size(), QPixmap());
+    QPixmap& scaled = m_fitted[size_t(frame)];
+    const QSize target = pictureRect().size();
+    if (scaled.size() != target)
+        scaled = m_frames[size_t(frame)].scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return scaled;
+}
+
 void TGifResim::paintEvent(QPaintEvent*)
 {
-    const QPixmap frame = currentPixmap();
-    if (frame.isNull() || width() <= 0 || height() <= 0)
+    const QRect target = pictureRect();
+    if (target.isEmpty())
         return;
-    const QSizeF fitted = QSizeF(frame.size()).scaled(QSizeF(size()), Qt::KeepAspectRatio) * (m_zoom / 100.0);
-    const QRectF target(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
     QPainter painter(this);
+    if (!m_frames.empty()) {
+        painter.drawPixmap(target.topLeft(), fitted(m_frame));
+        return;
+    }
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(target, frame, QRectF(frame.rect()));
+    painter.drawPixmap(target, m_still, QRectF(m_still.rect()));
+}
+
+void TGifResim::resizeEvent(QResizeEvent* event)
+{
+    m_fitted.clear();
+    QWidget::resizeEvent(event);
+}
+
+void TGifResim::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    applyAnimate();
+}
+
+void TGifResim::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    applyAnimate();
 }
 
 void TGifResim::mouseReleaseEvent(QMouseEvent* event)

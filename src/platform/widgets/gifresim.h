@@ -1,19 +1,21 @@
 #pragma once
 
-#include <QBuffer>
+#include "platform/picture/picture.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
 
-#include <memory>
-
-class QMovie;
+#include <vector>
 
 // A picture control for still pictures and GIF animations, recognised by
 // their content. The picture is scaled proportionally into the control and
 // centred (times the zoom); the control's size hint is the picture's size. An
-// animation runs only while Animate is set.
+// animation runs only while Animate is set, on the program's animation clock;
+// its frames are decoded once (on a worker when they come that way) and each
+// is scaled to the control once, so a frame costs only the repaint of the
+// picture's own rectangle.
 class TGifResim : public QWidget {
     Q_OBJECT
 public:
@@ -26,6 +28,8 @@ public:
     bool loadPicture(const QByteArray& bytes);
     // A GIF only; false (previous picture kept) for anything else.
     bool loadGif(const QByteArray& bytes);
+    // A GIF whose frames are decoded already; `bytes` are its own, told by gifBytes().
+    bool setAnimation(picture::Animation animation, const QByteArray& bytes);
     // A picture already decoded (for instance on a worker thread).
     void setImage(const QImage& image);
     void clear();
@@ -33,7 +37,7 @@ public:
     bool hasPicture() const;
     // The bytes of the GIF shown; empty for a still picture or none.
     const QByteArray& gifBytes() const { return m_bytes; }
-    bool isAnimation() const { return m_movie != nullptr; }
+    bool isAnimation() const { return !m_frames.empty(); }
     QSize pictureSize() const;
     int frameCount() const;
     // The frame shown now (the still picture when there is no animation).
@@ -58,15 +62,26 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    void dropMovie();
+    void dropAnimation();
+    // On the clock while it animates and is shown.
     void applyAnimate();
+    void tick(qint64 now);
+    // Where the picture is drawn, and the frame scaled for it (made once).
+    QRect pictureRect() const;
+    const QPixmap& fitted(int frame);
 
     QByteArray m_bytes;
-    QBuffer m_buffer;
-    std::unique_ptr<QMovie> m_movie;
+    std::vector<QPixmap> m_frames;
+    std::vector<int> m_delaysMs;
+    std::vector<QPixmap> m_fitted; // m_frames scaled to pictureRect(), made when first shown
+    int m_frame = 0;
+    qint64 m_nextFrameAt = 0;
     QPixmap m_still;
     bool FAnimate = false;
     int m_zoom = 100;

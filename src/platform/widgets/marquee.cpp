@@ -1,5 +1,7 @@
 #include "platform/widgets/marquee.h"
 
+#include "platform/widgets/animationclock.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
 #include <QPainter>
@@ -13,11 +15,11 @@ constexpr int kStepPixels = 2;
 
 } // namespace
 
-Marquee::Marquee(QWidget* parent) : QWidget(parent)
+Marquee::Marquee(QWidget* parent) : QWidget(parent) {}
+
+Marquee::~Marquee()
 {
-    m_timer.setInterval(kStepIntervalMs);
-    m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &Marquee::step);
+    AnimationClock::instance().remove(this);
 }
 
 void Marquee::addItem(const QString& text, ItemStyle style)
@@ -47,12 +49,27 @@ void Marquee::setItemSpacing(int pixels)
 
 void Marquee::start()
 {
-    m_timer.start();
+    m_lastStep = AnimationClock::instance().now();
+    AnimationClock::instance().add(this, [this](qint64 now) { tick(now); });
 }
 
 void Marquee::stop()
 {
-    m_timer.stop();
+    AnimationClock::instance().remove(this);
+}
+
+bool Marquee::isRunning() const
+{
+    return AnimationClock::instance().contains(this);
+}
+
+void Marquee::tick(qint64 now)
+{
+    // A step every kStepIntervalMs, whatever the clock's own pace.
+    while (now - m_lastStep >= kStepIntervalMs) {
+        m_lastStep += kStepIntervalMs;
+        step();
+    }
 }
 
 void Marquee::invalidateItems()

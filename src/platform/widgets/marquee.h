@@ -3,7 +3,6 @@
 #include <QHash>
 #include <QList>
 #include <QPixmap>
-#include <QTimer>
 #include <QWidget>
 
 // A line of items running from right to left across the control, over and
@@ -17,6 +16,7 @@ public:
     enum class ItemStyle { Html, OwnerDrawn };
 
     explicit Marquee(QWidget* parent = nullptr);
+    ~Marquee() override;
 
     void addItem(const QString& text, ItemStyle style = ItemStyle::Html);
     void clear();
@@ -28,9 +28,11 @@ public:
     void setItemSpacing(int pixels);
     int itemSpacing() const { return m_spacing; }
 
+    // Scrolling runs on the program's animation clock.
     void start();
     void stop();
-    bool isActive() const { return m_timer.isActive(); }
+    bool isActive() const { return isRunning(); }
+    bool isRunning() const;
 
     // How far the line has run since it last entered from the right edge.
     int offset() const { return m_offset; }
@@ -55,6 +57,7 @@ private:
     };
 
     void step();
+    void tick(qint64 now);
     void renderItems();
     int lineWidth() const;
 
@@ -62,7 +65,7 @@ private:
     // Pictures of the text items removed last, kept for the same texts
     // coming again (a reload of the same line draws nothing anew).
     QHash<QString, QPixmap> m_drawnTexts;
-    QTimer m_timer;
+    qint64 m_lastStep = 0;
     int m_spacing = 5;
     int m_offset = 0;
     bool m_rendered = false;

@@ -1,104 +1,132 @@
 #include "platform/widgets/webguncelle.h"
 
 #include "platform/os/shellopen.h"
+#include "platform/widgets/embeddedview.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
+#include <QLibrary>
 #include <QUrl>
 #include <QVBoxLayout>
 
-#ifdef VELKORA_WITH_WEBENGINE
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineView>
+#include <cstdio>
+#include <unistd.h>
 
-struct WebBrowser::Embedded {
-    QWebEngineView* view = nullptr;
-    QWebEngineProfile* profile = nullptr; // the control's own, for its user agent
-};
+namespace {
+
+// The browser module's file: named by VELKORA_BROWSER_MODULE, or beside the
+// program, or in the installed library folder, or in the build tree.
+CreateEmbeddedView LoadBrowserModule()
+{
+#ifdef VELKORA_BROWSER_MODULE_NAME
+    static const CreateEmbeddedView create = [] {
+        QStringList candidates;
+        if (const QString named = qEnvironmentVariable("VELKORA_BROWSER_MODULE"); !named.isEmpty())
+            candidates << named;
+        const QString file = QStringLiteral(VELKORA_BROWSER_MODULE_NAME);
+        const QDir program(QCoreApplication::applicationDirPath());
+        candidates << program.filePath(file) << program.filePath(QStringLiteral("../lib/velkora/") + file)
+                   << QStringLiteral(VELKORA_BROWSER_MODULE_INSTALLED) << QStringLiteral(VELKORA_BROWSER_MODULE_BUILT);
+        for (const QString& path : candidates) {
+            auto* module = new QLibrary(path); // never unloaded
+            if (auto found = reinterpret_cast<CreateEmbeddedView>(module->resolve(kCreateEmbeddedViewSymbol)))
+                return found;
+            delete module;
+        }
+        return CreateEmbeddedView(nullptr);
+    }();
+    return create;
 #else
-struct WebBrowser::Embedded {};
+    return nullptr;
 #endif
+}
+
+} // namespace
 
 WebBrowser::WebBrowser(QWidget* parent) : QWidget(parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-#ifdef VELKORA_WITH_WEBENGINE
-    m_embedded = new Embedded;
-    m_embedded->profile = new QWebEngineProfile(this); // off the record
-    m_embedded->view = new QWebEngineView(this);
-    m_embedded->view->setPage(new QWebEnginePage(m_embedded->profile, m_embedded->view));
-    connect(m_embedded->view, &QWebEngineView::loadFinished, this, &WebBrowser::loadFinished);
-    layout->addWidget(m_embedded->view);
-#else
+    // The embedded view comes with the first page; the note stands in for it
+    // without the browser module.
     m_note = new QLabel(this);
     m_note->setObjectName(QStringLiteral("adres"));
     m_note->setWordWrap(true);
     m_note->setAlignment(Qt::AlignCenter);
     m_note->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(m_note);
-#endif
 }
 
 WebBrowser::~WebBrowser()
 {
-#ifdef VELKORA_WITH_WEBENGINE
-    // The page goes before the profile it was made with.
-    delete m_embedded->view;
-#endif
     delete m_embedded;
 }
 
 bool WebBrowser::isEmbedded()
 {
-#ifdef VELKORA_WITH_WEBENGINE
-    return true;
-#else
-    return false;
-#endif
+    return LoadBrowserModule() != nullptr;
+}
+
+bool WebBrowser::hasBrowser() const
+{
+    return m_embedded != nullptr;
+}
+
+EmbeddedView* WebBrowser::embedded()
+{
+    if (m_embedded)
+        return m_embedded;
+    const CreateEmbeddedView create = LoadBrowserModule();
+    if (!create)
+        return nullptr;
+    m_embedded = create(this, [this](bool ok) { emit loadFinished(ok); });
+    m_embedded->setUserAgent(FUserAgent);
+    m_note->hide();
+    layout()->addWidget(m_embedded->widget());
+    return m_embedded;
 }
 
 void WebBrowser::prepareApplication()
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+#ifdef VELKORA_BROWSER_MODULE_NAME
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) {
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        std::fputs("Running as root: the embedded browser's sandbox is turned off.\n", stderr);
+    }
+#endif
 }
 
 void WebBrowser::navigate(const QString& address)
 {
     m_address = address;
     const QUrl url(address, QUrl::TolerantMode);
-#ifdef VELKORA_WITH_WEBENGINE
-    m_embedded->view->setUrl(url);
-#else
+    if (EmbeddedView* view = embedded()) {
+        view->setUrl(url);
+        return;
+    }
     m_note->setText(address);
     shellopen::OpenUrl(url);
-#endif
 }
 
 void WebBrowser::setUserAgent(const QString& userAgent)
 {
     FUserAgent = userAgent;
-#ifdef VELKORA_WITH_WEBENGINE
-    // Empty: the browser's own text again.
-    m_embedded->profile->setHttpUserAgent(userAgent.isEmpty() ? QString() : userAgent);
-#endif
+    if (m_embedded)
+        m_embedded->setUserAgent(userAgent); // empty: the browser's own text again
 }
 
 QString WebBrowser::title() const
 {
-#ifdef VELKORA_WITH_WEBENGINE
-    return m_embedded->view->title();
-#else
-    return {};
-#endif
+    return m_embedded ? m_embedded->title() : QString();
 }
 
 void WebBrowser::toPlainText(std::function<void(const QString&)> done) const
 {
-#ifdef VELKORA_WITH_WEBENGINE
-    m_embedded->view->page()->toPlainText([done = std::move(done)](const QString& text) { done(text); });
-#else
-    done({});
-#endif
+    if (!m_embedded) {
+        done({});
+        return;
+    }
+    m_embedded->toPlainText(std::move(done));
 }

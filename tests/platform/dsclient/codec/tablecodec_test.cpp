@@ -74,9 +74,14 @@ TEST(TableCodec, DecodesATableInsideAResultArray)
 {
     const std::string answer = "{\"result\":[7," + encodeTable(makeTable({{"SEC", FieldType::Int32}}, {{1}, {0}}))
                                + ",\"tamam\"]}";
-    simdjson::dom::parser parser;
-    simdjson::dom::element root = parser.parse(answer);
-    const DataTable table = decodeTable(root["result"].at(1).value());
+    // The table's text inside the answer, read in place: what follows it is
+    // room to read ahead, not part of the table.
+    const size_t start = answer.find("{\"table\"");
+    const size_t end = answer.find(",\"tamam\"");
+    std::string padded = answer;
+    padded.reserve(answer.size() + simdjson::SIMDJSON_PADDING);
+    const DataTable table = decodeTable(std::string_view(padded.data() + start, end - start),
+                                        padded.capacity() - start);
     ASSERT_EQ(table.rowCount(), 2);
     EXPECT_EQ(table.column(0).intAt(0), 1);
 }

@@ -1,0 +1,48 @@
+// The browser module: the embedded view on Qt WebEngine, loaded by the
+// program when a page is first shown.
+#include "platform/widgets/embeddedview.h"
+
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+namespace {
+
+class WebEngineView : public EmbeddedView {
+public:
+    WebEngineView(QWidget* parent, std::function<void(bool)> loadFinished)
+        : m_profile(new QWebEngineProfile(parent)), // off the record, the control's own
+          m_view(new QWebEngineView(parent))
+    {
+        m_view->setPage(new QWebEnginePage(m_profile, m_view));
+        QObject::connect(m_view, &QWebEngineView::loadFinished, m_view,
+                         [loadFinished = std::move(loadFinished)](bool ok) { loadFinished(ok); });
+    }
+    // The page goes before the profile it was made with.
+    ~WebEngineView() override
+    {
+        delete m_view;
+        delete m_profile;
+    }
+
+    QWidget* widget() override { return m_view; }
+    void setUrl(const QUrl& url) override { m_view->setUrl(url); }
+    void setUserAgent(const QString& userAgent) override { m_profile->setHttpUserAgent(userAgent); }
+    QString title() const override { return m_view->title(); }
+    void toPlainText(std::function<void(const QString&)> done) const override
+    {
+        m_view->page()->toPlainText([done = std::move(done)](const QString& text) { done(text); });
+    }
+
+private:
+    QWebEngineProfile* m_profile;
+    QWebEngineView* m_view;
+};
+
+} // namespace
+
+extern "C" Q_DECL_EXPORT EmbeddedView* velkora_create_embedded_view(QWidget* parent,
+                                                                      std::function<void(bool)> loadFinished)
+{
+    return new WebEngineView(parent, std::move(loadFinished));
+}

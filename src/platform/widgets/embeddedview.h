@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+class QWidget;
+
+// The embedded browser view, as the browser module makes it. The module links
+// the browser engine; the program loads it only when a page is first shown,
+// so the engine costs nothing until then.
+class EmbeddedView {
+public:
+    virtual ~EmbeddedView() = default;
+    virtual QWidget* widget() = 0;
+    virtual void setUrl(const QUrl& url) = 0;
+    // Empty: the browser's own text.
+    virtual void setUserAgent(const QString& userAgent) = 0;
+    virtual QString title() const = 0;
+    virtual void toPlainText(std::function<void(const QString&)> done) const = 0;
+};
+
+// The one function the module exports: a view inside `parent` that calls
+// `loadFinished` when a page has loaded (or failed to).
+using CreateEmbeddedView = EmbeddedView* (*)(QWidget* parent, std::function<void(bool ok)> loadFinished);
+inline constexpr const char* kCreateEmbeddedViewSymbol = "velkora_create_embedded_view";
