@@ -9,7 +9,10 @@
 
 #include <QDateTime>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <limits>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -17,6 +20,26 @@
 
 namespace appserver {
 namespace {
+
+// "HH:mm:ss.zzz " in local time for the call log. The local offset is looked
+// up once a minute: asking for local time on every call reads the time zone
+// file each time, which costs more than the whole call.
+QString LogClock()
+{
+    using namespace std::chrono;
+    static std::atomic<qint64> offsetMs{0};
+    static std::atomic<qint64> offsetTakenAt{std::numeric_limits<qint64>::min()};
+    const qint64 nowMs = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    if (nowMs - offsetTakenAt.load(std::memory_order_relaxed) > 60000) {
+        offsetMs = qint64(QDateTime::currentDateTime().offsetFromUtc()) * 1000;
+        offsetTakenAt = nowMs;
+    }
+    const qint64 dayMs = ((nowMs + offsetMs.load(std::memory_order_relaxed)) % 86400000 + 86400000) % 86400000;
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d ", int(dayMs / 3600000), int(dayMs / 60000 % 60),
+                  int(dayMs / 1000 % 60), int(dayMs % 1000));
+    return QString::fromLatin1(text);
+}
 
 // Larger bodies are refused: by their announced length before they are
 // read, a chunked one as soon as it passes the limit.
@@ -138,8 +161,7 @@ void AppServer::installRoutes()
                                    QByteArray::fromStdString(body), m_handlers, *m_state,
                                    QString::fromStdString(req.remote_addr), &line);
                     if (m_logging) {
-                        const QByteArray text = (QDateTime::currentDateTime().toString("HH:mm:ss.zzz ") +
-                                                 QString::fromStdString(req.remote_addr) + ' ' + line + '\n')
+                        const QByteArray text = (LogClock() + QString::fromStdString(req.remote_addr) + ' ' + line + '\n')
                                                     .toUtf8();
                         std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
                     }
