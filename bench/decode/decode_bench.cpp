@@ -177,7 +177,8 @@ void BM_Encode(benchmark::State& state)
 BENCHMARK(BM_RawParseAndWalk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeIntoDataSet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeElementIntoDataSet)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodeAgainstRawParse)->Unit(benchmark::kMillisecond);
+// Enough rounds that the first one's cold pages do not decide the ratio.
+BENCHMARK(BM_DecodeAgainstRawParse)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_LoadedRowMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Encode)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
