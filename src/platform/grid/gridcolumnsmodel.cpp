@@ -14,7 +14,7 @@ bool IsNumeric(FieldClass c)
 
 } // namespace
 
-GridColumnsModel::GridColumnsModel(QObject* parent) : QAbstractProxyModel(parent) {}
+GridColumnsModel::GridColumnsModel(QObject* parent) : FlatProxyModel(parent) {}
 
 void GridColumnsModel::setColumns(ColumnTable columns)
 {
@@ -82,18 +82,6 @@ int GridColumnsModel::compareRows(int left, int right, int column) const
 int GridColumnsModel::sourceColumn(int column) const
 {
     return column >= 0 && column < int(m_sourceColumns.size()) ? m_sourceColumns[size_t(column)] : -1;
-}
-
-QModelIndex GridColumnsModel::index(int row, int column, const QModelIndex& parent) const
-{
-    if (parent.isValid() || row < 0 || column < 0 || row >= rowCount() || column >= columnCount())
-        return {};
-    return createIndex(row, column);
-}
-
-QModelIndex GridColumnsModel::parent(const QModelIndex&) const
-{
-    return {};
 }
 
 int GridColumnsModel::rowCount(const QModelIndex& parent) const

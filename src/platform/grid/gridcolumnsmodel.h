@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/grid/columnspec.h"
+#include "platform/grid/flatproxymodel.h"
 
-#include <QAbstractProxyModel>
 #include <QPointer>
 
 class DataSetModel;
@@ -10,7 +10,7 @@ class DataSetModel;
 // Presents a dataset model as the grid's columns: one column per column spec, in
 // the table's order, bound to its field by name. A spec whose field the dataset
 // lacks, or which has no field, gives empty cells. Headers show the captions.
-class GridColumnsModel : public QAbstractProxyModel {
+class GridColumnsModel : public FlatProxyModel {
     Q_OBJECT
 public:
     explicit GridColumnsModel(QObject* parent = nullptr);
@@ -27,8 +27,6 @@ public:
     // column without a field.
     int compareRows(int left, int right, int column) const;
 
-    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
-    QModelIndex parent(const QModelIndex& child) const override;
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QModelIndex mapToSource(const QModelIndex& proxyIndex) const override;

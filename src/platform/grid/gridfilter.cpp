@@ -73,7 +73,7 @@ GridRowOrder OrderTableRows(const DataTable& table, int field, int sortColumn, Q
     return result;
 }
 
-GridFilter::GridFilter(QObject* parent) : QAbstractProxyModel(parent) {}
+GridFilter::GridFilter(QObject* parent) : FlatProxyModel(parent) {}
 
 void GridFilter::setSourceModel(QAbstractItemModel* source)
 {
@@ -254,18 +254,6 @@ void GridFilter::onSourceDataChanged(const QModelIndex& topLeft, const QModelInd
         if (shown.isValid())
             emit dataChanged(shown, index(shown.row(), bottomRight.column()), roles);
     }
-}
-
-QModelIndex GridFilter::index(int row, int column, const QModelIndex& parent) const
-{
-    if (parent.isValid() || row < 0 || column < 0 || row >= rowCount() || column >= columnCount())
-        return {};
-    return createIndex(row, column);
-}
-
-QModelIndex GridFilter::parent(const QModelIndex&) const
-{
-    return {};
 }
 
 int GridFilter::rowCount(const QModelIndex& parent) const

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAbstractProxyModel>
+#include "platform/grid/flatproxymodel.h"
+
 #include <QMap>
 #include <QStringList>
 
@@ -24,7 +25,7 @@ struct GridRowOrder {
 // Without a filter or a sort the rows pass through as the dataset has them, at
 // no cost; a sorted order can be worked out off the main thread and adopted
 // when the rows come, so a large load costs the main thread nothing per row.
-class GridFilter : public QAbstractProxyModel {
+class GridFilter : public FlatProxyModel {
     Q_OBJECT
 public:
     explicit GridFilter(QObject* parent = nullptr);
@@ -57,8 +58,6 @@ public:
     // with no filter set; otherwise the rows are ordered then.
     void adoptOrder(GridRowOrder order);
 
-    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
-    QModelIndex parent(const QModelIndex& child) const override;
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QModelIndex mapToSource(const QModelIndex& proxyIndex) const override;

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <map>
 
-GridGrouping::GridGrouping(QObject* parent) : QAbstractProxyModel(parent) {}
+GridGrouping::GridGrouping(QObject* parent) : FlatProxyModel(parent) {}
 
 void GridGrouping::setSourceModel(QAbstractItemModel* source)
 {
@@ -128,18 +128,6 @@ void GridGrouping::collapseAll()
     for (const Group& group : m_groups)
         m_collapsed.insert(group.title);
     rebuild();
-}
-
-QModelIndex GridGrouping::index(int row, int column, const QModelIndex& parent) const
-{
-    if (parent.isValid() || row < 0 || column < 0 || row >= rowCount() || column >= columnCount())
-        return {};
-    return createIndex(row, column);
-}
-
-QModelIndex GridGrouping::parent(const QModelIndex&) const
-{
-    return {};
 }
 
 int GridGrouping::rowCount(const QModelIndex& parent) const

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/grid/flatproxymodel.h"
 #include "platform/grid/gridfooter.h"
 
-#include <QAbstractProxyModel>
 #include <QSet>
 
 #include <vector>
@@ -12,7 +12,7 @@
 // group led by a title row ("Caption : value") and closed by a footer row with
 // the group's summaries. Without a group column the rows pass through unchanged.
 // A collapsed group shows its title and footer rows only.
-class GridGrouping : public QAbstractProxyModel {
+class GridGrouping : public FlatProxyModel {
     Q_OBJECT
 public:
     enum RowKind { DataRow, GroupTitleRow, GroupFooterRow };
@@ -34,8 +34,6 @@ public:
     void collapseAll();
     int groupCount() const { return int(m_groups.size()); }
 
-    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
-    QModelIndex parent(const QModelIndex& child) const override;
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QModelIndex mapToSource(const QModelIndex& proxyIndex) const override;
