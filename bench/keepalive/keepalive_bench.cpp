@@ -5,8 +5,6 @@
 #include "server/proxim.h"
 #include "support/referenceserver.h"
 
-#include <QCoreApplication>
-
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -59,12 +57,3 @@ void BM_EchoOnAFreshConnectionEach(benchmark::State& state)
 
 BENCHMARK(BM_EchoOnOneKeptAliveConnection)->MinTime(3.0)->UseRealTime();
 BENCHMARK(BM_EchoOnAFreshConnectionEach)->MinTime(3.0)->UseRealTime();
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -3,7 +3,6 @@
 // memory and the threads of each at that moment.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -94,12 +93,3 @@ void BM_StartUpToTheLoginWindow(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_StartUpToTheLoginWindow)->Unit(benchmark::kMillisecond)->Iterations(9);
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
