@@ -1,14 +1,11 @@
 #pragma once
 
+#include "httpserver.h"
 #include "methodcall.h"
 
 #include <QString>
 
 #include <memory>
-
-namespace httplib {
-class Server;
-}
 
 namespace appserver {
 
@@ -20,7 +17,7 @@ class ServerState;
 // all on one port. The database file must exist (see OpenDatabaseFile).
 class AppServer {
 public:
-    explicit AppServer(const QString& dbFile);
+    explicit AppServer(const QString& dbFile, const http::Limits& limits = {});
     ~AppServer();
 
     // Binds to host:port; port 0 picks a free port. Returns the bound port, or -1.
@@ -30,6 +27,8 @@ public:
     void stop();
 
     ServerState& state() { return *m_state; }
+    // Network threads and workers.
+    int threadCount() const { return m_http->threadCount(); }
 
     // Logs one line per call to standard error unless switched off.
     void setLogging(bool on) { m_logging = on; }
@@ -38,7 +37,7 @@ private:
     void installRoutes();
 
     std::unique_ptr<ServerState> m_state;
-    std::unique_ptr<httplib::Server> m_http;
+    std::unique_ptr<http::Server> m_http;
     HandlerTable m_handlers;
     bool m_logging = true;
 };

@@ -6,6 +6,7 @@
 #include "server/baglantiu.h"
 
 #include <QDateTime>
+#include <QRandomGenerator>
 
 #include <map>
 #include <optional>
@@ -67,9 +68,8 @@ const std::map<QString, Policy>& Policies()
     return policies;
 }
 
-constexpr qint64 kGrantSeconds = 24 * 3600;
-// A grant in use is written back at most this often, so that calls seldom write.
-constexpr qint64 kGrantRefreshSeconds = 3600;
+// A session in use is written back at most this often, so that calls seldom write.
+constexpr qint64 kSessionRefreshSeconds = 3600;
 
 qint64 now()
 {
@@ -123,29 +123,43 @@ Account accountOfRow(const QVariantList& r)
 const char* const kAccountColumns =
     "u.SIRANO, u.MUSTERITIPI, COALESCE(u.CARINO, 0), COALESCE(u.SATICINO, 0)";
 
-void grant(Connection& db, const QString& peer, int sirano)
+// 128 random bits from the system's source, as hex.
+QString newSessionId()
 {
-    const qint64 t = now();
-    const QVariant last =
-        db.scalar("SELECT SONKULLANIM FROM yetki WHERE ADRES = ? AND KULLANICI = ?", {peer, sirano});
-    if (last.isValid() && last.toLongLong() > t - kGrantRefreshSeconds)
-        return;
-    db.run("INSERT INTO yetki (ADRES, KULLANICI, SONKULLANIM) VALUES (?, ?, ?) "
-           "ON CONFLICT(ADRES, KULLANICI) DO UPDATE SET SONKULLANIM = excluded.SONKULLANIM",
-           {peer, sirano, t});
+    QByteArray bytes(16, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(reinterpret_cast<quint32*>(bytes.data()),
+                                         reinterpret_cast<quint32*>(bytes.data() + bytes.size()));
+    return QString::fromLatin1(bytes.toHex());
 }
 
-// The active accounts granted to an address, salespersons of all customers first.
-std::vector<Account> grantsOf(Connection& db, const QString& peer)
+// The active account of a live session; its last use is written back now and then.
+std::optional<Account> sessionAccount(Connection& db, const QString& id)
 {
-    std::vector<Account> accounts;
-    for (const QVariantList& r : db.query(QString("SELECT ") + kAccountColumns +
-                                              " FROM yetki y JOIN kullanici u ON u.SIRANO = y.KULLANICI "
-                                              "WHERE y.ADRES = ? AND y.SONKULLANIM > ? AND u.AKTIF = 1 "
-                                              "ORDER BY u.MUSTERITIPI = 2 DESC, u.SIRANO",
-                                          {peer, now() - kGrantSeconds}))
-        accounts.push_back(accountOfRow(r));
-    return accounts;
+    if (id.isEmpty())
+        return std::nullopt;
+    const auto rows = db.query(QString("SELECT ") + kAccountColumns +
+                                   ", o.SONKULLANIM FROM oturum o JOIN kullanici u ON u.SIRANO = o.KULLANICI "
+                                   "WHERE o.KIMLIK = ? AND o.SONKULLANIM > ? AND u.AKTIF = 1",
+                               {id, now() - kSessionSeconds});
+    if (rows.empty())
+        return std::nullopt;
+    if (rows.front()[4].toLongLong() <= now() - kSessionRefreshSeconds)
+        db.run("UPDATE oturum SET SONKULLANIM = ? WHERE KIMLIK = ?", {now(), id});
+    return accountOfRow(rows.front());
+}
+
+// Answers the call with a session of account `sirano`: the one it came with
+// when that is the account's, else a new one.
+void openSession(Connection& db, CallSession& session, int sirano)
+{
+    const auto current = sessionAccount(db, session.sent);
+    if (current && current->sirano == sirano) {
+        session.issued = session.sent;
+        return;
+    }
+    db.run("DELETE FROM oturum WHERE SONKULLANIM <= ?", {now() - kSessionSeconds});
+    session.issued = newSessionId();
+    db.run("INSERT INTO oturum (KIMLIK, KULLANICI, SONKULLANIM) VALUES (?, ?, ?)", {session.issued, sirano, now()});
 }
 
 // The account a login record stands for; refused unless its machine is bound
@@ -220,7 +234,7 @@ QString CustomerScope(const Account& account, QVariantList& params)
     return "c.CARINO = ?";
 }
 
-Account AuthorizeCall(const catalogue::Method& method, QJsonArray& values, const QString& peer, Connection& db)
+Account AuthorizeCall(const catalogue::Method& method, QJsonArray& values, CallSession& session, Connection& db)
 {
     const auto policy = Policies().find(method.name);
     if (policy != Policies().end() && policy->second.open)
@@ -248,27 +262,28 @@ Account AuthorizeCall(const catalogue::Method& method, QJsonArray& values, const
         if (a.isSalesperson())
             record.setSaticiNo(a.saticiNo);
         values[recordAt] = record.toJson();
-        grant(db, peer, a.sirano);
+        openSession(db, session, a.sirano);
         return a;
     }
     // A method with neither a record nor anything to check against is closed.
     if (guards.empty())
         refuse(kNotAllowed);
-    for (const Account& a : grantsOf(db, peer)) {
-        if (guardsHold(db, method, guards, values, a))
-            return a;
-    }
-    refuse(kNotAllowed);
+    const auto a = sessionAccount(db, session.sent);
+    if (!a)
+        refuse(kNotAuthenticated);
+    if (!guardsHold(db, method, guards, values, *a))
+        refuse(kNotAllowed);
+    return *a;
 }
 
-void GrantMachineAccount(Connection& db, const QString& peer, const QString& machineId)
+void OpenMachineSession(Connection& db, CallSession& session, const QString& machineId)
 {
     const QVariant sirano = db.scalar(
         "SELECT u.SIRANO FROM makine m JOIN kullanici u ON u.SIRANO = m.KULLANICI WHERE m.BILGISAYARID = ? AND "
         "u.AKTIF = 1",
         {machineId});
     if (sirano.isValid())
-        grant(db, peer, sirano.toInt());
+        openSession(db, session, sirano.toInt());
 }
 
 } // namespace appserver

@@ -25,6 +25,15 @@ struct Account {
 // parameters are appended to `params`.
 QString CustomerScope(const Account& account, QVariantList& params);
 
+// The session a call came with and the one its answer hands out.
+struct CallSession {
+    QString sent;   // the id the call carried; empty when it carried none
+    QString issued; // set when the answer hands out a session
+};
+
+// How long a session lives without a call.
+constexpr qint64 kSessionSeconds = 24 * 3600;
+
 // Checks a call before its handler runs, and answers the account it acts as.
 //
 // A call that carries the login record acts as the account the record's
@@ -32,17 +41,17 @@ QString CustomerScope(const Account& account, QVariantList& params);
 // the record's user type, salesperson and user number are then replaced by
 // the database's. Every customer the call names, directly or through an
 // order, order line, basket line, account movement or card receipt, must be
-// one that account may act for.
+// one that account may act for. Such a checked call is answered with the
+// account's session (the one it came with, or a new one).
 //
-// Most calls name only a customer number. They act as an account checked
-// earlier from the same address (`peer`): a checked record, or BuyukGetir for
-// an active account, grants the address for a day after its last use.
+// Most calls name only a customer number. They act as the account of the
+// session they came with; without a live session they are refused.
 //
 // Throws CallError when the call may not run; nothing has changed then.
-Account AuthorizeCall(const catalogue::Method& method, QJsonArray& values, const QString& peer, Connection& db);
+Account AuthorizeCall(const catalogue::Method& method, QJsonArray& values, CallSession& session, Connection& db);
 
-// Grants `peer` the account bound to `machineId`, when it is active.
-void GrantMachineAccount(Connection& db, const QString& peer, const QString& machineId);
+// Hands out a session for the account bound to `machineId`, when it is active.
+void OpenMachineSession(Connection& db, CallSession& session, const QString& machineId);
 
 // The answers of a refused call.
 inline const char* const kNotAuthenticated = "Kullanıcı doğrulanamadı.";

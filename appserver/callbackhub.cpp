@@ -1,46 +1,92 @@
 #include "callbackhub.h"
 
+#include <utility>
+#include <vector>
+
 namespace appserver {
 namespace {
 // A client that has not polled for this long has gone away.
 constexpr auto kStaleAfter = std::chrono::minutes(5);
+// Looking for them walks every client: done now and then, not on every poll.
+constexpr auto kSweepEvery = std::chrono::seconds(10);
 } // namespace
 
-std::optional<QJsonValue> CallbackHub::poll(const ClientKey& key, std::chrono::milliseconds wait)
+quint64 CallbackHub::poll(const ClientKey& key, Answer answer)
 {
-    std::unique_lock lock(m_mutex);
-    dropStale();
-    Client& c = m_clients[key];
-    c.lastSeen = std::chrono::steady_clock::now();
-    m_wake.wait_for(lock, wait, [&] { return m_shutdown || !m_clients[key].queue.empty(); });
-    Client& now = m_clients[key];
-    now.lastSeen = std::chrono::steady_clock::now();
-    if (now.queue.empty())
-        return std::nullopt;
-    QJsonValue msg = now.queue.front();
-    now.queue.pop_front();
-    return msg;
+    Answer replaced;
+    std::optional<QJsonValue> message;
+    quint64 ticket = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        dropStale();
+        Client& c = m_clients[key];
+        c.lastSeen = std::chrono::steady_clock::now();
+        replaced = std::exchange(c.held, nullptr);
+        if (!c.queue.empty()) {
+            message = c.queue.front();
+            c.queue.pop_front();
+        } else if (!m_shutdown) {
+            c.held = std::move(answer);
+            c.ticket = ticket = ++m_lastTicket;
+        }
+    }
+    // Answers leave outside the lock: they post writes to the network threads.
+    if (replaced)
+        replaced(std::nullopt);
+    if (!ticket)
+        answer(std::move(message));
+    return ticket;
+}
+
+void CallbackHub::expire(const ClientKey& key, quint64 ticket)
+{
+    Answer held;
+    {
+        std::lock_guard lock(m_mutex);
+        const auto it = m_clients.find(key);
+        if (it == m_clients.end() || it->second.ticket != ticket || !it->second.held)
+            return;
+        held = std::exchange(it->second.held, nullptr);
+        it->second.lastSeen = std::chrono::steady_clock::now();
+    }
+    held(std::nullopt);
 }
 
 int CallbackHub::broadcast(const QJsonValue& message)
 {
+    std::vector<Answer> answers;
     int n = 0;
     {
         std::lock_guard lock(m_mutex);
         dropStale();
         for (auto& [key, client] : m_clients) {
-            client.queue.push_back(message);
             ++n;
+            if (client.held) {
+                answers.push_back(std::exchange(client.held, nullptr));
+                client.lastSeen = std::chrono::steady_clock::now();
+            } else {
+                client.queue.push_back(message);
+            }
         }
     }
-    m_wake.notify_all();
+    for (Answer& answer : answers)
+        answer(message);
     return n;
 }
 
 void CallbackHub::unregister(const ClientKey& key)
 {
-    std::lock_guard lock(m_mutex);
-    m_clients.erase(key);
+    Answer held;
+    {
+        std::lock_guard lock(m_mutex);
+        const auto it = m_clients.find(key);
+        if (it == m_clients.end())
+            return;
+        held = std::move(it->second.held);
+        m_clients.erase(it);
+    }
+    if (held)
+        held(std::nullopt);
 }
 
 int CallbackHub::clientCount() const
@@ -51,18 +97,28 @@ int CallbackHub::clientCount() const
 
 void CallbackHub::shutdown()
 {
+    std::vector<Answer> answers;
     {
         std::lock_guard lock(m_mutex);
         m_shutdown = true;
+        for (auto& [key, client] : m_clients) {
+            if (client.held)
+                answers.push_back(std::exchange(client.held, nullptr));
+        }
     }
-    m_wake.notify_all();
+    for (Answer& answer : answers)
+        answer(std::nullopt);
 }
 
+// Clients with a held poll are present, however long they have held it.
 void CallbackHub::dropStale()
 {
     const auto now = std::chrono::steady_clock::now();
+    if (now - m_lastSweep < kSweepEvery)
+        return;
+    m_lastSweep = now;
     for (auto it = m_clients.begin(); it != m_clients.end();) {
-        if (now - it->second.lastSeen > kStaleAfter)
+        if (!it->second.held && now - it->second.lastSeen > kStaleAfter)
             it = m_clients.erase(it);
         else
             ++it;

@@ -4,8 +4,8 @@
 #include <QString>
 
 #include <chrono>
-#include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -16,26 +16,36 @@ namespace appserver {
 // The clients registered on the callback channel and the messages waiting for
 // them. A client is known by its manager id and the security token it polls
 // with (without a token, by its connection), so clients that all use the same
-// manager id still each get
-// every broadcast.
+// manager id still each get every broadcast. A held poll is a stored answer,
+// not a waiting thread.
 class CallbackHub {
 public:
     struct ClientKey {
         QString managerId;
         QString token; // the security token the client polls with
-        QString peer; // address:port of the polling connection
+        QString peer;  // address:port of the polling connection
         bool operator<(const ClientKey& o) const
         {
             return std::tie(managerId, token, peer) < std::tie(o.managerId, o.token, o.peer);
         }
     };
 
-    // Registers the client on its first poll, then waits up to `wait` for a
-    // message. Returns the message, or nothing when the wait ran out.
-    std::optional<QJsonValue> poll(const ClientKey& key, std::chrono::milliseconds wait);
+    // Answers one poll: with a message, or nothing when its wait ran out.
+    // Called once, on whichever thread delivers.
+    using Answer = std::function<void(std::optional<QJsonValue>)>;
 
-    // Queues `message` for every registered client and wakes their polls.
-    // Returns the number of clients reached.
+    // Registers the client on its first poll and answers the poll at once when
+    // a message waits. Otherwise the poll is held until a message comes or
+    // expire() is called with the ticket returned (0: answered already). A
+    // newer poll of the same client answers the one it replaces with nothing.
+    quint64 poll(const ClientKey& key, Answer answer);
+
+    // Answers the held poll of that ticket with nothing; nothing happens
+    // when it was answered already.
+    void expire(const ClientKey& key, quint64 ticket);
+
+    // Queues `message` for every registered client and answers their held
+    // polls. Returns the number of clients reached.
     int broadcast(const QJsonValue& message);
 
     // Forgets a client (it closed its channel).
@@ -43,19 +53,23 @@ public:
 
     int clientCount() const;
 
-    // Wakes every waiting poll so the server can stop.
+    // Answers every held poll with nothing, and every later one at once, so
+    // the server can stop.
     void shutdown();
 
 private:
     struct Client {
         std::deque<QJsonValue> queue;
         std::chrono::steady_clock::time_point lastSeen;
+        Answer held;
+        quint64 ticket = 0;
     };
     void dropStale();
 
     mutable std::mutex m_mutex;
-    std::condition_variable m_wake;
     std::map<ClientKey, Client> m_clients;
+    quint64 m_lastTicket = 0;
+    std::chrono::steady_clock::time_point m_lastSweep;
     bool m_shutdown = false;
 };
 

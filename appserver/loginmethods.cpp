@@ -45,10 +45,10 @@ static TSonucBilgisi loginRecord(Connection& db, const QString& machineId)
 void RegisterLoginMethods(HandlerTable& t)
 {
     // The record carries the password the client checks; whoever knows the
-    // machine identity gets it, so the address is granted what a checked
-    // record would give it.
+    // machine identity gets it, so the answer carries the session a checked
+    // record would give.
     t["BuyukGetir"] = [](CallContext& c) {
-        GrantMachineAccount(c.db, c.peer, c.args.text(0));
+        OpenMachineSession(c.db, c.session, c.args.text(0));
         return Answer{QJsonValue(loginRecord(c.db, c.args.text(0)).toJson())};
     };
 }

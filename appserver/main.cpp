@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <exception>
 
+#include <sys/resource.h>
+
 using namespace appserver;
 
 int main(int argc, char** argv)
@@ -27,6 +29,13 @@ int main(int argc, char** argv)
     try {
         switch (cmd->kind) {
         case Command::Kind::Serve: {
+            // Every client of the callback channel holds a connection: as
+            // many open files as the system lets this process have.
+            rlimit files{};
+            if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+                files.rlim_cur = files.rlim_max;
+                ::setrlimit(RLIMIT_NOFILE, &files);
+            }
             PrepareDatabaseFile(cmd->db);
             AppServer server(cmd->db);
             const int port = server.bind(cmd->bind, cmd->port);

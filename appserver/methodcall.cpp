@@ -106,7 +106,7 @@ QByteArray ErrorAnswer(const QString& text)
 }
 
 QByteArray AnswerCall(const QString& methodName, const QByteArray& body, const HandlerTable& handlers,
-                      ServerState& state, const QString& peer, QString* logLine)
+                      ServerState& state, CallSession& session, QString* logLine)
 {
     const catalogue::Method* m = catalogue::FindMethod(methodName);
     const auto h = handlers.find(methodName);
@@ -120,9 +120,9 @@ QByteArray AnswerCall(const QString& methodName, const QByteArray& body, const H
         if (logLine)
             *logLine = CallLogLine(*m, values);
         auto lease = state.database().borrow();
-        const Account caller = AuthorizeCall(*m, values, peer, *lease);
+        const Account caller = AuthorizeCall(*m, values, session, *lease);
         const CallArgs args(*m, std::move(values));
-        CallContext ctx{args, *lease, state, caller, peer};
+        CallContext ctx{args, *lease, state, caller, session};
         const Answer answer = h->second(ctx);
         std::string out = "{\"result\":[";
         for (size_t i = 0; i < answer.size(); ++i) {

@@ -64,13 +64,13 @@ private:
 
 // What one handler gets: its arguments, a database connection for this call,
 // the server's shared state, the account the call was checked as (none for an
-// open method) and the caller's address.
+// open method) and the call's session.
 struct CallContext {
     const CallArgs& args;
     Connection& db;
     ServerState& state;
     const Account& caller;
-    const QString& peer;
+    CallSession& session;
 };
 
 // One element of an answer: a plain JSON value, or JSON text made by a codec
@@ -88,12 +88,13 @@ using Handler = std::function<Answer(CallContext&)>;
 // Handlers by method name; each family of methods registers its own.
 using HandlerTable = std::map<QString, Handler>;
 
-// Decodes one call's body against the catalogue, checks that the caller at
-// address `peer` may make it, runs its handler and returns the answer body.
+// Decodes one call's body against the catalogue, checks that the caller with
+// `session` may make it, runs its handler and returns the answer body; a
+// session the answer hands out is left in `session.issued`.
 // Never throws: every failure becomes {"error": text}. `logLine` receives the
 // line to log (method and parameters, passwords masked).
 QByteArray AnswerCall(const QString& methodName, const QByteArray& body, const HandlerTable& handlers,
-                      ServerState& state, const QString& peer, QString* logLine);
+                      ServerState& state, CallSession& session, QString* logLine);
 
 // {"error": text}
 QByteArray ErrorAnswer(const QString& text);

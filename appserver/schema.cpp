@@ -134,12 +134,14 @@ CREATE TABLE IF NOT EXISTS banner (NO INTEGER PRIMARY KEY, RESIM BLOB NOT NULL);
 
 CREATE TABLE IF NOT EXISTS rapor (RAPORNO INTEGER PRIMARY KEY, ADI TEXT NOT NULL);
 
--- Addresses that showed a checked login: calls from there that name only a
--- customer act for that account until SONKULLANIM (seconds since the epoch) is a
--- day old.
-CREATE TABLE IF NOT EXISTS yetki (
-  ADRES TEXT NOT NULL, KULLANICI INTEGER NOT NULL REFERENCES kullanici(SIRANO), SONKULLANIM INTEGER NOT NULL,
-  PRIMARY KEY (ADRES, KULLANICI));
+-- Sessions of checked logins: a call that names only a customer acts for
+-- the session's account. KIMLIK is the id the client sends; a session ends
+-- when SONKULLANIM (seconds since the epoch) is a day old.
+CREATE TABLE IF NOT EXISTS oturum (
+  KIMLIK TEXT PRIMARY KEY, KULLANICI INTEGER NOT NULL REFERENCES kullanici(SIRANO), SONKULLANIM INTEGER NOT NULL);
+
+-- The grants by address of earlier versions give nothing any more.
+DROP TABLE IF EXISTS yetki;
 
 -- Mail requests are stored, never sent.
 CREATE TABLE IF NOT EXISTS mail (

@@ -4,7 +4,7 @@
 #include "database.h"
 #include "serverstate.h"
 
-#include <httplib.h>
+#include "httpserver.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -17,21 +17,16 @@ namespace {
 // A poll is held this long before a keep-alive answer (the client waits longer).
 constexpr std::chrono::seconds kKeepAlive(30);
 
-bool fromLoopback(const httplib::Request& req)
-{
-    return req.remote_addr == "127.0.0.1" || req.remote_addr == "::1" || req.remote_addr == "::ffff:127.0.0.1";
-}
-
 QString escapedHtml(const std::string& s)
 {
     return QString::fromStdString(s).toHtmlEscaped();
 }
 
 // A page listing the query it was opened with.
-std::string queryPage(const QString& title, const httplib::Request& req)
+std::string queryPage(const QString& title, const http::Request& req)
 {
     QString rows;
-    for (const auto& [key, value] : req.params)
+    for (const auto& [key, value] : req.queryItems())
         rows += "<tr><th>" + escapedHtml(key) + "</th><td>" + escapedHtml(value) + "</td></tr>\n";
     return ("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title + "</title></head><body><h1>" +
             title + "</h1><table id=\"query\">\n" + rows + "</table></body></html>\n")
@@ -40,10 +35,12 @@ std::string queryPage(const QString& title, const httplib::Request& req)
 
 // The card-payment page of a customer: who pays, how much is open, and a
 // card form (the reference server takes no payments).
-std::string paymentPage(const httplib::Request& req)
+std::string paymentPage(const http::Request& req)
 {
+    const auto items = req.queryItems();
     auto param = [&](const char* key) {
-        return escapedHtml(req.has_param(key) ? req.get_param_value(key) : std::string());
+        const auto it = items.find(key);
+        return escapedHtml(it != items.end() ? it->second : std::string());
     };
     const QString style = QStringLiteral(
         "body{font-family:'DejaVu Sans',Arial,sans-serif;background:#f3f5f8;margin:0;color:#2f3a46}"
@@ -70,9 +67,21 @@ std::string paymentPage(const httplib::Request& req)
     return html.toStdString();
 }
 
-void answerJson(httplib::Response& res, const QJsonObject& o)
+http::Reply jsonReply(const QJsonObject& o, int status = 200)
 {
-    res.set_content(QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString(), "application/json; charset=utf-8");
+    http::Reply reply;
+    reply.status = status;
+    reply.body = QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString();
+    return reply;
+}
+
+http::Reply page(std::string body, const char* contentType, int status = 200)
+{
+    http::Reply reply;
+    reply.status = status;
+    reply.contentType = contentType;
+    reply.body = std::move(body);
+    return reply;
 }
 
 // The set-up program the update download fetches: fixed bytes made here.
@@ -87,58 +96,68 @@ std::string setupProgram()
 
 } // namespace
 
-void InstallWebPages(httplib::Server& http, ServerState& state)
+void InstallWebPages(http::Server& server, ServerState& state)
 {
-    http.Get("/ip.php", [](const httplib::Request& req, httplib::Response& res) {
-        res.set_content(req.remote_addr, "text/plain");
+    constexpr const char* kHtml = "text/html; charset=utf-8";
+    server.route("GET", "/ip.php", [](const http::Request& req, http::Respond respond) {
+        respond(page(req.remoteAddress, "text/plain"));
     });
-    http.Get("/resimgoster.ashx", [&state](const httplib::Request& req, httplib::Response& res) {
+    server.route("GET", "/resimgoster.ashx", [&state](const http::Request& req, http::Respond respond) {
+        const auto items = req.queryItems();
+        const auto id = items.find("id");
         auto lease = state.database().borrow();
         const QByteArray jpeg =
-            lease->scalar("SELECT RESIM FROM stok WHERE STOKNO = ?", {QString::fromStdString(req.get_param_value("id")).toInt()})
+            lease->scalar("SELECT RESIM FROM stok WHERE STOKNO = ?",
+                          {id == items.end() ? 0 : QString::fromStdString(id->second).toInt()})
                 .toByteArray();
-        if (jpeg.isEmpty()) {
-            res.status = 404;
-            res.set_content("", "text/plain");
-            return;
-        }
-        res.set_content(jpeg.toStdString(), "image/jpeg");
+        if (jpeg.isEmpty())
+            respond(page(std::string(), "text/plain", 404));
+        else
+            respond(page(jpeg.toStdString(), "image/jpeg"));
     });
-    http.Get("/dervano.html", [](const httplib::Request& req, httplib::Response& res) {
-        res.set_content(paymentPage(req), "text/html; charset=utf-8");
+    server.route("GET", "/dervano.html", [](const http::Request& req, http::Respond respond) {
+        respond(page(paymentPage(req), kHtml));
     });
-    http.Get("/formmailgonder.aspx", [](const httplib::Request& req, httplib::Response& res) {
-        res.set_content(queryPage("İstek Formu", req), "text/html; charset=utf-8");
+    server.route("GET", "/formmailgonder.aspx", [](const http::Request& req, http::Respond respond) {
+        respond(page(queryPage("İstek Formu", req), kHtml));
     });
-    http.Get("/exe/VelkoraSetup.exe", [](const httplib::Request&, httplib::Response& res) {
+    server.route("GET", "/exe/VelkoraSetup.exe", [](const http::Request&, http::Respond respond) {
         static const std::string program = setupProgram();
-        res.set_content(program, "application/octet-stream");
+        respond(page(program, "application/octet-stream"));
     });
 
     // Callback channel: .../ConsumeClientChannel/<channel>/<manager id>/<callback id>/<channel names>/<token>.
     // The first poll names the callback; each client's token tells clients
-    // sharing one manager id apart. Every poll is held until a message comes
-    // or the keep-alive interval passes.
-    http.Post(R"(/datasnap/rest/DSAdmin/ConsumeClientChannel/([^/]*)/([^/]*)/([^/]*)/([^/]*)/?([^/]*)/?)",
-              [&state](const httplib::Request& req, httplib::Response& res) {
-                  const auto seg = [&](int i) { return QUrl::fromPercentEncoding(QByteArray::fromStdString(req.matches[i])); };
-                  CallbackHub::ClientKey key{seg(2), seg(5), QString()};
-                  if (key.token.isEmpty()) // no token: the polling connection tells the client
-                      key.peer = QString::fromStdString(req.remote_addr) + ':' + QString::number(req.remote_port);
-                  const auto message = state.callbacks().poll(key, kKeepAlive);
-                  answerJson(res, QJsonObject{{"result", QJsonArray{message ? *message : QJsonValue(QJsonValue::Null)}}});
-              });
+    // sharing one manager id apart. Every poll is held, without a thread,
+    // until a message comes or the keep-alive interval passes.
+    server.route(
+        "POST", R"(/datasnap/rest/DSAdmin/ConsumeClientChannel/([^/]*)/([^/]*)/([^/]*)/([^/]*)/?([^/]*)/?)",
+        [&state, &server](const http::Request& req, http::Respond respond) {
+            const auto seg = [&](int i) { return QUrl::fromPercentEncoding(QByteArray::fromStdString(req.matches[size_t(i)])); };
+            CallbackHub::ClientKey key{seg(2), seg(5), QString()};
+            if (key.token.isEmpty()) // no token: the polling connection tells the client
+                key.peer = QString::fromStdString(req.remoteAddress) + ':' + QString::number(req.remotePort);
+            const quint64 ticket = state.callbacks().poll(key, [respond](std::optional<QJsonValue> message) {
+                respond(jsonReply(QJsonObject{{"result", QJsonArray{message ? *message : QJsonValue(QJsonValue::Null)}}}));
+            });
+            if (ticket)
+                server.after(kKeepAlive, [&state, key, ticket] { state.callbacks().expire(key, ticket); });
+        },
+        http::RunOn::Network);
 
     // Broadcast for `velkora-appserver notify`; loopback callers only.
-    http.Post("/velkora/notify", [&state](const httplib::Request& req, httplib::Response& res) {
-        if (!fromLoopback(req)) {
-            res.status = 403;
-            answerJson(res, QJsonObject{{"error", "notifications are accepted from this machine only"}});
-            return;
-        }
+    server.route("POST", "/velkora/notify", [&state](const http::Request& req, http::Respond respond) {
+        if (!req.fromLoopback())
+            return respond(jsonReply(QJsonObject{{"error", "notifications are accepted from this machine only"}}, 403));
         const QString text = QJsonDocument::fromJson(QByteArray::fromStdString(req.body)).object().value("text").toString();
         const int n = state.callbacks().broadcast(QJsonObject{{"broadcast", QJsonArray{text, "Morvilo"}}});
-        answerJson(res, QJsonObject{{"clients", n}});
+        respond(jsonReply(QJsonObject{{"clients", n}}));
+    });
+    // The channel's registered clients, for load tests and monitoring; loopback callers only.
+    server.route("GET", "/velkora/clients", [&state](const http::Request& req, http::Respond respond) {
+        if (!req.fromLoopback())
+            return respond(jsonReply(QJsonObject{{"error", "this is answered to this machine only"}}, 403));
+        respond(jsonReply(QJsonObject{{"clients", state.callbacks().clientCount()}}));
     });
 }
 

@@ -1,16 +1,16 @@
 #pragma once
 
-namespace httplib {
-class Server;
-}
-
 namespace appserver {
 
 class ServerState;
 
+namespace http {
+class Server;
+}
+
 // The small web pages the client opens (address echo, item pictures, payment
 // page, request form, set-up download), the callback channel and the
-// loopback-only notification endpoint.
-void InstallWebPages(httplib::Server& http, ServerState& state);
+// loopback-only notification endpoints.
+void InstallWebPages(http::Server& server, ServerState& state);
 
 } // namespace appserver

@@ -77,7 +77,7 @@ TEST(AppServerStock, SearchFoldsTurkishLettersAndCarriesThePriceFields)
 {
     RunningServer s;
     Caller call(s.port());
-    const QJsonObject dealer = LoginOf(s, 1);
+    const QJsonObject dealer = LoginOf(s, 1, call);
     const DataTable typed = call.table("StokAraGetir", {"FREN BALATASI CLIO", dealer});
     const DataTable lower = call.table("StokAraGetir", {"fren balatası clıo", dealer});
     ASSERT_GT(typed.rowCount(), 0);
@@ -109,7 +109,7 @@ TEST(AppServerStock, SearchFoldsTurkishLettersAndCarriesThePriceFields)
 
     EXPECT_GT(call.table("YenilerVer2", {1}).rowCount(), 0);
     EXPECT_GT(call.table("KampanyaliVer2", {1, 0}).rowCount(), 0);
-    LoginOf(s, 4);
+    LoginOf(s, 4, call);
     EXPECT_EQ(call.table("KampanyaliVer2", {4, 4}).rowCount(), 0);
 
     const QJsonArray picture = call.result("ResimVer5", {1});
@@ -123,7 +123,7 @@ TEST(AppServerStatement, RowsInDateOrderWithDocumentsBehindThem)
 {
     RunningServer s;
     Caller call(s.port());
-    LoginOf(s, 1);
+    LoginOf(s, 1, call);
     const DataTable ekstre = call.table("CariEkstreVer", {1});
     ASSERT_GT(ekstre.rowCount(), 3);
     EXPECT_GE(ekstre.indexOf("BAKIYE"), 0);
@@ -170,7 +170,7 @@ TEST(AppServerStatement, RowsInDateOrderWithDocumentsBehindThem)
 
     EXPECT_FALSE(call.result("CariDurumVer", {1}).at(0).toString().isEmpty());
     EXPECT_TRUE(call.result("CariVadeGunGecmismiBul", {1}).at(0).toString().contains("Vadesi"));
-    LoginAs(s, "SATICI2"); // a salesperson of every customer on this address
+    LoginAs(s, "SATICI2", call); // the caller now acts as a salesperson of every customer
     EXPECT_TRUE(call.result("CariDurumVer", {999999}).at(0).toString().isEmpty());
     EXPECT_TRUE(call.result("CariVadeGunGecmismiBul", {40}).at(0).toString().isEmpty()); // settled customer
 }
@@ -202,7 +202,7 @@ TEST(AppServerContent, BannersAnnouncementsAndAdvertisements)
     EXPECT_FALSE(TAcilisEkran::fromJson(call.result("AcilisREklamVer", {0}).at(0)).Baslik().isEmpty());
     EXPECT_TRUE(call.result("AcilisREklamVer", {ads}).at(0).isNull());
 
-    const DataTable balon = call.table("BalonGetir", {LoginOf(s, 1)});
+    const DataTable balon = call.table("BalonGetir", {LoginOf(s, 1, call)});
     ASSERT_EQ(balon.rowCount(), 1);
     ASSERT_EQ(balon.fieldCount(), 5);
     EXPECT_EQ(balon.column(0).def().type, FieldType::Int32);
@@ -214,7 +214,7 @@ TEST(AppServerCustomers, SalespersonsSeeTheirCustomersWithCounters)
 {
     RunningServer s;
     Caller call(s.port());
-    const QJsonObject satici = LoginAs(s, "SATICI");
+    const QJsonObject satici = LoginAs(s, "SATICI", call);
     const DataTable list = call.table("CariAra", {satici, ""});
     ASSERT_GT(list.rowCount(), 0);
     for (const char* f : {"CARINO", "CARIKOD", "CARIADI", "SATICISI", "TLBAKIYE", "SEPET", "ALINDI", "ONAYLANDI",
@@ -223,7 +223,7 @@ TEST(AppServerCustomers, SalespersonsSeeTheirCustomersWithCounters)
     const QString name = Cell(list, "CARIADI", 0).toString();
     const DataTable found = call.table("CariAra", {satici, name.toLower()});
     EXPECT_GE(found.rowCount(), 1);
-    EXPECT_LT(list.rowCount(), call.table("CariAra", {LoginAs(s, "SATICI2"), ""}).rowCount()); // type 2 sees all
+    EXPECT_LT(list.rowCount(), call.table("CariAra", {LoginAs(s, "SATICI2", call), ""}).rowCount()); // type 2 sees all
 
     const auto counters = TTusSonuclari::fromJson(call.result("TusSonuclariVer", {satici}).at(0));
     EXPECT_GT(counters.Alindi() + counters.Onaylandi() + counters.SevkEdildi(), 0);

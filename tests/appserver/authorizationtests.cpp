@@ -1,6 +1,7 @@
 // The reference server trusts no client: a login record is checked against
-// the accounts, and every customer a call names, directly or through an
-// order, a line or a document, must be one the caller may act for.
+// the accounts, a call naming only a customer acts for its session's account,
+// and every customer a call names, directly or through an order, a line or a
+// document, must be one the caller may act for.
 #include "runningserver.h"
 
 #include "authorization.h"
@@ -29,7 +30,7 @@ TEST(AppServerAuthorization, RecordsThatFailTheCheckChangeNoBasket)
 {
     RunningServer s;
     Caller call(s.port());
-    const QJsonObject three = LoginOf(s, 3);
+    const QJsonObject three = LoginOf(s, 3, call);
     const QJsonObject inactive = LoginAs(s, "PASIF");
     const QJsonObject unknownMachine = withField(three, "FBILGISAYARID", "BILINMEYEN");
     TSonucBilgisi madeUp;
@@ -51,10 +52,11 @@ TEST(AppServerAuthorization, RecordsThatFailTheCheckChangeNoBasket)
     for (const Case& c : cases)
         EXPECT_EQ(call.answer("SepetEkle2", c.params).value("error").toString(), c.error) << c.what;
 
-    LoginAs(s, "SATICI2");
-    EXPECT_EQ(call.table("SepetVer2", {3}).rowCount(), before);
-    EXPECT_EQ(call.table("SepetVer2", {4}).rowCount(), 0);
-    EXPECT_EQ(call.table("SepetVer2", {5}).rowCount(), 0);
+    Caller salesperson(s.port());
+    LoginAs(s, "SATICI2", salesperson);
+    EXPECT_EQ(salesperson.table("SepetVer2", {3}).rowCount(), before);
+    EXPECT_EQ(salesperson.table("SepetVer2", {4}).rowCount(), 0);
+    EXPECT_EQ(salesperson.table("SepetVer2", {5}).rowCount(), 0);
     EXPECT_EQ(call.result("SepetEkle2", addLine(three, 3)).at(0).toInt(), 1); // its own still works
 }
 
@@ -75,7 +77,7 @@ TEST(AppServerAuthorization, ThingsOfAnotherCustomerAreRefusedThroughTheirNumber
 {
     RunningServer s;
     Caller call(s.port());
-    const QJsonObject three = LoginOf(s, 3), four = LoginOf(s, 4);
+    const QJsonObject three = LoginOf(s, 3), four = LoginOf(s, 4, call);
     ASSERT_EQ(call.result("SepetEkle2", addLine(four, 4)).at(0).toInt(), 1);
     const int fourLine = Cell(call.table("SepetVer2", {4}), "SIRANO", 0).toInt();
     const int fourOrder = Cell(call.table("OncekiSiparisler", {4}), "IDNO", 0).toInt();
@@ -87,11 +89,12 @@ TEST(AppServerAuthorization, ThingsOfAnotherCustomerAreRefusedThroughTheirNumber
     ASSERT_GT(fourOrder, 0);
     ASSERT_GT(fourInvoice, 0);
 
-    // From an address where only customer 3's dealer has logged in.
-    const char* kAddress = "127.0.0.2";
-    Caller other(s.port(), kAddress);
-    EXPECT_EQ(other.answer("SepetVer2", {3}).value("error").toString(), kNotAllowed) << "before any login";
-    LoginOf(s, 3, kAddress);
+    // Customer 3's dealer, on the same address as everybody else here; a
+    // salesperson of every customer has just logged in from there too.
+    Caller other(s.port());
+    EXPECT_EQ(other.answer("SepetVer2", {3}).value("error").toString(), kNotAuthenticated) << "before any login";
+    LoginOf(s, 3, other);
+    LoginAs(s, "SATICI2");
     EXPECT_TRUE(other.answer("SepetVer2", {3}).contains("result"));
 
     struct Case { const char* method; QJsonArray params; };
@@ -119,9 +122,8 @@ TEST(AppServerAuthorization, ThingsOfAnotherCustomerAreRefusedThroughTheirNumber
 TEST(AppServerAuthorization, ASalespersonActsForTheCustomersAssignedToIt)
 {
     RunningServer s;
-    const char* kAddress = "127.0.0.3";
-    Caller call(s.port(), kAddress);
-    const QJsonObject satici = LoginAs(s, "SATICI", kAddress); // salesperson 1: customers 1, 4, 7, …
+    Caller call(s.port());
+    const QJsonObject satici = LoginAs(s, "SATICI", call); // salesperson 1: customers 1, 4, 7, …
     EXPECT_TRUE(call.answer("SepetVer2", {4}).contains("result"));
     EXPECT_EQ(call.answer("SepetVer2", {2}).value("error").toString(), kNotAllowed);
     EXPECT_EQ(call.result("SepetEkle2", addLine(withField(satici, "FCARINO", 7), 7)).at(0).toInt(), 1);
@@ -135,10 +137,59 @@ TEST(AppServerAuthorization, ASalespersonActsForTheCustomersAssignedToIt)
 TEST(AppServerAuthorization, AnInactiveAccountsLoginGrantsNothing)
 {
     RunningServer s;
-    const char* kAddress = "127.0.0.4";
-    Caller call(s.port(), kAddress);
-    EXPECT_EQ(TSonucBilgisi::fromJson(LoginAs(s, "PASIF", kAddress)).AKTIF(), 0);
-    EXPECT_EQ(call.answer("SepetVer2", {5}).value("error").toString(), kNotAllowed);
+    Caller call(s.port());
+    EXPECT_EQ(TSonucBilgisi::fromJson(LoginAs(s, "PASIF", call)).AKTIF(), 0);
+    EXPECT_TRUE(call.session().empty());
+    EXPECT_EQ(call.answer("SepetVer2", {5}).value("error").toString(), kNotAuthenticated);
+}
+
+// A session stands for its login alone: it is handed out by the login check,
+// kept across calls and a restart, and ends with a day idle or the account.
+TEST(AppServerAuthorization, SessionsComeFromTheLoginAndEnd)
+{
+    RunningServer s;
+    Caller dealer(s.port());
+    const QJsonObject three = LoginOf(s, 3, dealer);
+    const std::string first = dealer.session();
+    ASSERT_EQ(first.size(), 32u);
+    // A checked record keeps the session it came with.
+    dealer.result("SepetEkle2", addLine(three, 3));
+    EXPECT_EQ(dealer.session(), first);
+    EXPECT_TRUE(dealer.answer("SepetVer2", {3}).contains("result"));
+
+    // Another login gets a session of its own.
+    Caller again(s.port());
+    LoginOf(s, 3, again);
+    EXPECT_NE(again.session(), first);
+
+    // A client that sends no session still makes the calls that carry the
+    // record, but no call that names only a customer; neither does a made-up id.
+    Caller older(s.port());
+    EXPECT_EQ(older.result("SepetEkle2", addLine(three, 3)).at(0).toInt(), 1);
+    older.setSession(std::string());
+    EXPECT_EQ(older.answer("SepetVer2", {3}).value("error").toString(), kNotAuthenticated);
+    older.setSession(std::string(32, 'a'));
+    EXPECT_EQ(older.answer("SepetVer2", {3}).value("error").toString(), kNotAuthenticated);
+
+    // A server started anew on the same database knows the session.
+    {
+        appserver::AppServer restarted(s.file());
+        restarted.setLogging(false);
+        const int port = restarted.bind("127.0.0.1", 0);
+        std::thread serving([&] { restarted.serve(); });
+        Caller there(port);
+        there.setSession(first);
+        EXPECT_TRUE(there.answer("SepetVer2", {3}).contains("result"));
+        restarted.stop();
+        serving.join();
+    }
+
+    appserver::Connection db(s.file());
+    db.run("UPDATE oturum SET SONKULLANIM = SONKULLANIM - ? WHERE KIMLIK = ?",
+           {appserver::kSessionSeconds + 1, QString::fromStdString(first)});
+    EXPECT_EQ(dealer.answer("SepetVer2", {3}).value("error").toString(), kNotAuthenticated) << "a day idle";
+    db.run("UPDATE kullanici SET AKTIF = 0 WHERE ADI = 'TEST3'");
+    EXPECT_EQ(again.answer("SepetVer2", {3}).value("error").toString(), kNotAuthenticated) << "account switched off";
 }
 
 } // namespace

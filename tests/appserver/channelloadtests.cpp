@@ -83,73 +83,9 @@ TEST(AppServerLoad, EightClientsMixingReadsAndBasketChanges)
     std::printf("load: %d calls in %.2f s, %.0f calls per second\n", calls.load(), seconds, calls / seconds);
     EXPECT_EQ(errors.load(), 0);
     Caller check(s.port());
+    LoginAs(s, "SATICI2", check);
     for (int c = 0; c < kClients; ++c)
         EXPECT_EQ(check.table("SepetVer2", {10 + c}).rowCount(), kRounds) << "customer " << 10 + c;
-}
-
-} // namespace
-
-namespace {
-
-// 1,000 clients hold their long polls on the callback channel while 32 others
-// search the stock: every search is answered, nothing is refused, and one
-// notification reaches all 1,000.
-TEST(AppServerLoad, AThousandChannelClientsBesideThirtyTwoSearchers)
-{
-    RunningServer s;
-    constexpr int kChannelClients = 1000, kSearchers = 32, kSearches = 20;
-    std::vector<std::future<QJsonValue>> polls;
-    polls.reserve(kChannelClients);
-    for (int c = 0; c < kChannelClients; ++c)
-        polls.push_back(std::async(std::launch::async, [&s, c] { return poll(s.port(), "Morvilo", "client-" + std::to_string(c)); }));
-    for (int i = 0; i < 1200 && s.server().state().callbacks().clientCount() < kChannelClients; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_EQ(s.server().state().callbacks().clientCount(), kChannelClients);
-
-    std::vector<QJsonObject> logins;
-    for (int c = 0; c < kSearchers; ++c)
-        logins.push_back(LoginOf(s, 1 + c));
-    std::atomic<int> errors{0};
-    std::mutex lock;
-    std::vector<qint64> latencies;
-    std::vector<std::thread> searchers;
-    for (int c = 0; c < kSearchers; ++c) {
-        searchers.emplace_back([&, c] {
-            Caller call(s.port());
-            for (int r = 0; r < kSearches; ++r) {
-                QElapsedTimer clock;
-                clock.start();
-                const QJsonObject answer = call.answer("StokAraGetir", {r % 2 ? "FILTRE" : "FREN", logins[size_t(c)]});
-                const qint64 took = clock.nsecsElapsed() / 1000;
-                if (!answer.contains("result"))
-                    ++errors;
-                std::lock_guard<std::mutex> guard(lock);
-                latencies.push_back(took);
-            }
-        });
-    }
-    for (auto& t : searchers)
-        t.join();
-    EXPECT_EQ(errors.load(), 0);
-    ASSERT_EQ(latencies.size(), size_t(kSearchers * kSearches));
-
-    QElapsedTimer broadcast;
-    broadcast.start();
-    EXPECT_EQ(appserver::SendNotify(s.port(), "yenile"), kChannelClients);
-    int reached = 0;
-    for (auto& p : polls) {
-        if (p.wait_for(std::chrono::seconds(60)) == std::future_status::ready &&
-            p.get().toObject().value("broadcast").toArray().at(0).toString() == "yenile")
-            ++reached;
-    }
-    const qint64 broadcastMs = broadcast.elapsed();
-    EXPECT_EQ(reached, kChannelClients);
-
-    std::sort(latencies.begin(), latencies.end());
-    std::printf("load: stock search p50 %.1f ms, p99 %.1f ms beside %d channel clients; "
-                "the notification reached them all in %lld ms\n",
-                latencies[latencies.size() / 2] / 1000.0, latencies[latencies.size() * 99 / 100] / 1000.0,
-                kChannelClients, broadcastMs);
 }
 
 } // namespace

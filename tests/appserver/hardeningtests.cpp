@@ -6,8 +6,11 @@
 #include "calllog.h"
 #include "server/methodcatalogue.h"
 
+#include <QElapsedTimer>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -111,6 +114,58 @@ TEST(AppServerHardening, SlowAndHalfSentConnectionsDoNotStarveACall)
     const auto res = http.Post(kEcho.c_str(), R"({"_parameters":["Merhaba"]})", "application/json");
     ASSERT_TRUE(res) << "the call was not answered beside 64 stalled connections";
     EXPECT_EQ(res->status, 200);
+}
+
+// Seconds until the server closed a connection that sends `request` a byte
+// every 100 ms; the whole request would take far longer.
+double secondsUntilClosed(int port, const std::string& request)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(uint16_t(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    for (size_t sent = 0; clock.elapsed() < 30000;) {
+        if (sent < request.size() && ::send(fd, request.data() + sent++, 1, MSG_NOSIGNAL) != 1)
+            break;
+        pollfd p{fd, POLLIN, 0};
+        char byte;
+        if (::poll(&p, 1, 100) == 1 && ::recv(fd, &byte, 1, MSG_DONTWAIT) <= 0)
+            break;
+    }
+    ::close(fd);
+    return clock.elapsed() / 1000.0;
+}
+
+// Each phase of a request has a deadline from its start: a client that keeps
+// sending a byte now and then is still cut off.
+TEST(AppServerHardening, ATrickleCannotStretchADeadline)
+{
+    appserver::http::Limits limits;
+    limits.idle = std::chrono::milliseconds(1000);
+    limits.header = std::chrono::milliseconds(1000);
+    limits.body = std::chrono::milliseconds(1000);
+    RunningServer s(limits);
+    const std::string head = "POST " + kEcho + " HTTP/1.1\r\nHost: x\r\nContent-Length: 400\r\n";
+    struct Case { const char* what; std::string sent; };
+    const Case cases[] = {
+        {"nothing sent", std::string()},
+        {"headers a byte at a time", head + "X-Slow: " + std::string(300, 'x')},
+        {"the body a byte at a time", head + "\r\n{\"_parameters\":[\"" + std::string(380, 'x')},
+    };
+    for (const Case& c : cases) {
+        const double seconds = secondsUntilClosed(s.port(), c.sent);
+        EXPECT_GE(seconds, 0.0) << c.what;
+        // The headers' and the body's deadlines follow each other; sending
+        // everything would take 30 s or more.
+        EXPECT_LT(seconds, 10.0) << c.what;
+    }
 }
 
 TEST(AppServerHardening, ALineBreakInAParameterCannotForgeALogLine)

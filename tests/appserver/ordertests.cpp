@@ -15,7 +15,7 @@ TEST(AppServerOrders, SiparisKaydetTakesExactlyTheSelectedBasketLines)
     RunningServer s;
     Caller call(s.port());
     const int carino = 2;
-    const QJsonObject dealer = LoginOf(s, carino);
+    const QJsonObject dealer = LoginOf(s, carino, call);
     call.result("SepetHepsiniSil", {dealer});
     for (int stokno : {10, 20, 30})
         SetItemTerms(s, stokno, 100.0, 10.0, 5.0, 20.0);
@@ -78,9 +78,10 @@ TEST(AppServerOrders, BasketChangesStayWithinTheCustomer)
     RunningServer s;
     Caller call(s.port());
     SetItemTerms(s, 5, 100.0, 10.0, 5.0, 20.0);
-    const QJsonObject three = LoginOf(s, 3), four = LoginOf(s, 4);
+    Caller other(s.port());
+    const QJsonObject four = LoginOf(s, 4, other), three = LoginOf(s, 3, call);
     ASSERT_EQ(call.result("SepetEkle2", addParams(three, 3, 5, 1)).at(0).toInt(), 1);
-    ASSERT_EQ(call.result("SepetEkle2", addParams(four, 4, 6, 1)).at(0).toInt(), 1);
+    ASSERT_EQ(other.result("SepetEkle2", addParams(four, 4, 6, 1)).at(0).toInt(), 1);
     EXPECT_EQ(call.result("SepetEkle2", addParams(three, 3, 5, 0)).at(0).toInt(), 0);       // no quantity
     EXPECT_EQ(call.result("SepetEkle2", addParams(three, 3, 999999, 1)).at(0).toInt(), 0);  // no such item
     EXPECT_EQ(call.table("SepetVer2", {3}).rowCount(), 1);
@@ -95,7 +96,7 @@ TEST(AppServerOrders, BasketChangesStayWithinTheCustomer)
     EXPECT_EQ(call.result("SepetGuncelle2", noQuantity).at(0).toInt(), 0);
     EXPECT_EQ(call.result("SepetHepsiniSil", {three}).at(0).toInt(), 1);
     EXPECT_EQ(call.table("SepetVer2", {3}).rowCount(), 0);
-    EXPECT_EQ(call.table("SepetVer2", {4}).rowCount(), 1);
+    EXPECT_EQ(other.table("SepetVer2", {4}).rowCount(), 1);
 
     EXPECT_GT(call.table("TeslimVer", {}).rowCount(), 0);
     EXPECT_GT(call.table("KargoVer", {}).rowCount(), 0);
@@ -130,7 +131,7 @@ TEST(AppServerPrices, ADealersMadeUpPriceOrDiscountIsNeverStored)
     Caller call(s.port());
     const int carino = 2;
     SetItemTerms(s, 40, 277.42, 10.0, 0.0, 20.0);
-    const QJsonObject dealer = LoginOf(s, carino);
+    const QJsonObject dealer = LoginOf(s, carino, call);
     call.result("SepetHepsiniSil", {dealer});
     struct Odd {
         int place;
@@ -183,7 +184,7 @@ TEST(AppServerPrices, ALinesDiscountIsItsAmountLessItsNetAmount)
     Caller call(s.port());
     const int carino = 2;
     SetItemTerms(s, 41, 1.0, 10.0, 5.0, 20.0); // net 0,855: both roundings meet a half
-    const QJsonObject dealer = LoginOf(s, carino);
+    const QJsonObject dealer = LoginOf(s, carino, call);
     call.result("SepetHepsiniSil", {dealer});
     ASSERT_EQ(call.result("SepetEkle2", addParams(dealer, carino, 41, 1)).at(0).toInt(), 1);
     const DataTable basket = call.table("SepetVer2", {carino});
@@ -201,8 +202,8 @@ TEST(AppServerPrices, ASalespersonsPriceIsKeptWithWhoSetItAndWhen)
     Caller call(s.port());
     const int carino = 2;
     SetItemTerms(s, 42, 150.0, 0.0, 0.0, 20.0);
-    const QJsonObject dealer = LoginOf(s, carino);
-    QJsonObject salesperson = LoginAs(s, "SATICI2");
+    const QJsonObject dealer = LoginOf(s, carino, call);
+    QJsonObject salesperson = LoginAs(s, "SATICI2", call);
     QJsonObject fields = salesperson.value("fields").toObject();
     fields["FCARINO"] = carino;
     salesperson["fields"] = fields;

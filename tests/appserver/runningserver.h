@@ -42,11 +42,11 @@ inline QString SeededTemplate()
 
 class RunningServer {
 public:
-    RunningServer()
+    explicit RunningServer(const appserver::http::Limits& limits = {})
     {
         m_file = m_dir.path() + "/demo.db";
         QFile::copy(SeededTemplate(), m_file);
-        m_server = std::make_unique<appserver::AppServer>(m_file);
+        m_server = std::make_unique<appserver::AppServer>(m_file, limits);
         m_server->setLogging(false);
         m_port = m_server->bind("127.0.0.1", 0);
         m_thread = std::thread([this] { m_server->serve(); });
@@ -82,12 +82,25 @@ public:
         m_http.set_read_timeout(60);
     }
 
-    // The raw answer body of a call with the given body text.
+    // The raw answer body of a call with the given body text. The call carries
+    // this caller's session, and a session the answer hands out becomes it.
     std::string raw(const std::string& method, const std::string& body)
     {
-        auto res = m_http.Post(("/datasnap/rest/TServerMethods1/" + method).c_str(), body, "application/json");
-        return res ? res->body : std::string("<no answer>");
+        httplib::Headers headers;
+        if (!m_session.empty())
+            headers.emplace("Pragma", "dssession=" + m_session);
+        auto res = m_http.Post(("/datasnap/rest/TServerMethods1/" + method).c_str(), headers, body, "application/json");
+        if (!res)
+            return "<no answer>";
+        const std::string pragma = res->get_header_value("Pragma");
+        const size_t at = pragma.find("dssession=");
+        if (at != std::string::npos)
+            m_session = pragma.substr(at + 10, pragma.find(',', at) - at - 10);
+        return res->body;
     }
+
+    const std::string& session() const { return m_session; }
+    void setSession(const std::string& id) { m_session = id; }
 
     QJsonObject answer(const std::string& method, const QJsonArray& params)
     {
@@ -113,29 +126,46 @@ public:
 
 private:
     httplib::Client m_http;
+    std::string m_session;
 };
 
 // The login record of `user`, as the client gets it: a machine of the test's
-// own is registered to the account and looked up. The lookup also grants
-// this address the account, as it does for the client.
-inline QJsonObject LoginAs(const RunningServer& s, const QString& user, const char* from = nullptr)
+// own is registered to the account and looked up through `call`, which keeps
+// the session the lookup hands out (as the client does).
+inline QJsonObject LoginAs(const RunningServer& s, const QString& user, Caller& call)
 {
     const QString machine = "TEST-" + user;
     appserver::RegisterMachine(s.file(), machine, user);
-    Caller call(s.port(), from);
     return call.result("BuyukGetir", {machine}).at(0).toObject();
 }
 
-// A dealer account of its own for customer `carino`, logged in.
-inline QJsonObject LoginOf(const RunningServer& s, int carino, const char* from = nullptr)
+// The login record alone: its session is dropped.
+inline QJsonObject LoginAs(const RunningServer& s, const QString& user, const char* from = nullptr)
+{
+    Caller call(s.port(), from);
+    return LoginAs(s, user, call);
+}
+
+// The account of a dealer of its own for customer `carino`.
+inline QString DealerOf(const RunningServer& s, int carino)
 {
     const QString user = QString("TEST%1").arg(carino);
-    {
-        appserver::Connection db(s.file());
-        db.run("INSERT OR IGNORE INTO kullanici (ADI, SIFRE, MUSTERITIPI, AKTIF, CARINO) VALUES (?, 'sınama', 0, 1, ?)",
-               {user, carino});
-    }
-    return LoginAs(s, user, from);
+    appserver::Connection db(s.file());
+    db.run("INSERT OR IGNORE INTO kullanici (ADI, SIFRE, MUSTERITIPI, AKTIF, CARINO) VALUES (?, 'sınama', 0, 1, ?)",
+           {user, carino});
+    return user;
+}
+
+// That dealer logged in through `call`, which keeps the session.
+inline QJsonObject LoginOf(const RunningServer& s, int carino, Caller& call)
+{
+    return LoginAs(s, DealerOf(s, carino), call);
+}
+
+// That dealer's login record alone.
+inline QJsonObject LoginOf(const RunningServer& s, int carino, const char* from = nullptr)
+{
+    return LoginAs(s, DealerOf(s, carino), from);
 }
 
 // Gives item `stokno` a list price, two rates and a VAT rate of the test's own,

@@ -109,6 +109,7 @@ RecordingServer::RecordingServer(int port) : m_server(std::make_unique<httplib::
         recorded.httpMethod = request.method;
         recorded.path = request.path;
         recorded.body = request.body;
+        recorded.pragma = request.get_header_value("Pragma");
         recorded.connectionId = request.remote_port;
         if (request.path.rfind(kRestPrefix, 0) == 0) {
             const std::string rest = request.path.substr(std::string(kRestPrefix).size());
@@ -127,6 +128,8 @@ RecordingServer::RecordingServer(int port) : m_server(std::make_unique<httplib::
         switch (answer.ending) {
         case ScriptedAnswer::Ending::Complete:
             response.status = answer.status;
+            if (!answer.pragma.empty())
+                response.set_header("Pragma", answer.pragma);
             response.set_content(answer.body, answer.contentType.c_str());
             break;
         case ScriptedAnswer::Ending::CloseMidAnswer: {

@@ -23,6 +23,7 @@ struct RecordedRequest {
     std::string key;         // "TServerMethods1/EchoString": class and method after ".../rest/";
                              // the path of any other page ("/resimgoster.ashx")
     std::string body;
+    std::string pragma;      // the Pragma header; empty when none was sent
     int connectionId = 0;    // the client's port: one value per TCP connection
 };
 
@@ -38,6 +39,7 @@ struct ScriptedAnswer {
     int status = 200;
     std::string body = R"({"result":[]})";
     std::string contentType = "application/json";
+    std::string pragma; // a Pragma header of the answer, when not empty
     int delayMs = 0;  // wait before answering (cut short when the server stops)
     Ending ending = Ending::Complete;
 

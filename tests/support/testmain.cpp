@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <unistd.h>
 
 int main(int argc, char** argv)
@@ -18,6 +20,9 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
     qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
+    // A test's client that writes to a connection the server has closed gets
+    // an error, as the program's own connections do, not a signal.
+    std::signal(SIGPIPE, SIG_IGN);
     WebBrowser::prepareApplication();
     QApplication app(argc, argv);
     ShowFailuresInMessageBoxes();

@@ -4,6 +4,7 @@
 #include "platform/dsclient/httpsession.h"
 #include "platform/dsclient/servercallerror.h"
 #include "platform/dsclient/servercallresult.h"
+#include "platform/dsclient/serversession.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -59,6 +60,7 @@ CallbackChannelSettings CallbackChannel::settingsFor(const DSConnection& connect
     settings.connectTimeoutMs = connection.connectTimeoutMs();
     settings.channelName = channelName;
     settings.managerId = managerId;
+    settings.serverSession = connection.serverSession();
     return settings;
 }
 
@@ -131,7 +133,8 @@ void CallbackChannel::consume(HttpSession& session, bool& answered)
         const QByteArray body = QJsonDocument(QJsonObject{{QStringLiteral("_parameters"), QJsonArray{responseData}}})
                                     .toJson(QJsonDocument::Compact);
         HttpSession::Answer answer =
-            session.post(url.toStdString(), body, m_settings.connectTimeoutMs, m_settings.pollTimeoutMs);
+            session.post(url.toStdString(), body, m_settings.connectTimeoutMs, m_settings.pollTimeoutMs,
+                         m_settings.serverSession ? m_settings.serverSession->requestHeader() : std::string());
         if (answer.status != 200)
             throw ServerCallError(ServerCallError::Kind::BadAnswer,
                                   QStringLiteral("the channel poll was answered with HTTP status %1").arg(answer.status));

@@ -21,6 +21,7 @@ std::optional<QJsonValue> ChannelMessageArgument(const QJsonValue& message);
 
 class DSConnection;
 class HttpSession;
+class ServerSession;
 
 struct CallbackChannelSettings {
     QString hostName;
@@ -35,6 +36,8 @@ struct CallbackChannelSettings {
     // first value up to the last.
     int firstPauseMs = 500;
     int maxPauseMs = 30000;
+    // The login's server session, sent with every poll; none before a login.
+    std::shared_ptr<ServerSession> serverSession;
 };
 
 // A heavyweight callback channel in the REST long-poll form. Its own thread

@@ -2,6 +2,7 @@
 
 #include "platform/dsclient/httpsession.h"
 #include "platform/dsclient/servercallerror.h"
+#include "platform/dsclient/serversession.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -23,7 +24,7 @@ void CheckName(const QString& name)
 
 } // namespace
 
-DSConnection::DSConnection()
+DSConnection::DSConnection() : m_serverSession(std::make_shared<ServerSession>())
 {
     m_parameters = {
         {kDriverName, QStringLiteral("DataSnap")},
@@ -44,6 +45,7 @@ std::unique_ptr<DSConnection> DSConnection::clone() const
     copy->m_parameters = m_parameters;
     copy->m_connectTimeoutMs = m_connectTimeoutMs;
     copy->m_responseTimeoutMs = m_responseTimeoutMs;
+    copy->m_serverSession = m_serverSession;
     return copy;
 }
 
@@ -102,8 +104,9 @@ ServerCallResult DSConnection::post(const QString& className, const QString& met
     const QString url = restBaseUrl() + className + QLatin1Char('/') + method;
     const QByteArray body =
         QJsonDocument(QJsonObject{{QStringLiteral("_parameters"), inputs}}).toJson(QJsonDocument::Compact);
-    HttpSession::Answer answer =
-        m_session->post(url.toStdString(), body, m_connectTimeoutMs, totalTimeoutMs);
+    HttpSession::Answer answer = m_session->post(url.toStdString(), body, m_connectTimeoutMs, totalTimeoutMs,
+                                                 m_serverSession->requestHeader());
+    m_serverSession->takeFrom(answer.pragma);
     if (answer.status == 200)
         return ServerCallResult(std::move(answer.paddedBody), answer.bodySize);
 

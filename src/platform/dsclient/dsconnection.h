@@ -12,6 +12,7 @@
 namespace dsclient {
 
 class HttpSession;
+class ServerSession;
 
 // The connection to the application server: a parameter table as the DataSnap
 // driver knows it, and a keep-alive HTTP session while open. Calls are
@@ -53,9 +54,13 @@ public:
     int responseTimeoutMs() const { return m_responseTimeoutMs; }
     void setResponseTimeoutMs(int ms) { m_responseTimeoutMs = ms; }
 
-    // A new, closed connection with the same parameters and time-outs; the
-    // session is never shared.
+    // A new, closed connection with the same parameters and time-outs and the
+    // same server session (the login's); the HTTP session is never shared.
     std::unique_ptr<DSConnection> clone() const;
+
+    // The server's session of this connection's login, shared with its clones:
+    // taken from the answers, sent with every call.
+    const std::shared_ptr<ServerSession>& serverSession() const { return m_serverSession; }
 
     // Opens the session: it stands once a cheap EchoString has been answered
     // within the connect time-out. Throws ServerCallError (refused, silent or
@@ -82,6 +87,7 @@ private:
     int m_connectTimeoutMs = kDefaultConnectTimeoutMs;
     int m_responseTimeoutMs = kDefaultResponseTimeoutMs;
     std::unique_ptr<HttpSession> m_session;
+    std::shared_ptr<ServerSession> m_serverSession;
 };
 
 } // namespace dsclient

@@ -5,6 +5,8 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
+#include <string_view>
 #include <mutex>
 
 namespace dsclient {
@@ -22,6 +24,7 @@ void InitCurlOnce()
 struct Transfer {
     CURL* easy = nullptr;
     std::string body;
+    std::string pragma;
     bool started = false;
     bool tooLarge = false;
     int requestsStarted = 0;
@@ -63,6 +66,25 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user)
     return bytes;
 }
 
+// Keeps the Pragma header of the answer (the server's session).
+size_t ReadHeader(char* data, size_t size, size_t count, void* user)
+{
+    auto* transfer = static_cast<Transfer*>(user);
+    const size_t bytes = size * count;
+    std::string_view line(data, bytes);
+    constexpr std::string_view kName = "pragma:";
+    if (line.size() > kName.size() &&
+        std::equal(kName.begin(), kName.end(), line.begin(), [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); })) {
+        line.remove_prefix(kName.size());
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+            line.remove_prefix(1);
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' '))
+            line.remove_suffix(1);
+        transfer->pragma = std::string(line);
+    }
+    return bytes;
+}
+
 // Called right before a request goes out on a new or reused connection. libcurl
 // silently repeats a request whose reused connection died without an answer;
 // the server may have acted on it already, so the second start is refused.
@@ -97,6 +119,9 @@ struct HttpSession::Handles {
     CURLM* multi = nullptr;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
+    // The usual headers and the extra one last asked for, kept until it changes.
+    curl_slist* withExtra = nullptr;
+    std::string extra;
 
     ~Handles()
     {
@@ -107,6 +132,24 @@ struct HttpSession::Handles {
         if (multi)
             curl_multi_cleanup(multi);
         curl_slist_free_all(headers);
+        curl_slist_free_all(withExtra);
+    }
+
+    curl_slist* headersWith(const std::string& line)
+    {
+        if (line.empty())
+            return headers;
+        if (!withExtra || extra != line) {
+            curl_slist_free_all(withExtra);
+            withExtra = nullptr;
+            for (const curl_slist* h = headers; h; h = h->next)
+                withExtra = curl_slist_append(withExtra, h->data);
+            withExtra = curl_slist_append(withExtra, line.c_str());
+            if (!withExtra)
+                throw std::bad_alloc();
+            extra = line;
+        }
+        return withExtra;
     }
 };
 
@@ -131,8 +174,8 @@ void HttpSession::cancel()
     curl_multi_wakeup(m_handles->multi);
 }
 
-HttpSession::Answer HttpSession::post(const std::string& url, const QByteArray& jsonBody,
-                                      int connectTimeoutMs, int totalTimeoutMs)
+HttpSession::Answer HttpSession::post(const std::string& url, const QByteArray& jsonBody, int connectTimeoutMs,
+                                      int totalTimeoutMs, const std::string& extraHeader)
 {
     if (m_cancelled)
         throw ServerCallError(Kind::Cancelled, QStringLiteral("the session was cancelled"));
@@ -148,7 +191,7 @@ HttpSession::Answer HttpSession::post(const std::string& url, const QByteArray& 
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_TCP_NODELAY, 1L);
     curl_easy_setopt(easy, CURLOPT_TCP_KEEPALIVE, 1L);
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, m_handles->headers);
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, m_handles->headersWith(extraHeader));
     curl_easy_setopt(easy, CURLOPT_POST, 1L);
     curl_easy_setopt(easy, CURLOPT_POSTFIELDS, jsonBody.constData());
     curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(jsonBody.size()));
@@ -160,6 +203,8 @@ HttpSession::Answer HttpSession::post(const std::string& url, const QByteArray& 
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, long(totalTimeoutMs));
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &ReadHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
     curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &BeforeRequest);
     curl_easy_setopt(easy, CURLOPT_PREREQDATA, &transfer);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
@@ -208,6 +253,7 @@ HttpSession::Answer HttpSession::post(const std::string& url, const QByteArray& 
     answer.bodySize = transfer.body.size();
     answer.paddedBody = std::move(transfer.body);
     answer.paddedBody.append(kBodyPadding, '\0');
+    answer.pragma = std::move(transfer.pragma);
     return answer;
 }
 

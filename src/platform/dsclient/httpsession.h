@@ -20,6 +20,8 @@ public:
         // may read past its end. bodySize() bytes are the answer.
         std::string paddedBody;
         std::size_t bodySize = 0;
+        // The value of the answer's Pragma header; empty when there was none.
+        std::string pragma;
     };
 
     // Bytes of zeroed padding kept after every answer body.
@@ -38,10 +40,12 @@ public:
     HttpSession(const HttpSession&) = delete;
     HttpSession& operator=(const HttpSession&) = delete;
 
-    // POSTs a JSON body and waits for the whole answer. Throws ServerCallError
-    // for transport failures (refused, dropped, time-out, cancelled, garbage).
-    Answer post(const std::string& url, const QByteArray& jsonBody, int connectTimeoutMs,
-                int totalTimeoutMs);
+    // POSTs a JSON body and waits for the whole answer; `extraHeader` (a whole
+    // header line, or empty) is sent beside the usual ones. Throws
+    // ServerCallError for transport failures (refused, dropped, time-out,
+    // cancelled, garbage).
+    Answer post(const std::string& url, const QByteArray& jsonBody, int connectTimeoutMs, int totalTimeoutMs,
+                const std::string& extraHeader = {});
 
     // Callable from any thread: the running post (and every later one) ends at
     // once with Kind::Cancelled.

@@ -86,14 +86,13 @@ protected:
         SetCurrentLocale(QLocale::system());
     }
 
-    // A proxy of its own, beside the window's, to read what the server holds.
+    // A proxy of its own, beside the window's, to read what the server holds:
+    // a clone of the window's connection, in the window's login session.
     template <class Call>
     auto ask(Call call)
     {
-        dsclient::DSConnection connection;
-        connection.setHostName("127.0.0.1");
-        connection.setPort(QString::number(server.port()));
-        TServerMethods1Client proxy(connection);
+        const auto connection = window->session().bagc().clone();
+        TServerMethods1Client proxy(*connection);
         return call(proxy, window->session().sbilgi().CARINO());
     }
     static std::unique_ptr<ClientDataSet> Rows(DataTable table)

@@ -1,3 +1,4 @@
+#include "platform/dsclient/callbackchannel.h"
 #include "platform/dsclient/dsconnection.h"
 #include "platform/dsclient/servercallerror.h"
 #include "support/recordingserver.h"
@@ -225,4 +226,41 @@ TEST(DSConnection, RefusesNamesThatAreNoIdentifiers)
     DSConnection connection;
     EXPECT_THROW(connection.call("../DSAdmin/x", {}), std::invalid_argument);
     EXPECT_THROW(connection.call("Kargo Ver", {}), std::invalid_argument);
+}
+
+// The session the login check hands out goes with every later call of that
+// login: on the connection, on its clones and on the callback channel.
+TEST(DSConnection, TheLoginsSessionGoesWithEveryCallItsClonesAndTheChannel)
+{
+    RecordingServer server;
+    ScriptedAnswer login = ScriptedAnswer::Json(R"({"result":[null]})");
+    login.pragma = "dssession=4f2a9c,dssessionexpires=86400000";
+    server.enqueue("BuyukGetir", login);
+    ScriptedAnswer unrelated = ScriptedAnswer::Json(R"({"result":[null]})");
+    unrelated.pragma = "no-cache";
+    server.enqueue("KargoVer", unrelated);
+    const std::string kChannel = "DSAdmin/ConsumeClientChannel";
+    server.setHold(kChannel, 20000);
+    server.setDefault(kChannel, ScriptedAnswer::Json(R"({"result":[null]})"));
+
+    auto connection = ConnectionTo(server.port());
+    connection->call("EchoString", {"önce"});
+    connection->call("BuyukGetir", {"MAKINE"});
+    connection->call("KargoVer", {});
+    connection->call("SepetVer2", {3});
+    connection->clone()->call("OncekiSiparisler", {3});
+    dsclient::CallbackChannel channel(
+        dsclient::CallbackChannel::settingsFor(*connection, QStringLiteral("Morvilo"), QStringLiteral("MorviloId")));
+    struct Quiet : dsclient::NamedCallback {
+        Quiet() : NamedCallback(QStringLiteral("Morvilo")) {}
+        QJsonValue Execute(const QJsonValue&) override { return true; }
+    };
+    channel.registerCallback(std::make_shared<Quiet>());
+    ASSERT_TRUE(server.waitForRequests(kChannel, 1));
+
+    EXPECT_EQ(server.requests("EchoString").front().pragma, "");
+    EXPECT_EQ(server.requests("BuyukGetir").back().pragma, "");
+    for (const char* key : {"KargoVer", "SepetVer2", "OncekiSiparisler"})
+        EXPECT_EQ(server.requests(key).back().pragma, "dssession=4f2a9c") << key;
+    EXPECT_EQ(server.requests(kChannel).front().pragma, "dssession=4f2a9c");
 }
