@@ -1,6 +1,7 @@
 #include "app/client.h"
 
 #include "app/options.h"
+#include "app/programmark.h"
 #include "app/startupreport.h"
 #include "app/tform1.h"
 #include "app/visualstyle.h"
@@ -23,6 +24,9 @@ int RunClient(int argc, char** argv,
 
     WebBrowser::prepareApplication();
     QApplication app(argc, argv);
+    // The desktop matches the windows to the installed entry and its icon.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopId));
+    QApplication::setWindowIcon(ProgramIcon());
     ReportFirstWindowShown();
     // Numbers follow the user's locale unless an option or the environment names one.
     if (const QString locale = Deployment().locale; !locale.isEmpty())

@@ -1,7 +1,8 @@
 #include "app/headerlogo.h"
 
+#include "app/programmark.h"
+
 #include <QPainter>
-#include <QPainterPath>
 
 HeaderLogo::HeaderLogo(QWidget* parent) : QWidget(parent)
 {
@@ -19,25 +20,9 @@ void HeaderLogo::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
 
-    // The mark: a red shield with a white V cut into it.
     const qreal side = qMin(height() - 8.0, 64.0);
     const QRectF mark(4, (height() - side) / 2.0, side, side);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(192, 38, 45));
-    p.drawRoundedRect(mark, side * 0.2, side * 0.2);
-    QPainterPath v;
-    auto at = [&](qreal x, qreal y) {
-        return QPointF(mark.left() + mark.width() * x, mark.top() + mark.height() * y);
-    };
-    v.moveTo(at(0.2, 0.24));
-    v.lineTo(at(0.5, 0.78));
-    v.lineTo(at(0.8, 0.24));
-    QPen pen(Qt::white, side * 0.13);
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(v);
+    PaintProgramMark(p, mark);
 
     // The name beside it.
     const qreal textLeft = mark.right() + 12;

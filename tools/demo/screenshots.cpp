@@ -57,6 +57,7 @@ namespace {
 struct Options {
     QString dir;
     bool quitAfter = false;
+    bool loginOnly = false; // the login and the main window, then the end
 };
 
 Options Parse(const QStringList& arguments)
@@ -70,6 +71,8 @@ Options Parse(const QStringList& arguments)
             options.dir = argument.section(QLatin1Char('='), 1);
         else if (argument == QLatin1String("--quit-after-screenshots"))
             options.quitAfter = true;
+        else if (argument == QLatin1String("--quit-after-login"))
+            options.loginOnly = options.quitAfter = true;
     }
     return options;
 }
@@ -472,10 +475,15 @@ void ScheduleScreenshots(TForm1& form, const QStringList& arguments)
     });
 
     auto* tour = new Tour(&form, options);
-    QObject::connect(&form, &TForm1::homeContentLoaded, tour, [tour, loginWatch] {
+    QObject::connect(&form, &TForm1::homeContentLoaded, tour, [tour, loginWatch, options, &form] {
         // The tour runs once, after the start-up's load.
         if (QTimer* watch = *loginWatch)
             watch->deleteLater();
+        if (options.loginOnly) {
+            Save(&form, options.dir, QStringLiteral("main.png"));
+            QCoreApplication::exit(0);
+            return;
+        }
         tour->start();
     }, Qt::SingleShotConnection);
 }

@@ -26,7 +26,7 @@ CreateEmbeddedView LoadBrowserModule()
             candidates << named;
         const QString file = QStringLiteral(VELKORA_BROWSER_MODULE_NAME);
         const QDir program(QCoreApplication::applicationDirPath());
-        candidates << program.filePath(file) << program.filePath(QStringLiteral("../lib/velkora/") + file)
+        candidates << program.filePath(file) << program.filePath(QStringLiteral("../lib/velkora/modules/") + file)
                    << QStringLiteral(VELKORA_BROWSER_MODULE_INSTALLED) << QStringLiteral(VELKORA_BROWSER_MODULE_BUILT);
         for (const QString& path : candidates) {
             auto* module = new QLibrary(path); // never unloaded
