@@ -2,6 +2,7 @@
 
 #include "callbackhub.h"
 #include "database.h"
+#include "debpackage.h"
 #include "serverstate.h"
 
 #include "httpserver.h"
@@ -124,6 +125,12 @@ void InstallWebPages(http::Server& server, ServerState& state)
     server.route("GET", "/exe/VelkoraSetup.exe", [](const http::Request&, http::Respond respond) {
         static const std::string program = setupProgram();
         respond(page(program, "application/octet-stream"));
+    });
+    // The new version for Linux clients, of the version the login reports.
+    server.route("GET", "/deb/velkora_amd64.deb", [&state](const http::Request&, http::Respond respond) {
+        auto lease = state.database().borrow();
+        const int version = lease->scalar("SELECT DEGER FROM ayar WHERE ANAHTAR = 'Version'").toInt();
+        respond(page(DemoDebianPackage(version).toStdString(), "application/vnd.debian.binary-package"));
     });
 
     // Callback channel: .../ConsumeClientChannel/<channel>/<manager id>/<callback id>/<channel names>/<token>.

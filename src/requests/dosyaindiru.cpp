@@ -2,6 +2,7 @@
 
 #include "platform/format/formatfloat.h"
 #include "platform/os/folders.h"
+#include "platform/os/packageinstaller.h"
 #include "platform/os/processend.h"
 #include "platform/os/shellopen.h"
 #include "platform/widgets/messagedialog.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr const char* kSetupFileName = "VelkoraSetup.exe";
 constexpr const char* kAccept =
     "Accept: text/html,application/xhtml+xml,application/xml;q=0.9,image/webp,image/apng,*/*;q=0.8";
 constexpr const char* kAcceptLanguage = "Accept-Language: en-US,tr-TR;q=0.8,tr;q=0.6,en;q=0.4";
@@ -112,7 +112,7 @@ Tdosyaindir::~Tdosyaindir()
 
 QString Tdosyaindir::TargetFile()
 {
-    return QDir(folders::LocalDataFolder()).filePath(QString::fromLatin1(kSetupFileName));
+    return QDir(folders::LocalDataFolder()).filePath(Deployment().setupFileName());
 }
 
 bool Tdosyaindir::event(QEvent* event)
@@ -252,8 +252,9 @@ void Tdosyaindir::download(QString target)
         QMetaObject::invokeMethod(this, [this, error] { saveFailed(error); }, Qt::QueuedConnection);
         return;
     }
-    QFile::setPermissions(target, QFile::permissions(target) | QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup |
-                                      QFile::ExeOther);
+    if (Deployment().updateKind == DeploymentValues::UpdateKind::SetupProgram)
+        QFile::setPermissions(target, QFile::permissions(target) | QFile::ExeOwner | QFile::ExeUser |
+                                          QFile::ExeGroup | QFile::ExeOther);
     QMetaObject::invokeMethod(this, [this, target] { downloadFinished(target); }, Qt::QueuedConnection);
 }
 
@@ -308,8 +309,17 @@ void Tdosyaindir::downloadFinished(const QString& target)
     m_worker.join();
     m_running = false;
     showLatestProgress();
-    if (!shellopen::StartProgram(target, {QStringLiteral("/silent")}))
-        ShowMessageDialog(QString::fromUtf8(kErrorPrefix) + target + QStringLiteral(" başlatılamadı."),
+    if (Deployment().updateKind == DeploymentValues::UpdateKind::SetupProgram) {
+        if (!shellopen::StartProgram(target, {QStringLiteral("/silent")}))
+            ShowMessageDialog(QString::fromUtf8(kErrorPrefix) + target + QStringLiteral(" başlatılamadı."),
+                              MsgDlgType::Error, mbOK, mbOK);
+    } else if (!packageinstaller::Install(target)) {
+        // Nothing here can install it: the package stays for an administrator.
+        ShowMessageDialog(QString::fromUtf8(kErrorPrefix) +
+                              QStringLiteral("Yeni sürüm indirildi, fakat bu bilgisayarda onu kuracak bir program "
+                                             "bulunamadı.\r\nPaket: %1\r\nKurulum için sistem yöneticinize başvurunuz.")
+                                  .arg(target),
                           MsgDlgType::Error, mbOK, mbOK);
+    }
     processend::EndProcessNow(0);
 }

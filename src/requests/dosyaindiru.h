@@ -14,7 +14,10 @@ class DSConnection;
 
 // "Dosya İndir": downloads the set-up program of a new version from the
 // maker's server into the local data folder, starts it with "/silent" and ends
-// the process with exit code 0. A download that fails (no connection, time-out,
+// the process with exit code 0. On Linux the new version is a Debian package,
+// handed to the system's installer instead (a software centre, or the package
+// manager through pkexec); with none, a message names the downloaded package
+// for an administrator. A download that fails (no connection, time-out,
 // an HTTP status other than success) shows "Hata Oluştu !\r\nHata: " with the
 // error and ends the process too; the old set-up file is then left as it was.
 //

@@ -38,10 +38,29 @@ struct DeploymentValues {
     // Locale name for numbers and dates ("tr_TR"); empty means the user's own.
     QString locale;
 
+    // What the maker's server offers for a new version: on Windows the set-up
+    // program, started with "/silent"; on Linux the Debian package, handed to
+    // the system's installer.
+    enum class UpdateKind { SetupProgram, DebianPackage };
+#ifdef Q_OS_WIN
+    UpdateKind updateKind = UpdateKind::SetupProgram;
+#else
+    UpdateKind updateKind = UpdateKind::DebianPackage;
+#endif
+
     // The maker's page that answers the machine's external address.
     QString addressEchoUrl() const { return makerWebServer + QStringLiteral("ip.php"); }
-    // The set-up program of a new version.
-    QString setupDownloadUrl() const { return makerWebServer + QStringLiteral("exe/VelkoraSetup.exe"); }
+    // The set-up program or package of a new version, and its file name.
+    QString setupDownloadUrl() const
+    {
+        return makerWebServer + (updateKind == UpdateKind::SetupProgram ? QStringLiteral("exe/") : QStringLiteral("deb/")) +
+               setupFileName();
+    }
+    QString setupFileName() const
+    {
+        return updateKind == UpdateKind::SetupProgram ? QStringLiteral("VelkoraSetup.exe")
+                                                      : QStringLiteral("velkora_amd64.deb");
+    }
 };
 
 // The version number of this program; another one reported by the server means

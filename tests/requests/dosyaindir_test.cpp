@@ -2,6 +2,7 @@
 // web server of the test for answers the reference server does not give.
 #include "platform/format/formatfloat.h"
 #include "platform/os/folders.h"
+#include "platform/os/packageinstaller.h"
 #include "platform/os/processend.h"
 #include "platform/os/shellopen.h"
 #include "requests/dosyaindiru.h"
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -157,6 +159,9 @@ protected:
         ASSERT_TRUE(base.isValid());
         folders::SetBaseFolder(base.path());
         savedDeployment = Deployment();
+        // The download itself is the set-up program's, as on Windows; the
+        // Linux hand-over has tests of its own below.
+        Deployment().updateKind = DeploymentValues::UpdateKind::SetupProgram;
         SetCurrentLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
         shellopen::SetHandler([this](const shellopen::ShellRequest& r) {
             started.push_back(r);
@@ -170,6 +175,7 @@ protected:
     {
         processend::SetHandler({});
         shellopen::SetHandler({});
+        packageinstaller::SetHandler({});
         SetCurrentLocale(QLocale::system());
         Deployment() = savedDeployment;
         folders::SetBaseFolder({});
@@ -222,6 +228,50 @@ TEST_F(DosyaindirTest, DownloadsFromTheReferenceServerWithProgressAndStartsTheSe
     EXPECT_EQ(window.ProgressBar1->value(), 64 * 1024);
     EXPECT_EQ(messages.count(), 0);
     EXPECT_EQ(filesInTargetFolder(), QStringList{"VelkoraSetup.exe"});
+}
+
+// On Linux the reference server's package of the version the login reported
+// is downloaded and handed to the system's installer; nothing is started.
+TEST_F(DosyaindirTest, OnLinuxThePackageOfTheNewVersionGoesToTheInstaller)
+{
+    testsupport::ReferenceServer server;
+    server.setVersion(5);
+    Deployment().makerWebServer = server.baseUrl();
+    Deployment().updateKind = DeploymentValues::UpdateKind::DebianPackage;
+    const QString package = Tdosyaindir::TargetFile();
+    EXPECT_TRUE(package.endsWith("/velkora_amd64.deb"));
+    writeFile(package, "eski paket");
+    QStringList handedOver;
+    packageinstaller::SetHandler([&](const QString& file) {
+        handedOver << file;
+        return true;
+    });
+    Tdosyaindir window(5);
+    runToTheEnd(window);
+
+    EXPECT_EQ(handedOver, QStringList{package});
+    EXPECT_TRUE(started.empty());
+    EXPECT_EQ(messages.count(), 0);
+    QProcess dpkg;
+    dpkg.start("dpkg-deb", {"--field", package, "Package", "Version"});
+    ASSERT_TRUE(dpkg.waitForFinished(10000));
+    EXPECT_EQ(dpkg.readAllStandardOutput(), "Package: velkora\nVersion: 5\n");
+}
+
+// Without an installer the dealer is told where the package is and whom to ask.
+TEST_F(DosyaindirTest, WithoutAnInstallerTheDealerIsToldWhereThePackageIs)
+{
+    testsupport::ReferenceServer server;
+    Deployment().makerWebServer = server.baseUrl();
+    Deployment().updateKind = DeploymentValues::UpdateKind::DebianPackage;
+    packageinstaller::SetHandler([](const QString&) { return false; });
+    Tdosyaindir window(2);
+    runToTheEnd(window);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().text.startsWith("Hata Oluştu !\r\nHata: Yeni sürüm indirildi"));
+    EXPECT_TRUE(messages.last().text.contains(Tdosyaindir::TargetFile()));
+    EXPECT_TRUE(messages.last().text.contains("sistem yöneticinize"));
+    EXPECT_TRUE(QFile::exists(Tdosyaindir::TargetFile()));
 }
 
 TEST_F(DosyaindirTest, VersionZeroReadsZeroDashOne)
