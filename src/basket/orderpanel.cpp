@@ -51,6 +51,9 @@ void Refill(QGroupBox* box, QButtonGroup* group, const std::vector<Kind>& kinds)
         auto* button = new QRadioButton(kind.name, box);
         layout->addWidget(button);
         group->addButton(button, kind.id);
+        // Shown with the box whenever that is: a button made while the box
+        // is hidden would otherwise stay out of sight and of the Tab order.
+        button->show();
     }
 }
 
@@ -99,6 +102,7 @@ OrderPanel::OrderPanel(Session& session, ClientDataSet& sepet, QWidget* window, 
     auto* message = new QGroupBox(QStringLiteral("Mesaj"), this);
     aciklamagir = new QPlainTextEdit(message);
     aciklamagir->setObjectName(QStringLiteral("aciklamagir"));
+    aciklamagir->setTabChangesFocus(true); // Tab goes on to the next control
     m_totals = new BasketTotalsBlock(message);
     auto* messageRow = new QHBoxLayout(message);
     messageRow->setContentsMargins(6, 2, 6, 2);
@@ -142,6 +146,26 @@ void OrderPanel::LoadDeliveryAndCargoKinds()
     if (!delivery.isEmpty())
         delivery.at(delivery.size() > 1 ? 1 : 0)->setChecked(true);
     Refill(boxkargo, m_cargoKinds, KindsOf(std::move(cargoKinds)));
+    orderTabs();
+}
+
+// The kinds' buttons are made after the rest of the window: Tab would reach
+// them last. The panel's controls go in the order they stand, left to right,
+// after whatever comes before the panel.
+void OrderPanel::orderTabs()
+{
+    QList<QWidget*> chain;
+    for (QAbstractButton* button : m_deliveryKinds->buttons())
+        chain << button;
+    for (QAbstractButton* button : m_cargoKinds->buttons())
+        chain << button;
+    chain << kargocombo << aciklamagir << Button1 << Button2;
+    QWidget* before = kargocombo->previousInFocusChain();
+    while (chain.contains(before) && before != kargocombo)
+        before = before->previousInFocusChain();
+    QWidget::setTabOrder(before, chain.first());
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
 void OrderPanel::boxkargoClick()

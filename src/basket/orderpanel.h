@@ -52,6 +52,8 @@ signals:
     void exportRequested();
 
 private:
+    void orderTabs();
+
     QGroupBox* teslimbox = nullptr;
     QGroupBox* boxkargo = nullptr;
     QButtonGroup* m_deliveryKinds = nullptr;

@@ -17,6 +17,7 @@ QPlainTextEdit* TextBox(const QString& name, const QString& title, QWidget* pare
     auto* group = new QGroupBox(title, parent);
     auto* box = new QPlainTextEdit(group);
     box->setObjectName(name);
+    box->setTabChangesFocus(true);
     auto* layout = new QVBoxLayout(group);
     layout->addWidget(box);
     row->addWidget(group, 1);

@@ -84,6 +84,7 @@ Tmailform::Tmailform(Session& session, QWidget* parent)
     baslik->setFixedWidth(560);
     konu = new QPlainTextEdit(this);
     konu->setObjectName(QStringLiteral("konu"));
+    konu->setTabChangesFocus(true); // Tab goes on to the next control
     konu->setFixedSize(560, 324);
     konu->setLineWrapMode(QPlainTextEdit::NoWrap);
     konu->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -11,6 +11,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QResizeEvent>
 #include <QTableView>
@@ -79,6 +80,8 @@ DataGrid::DataGrid(QWidget* parent)
     m_delegate = new GridDelegate(m_columnsModel, [this](int viewRow) { return dataSetRow(viewRow); }, m_view);
     m_view->setItemDelegate(m_delegate);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the grid for the next control; the arrow keys move in it.
+    m_view->setTabKeyNavigation(false);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
     m_view->setAlternatingRowColors(true);
     m_view->setWordWrap(true);
@@ -733,5 +736,19 @@ bool DataGrid::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_view && event->type() == QEvent::Resize)
         placeCustomizeButton();
+    // Enter opens the focused row as a double click does (a group's title
+    // row opens or closes its group), so the grids work by keyboard alone.
+    if (watched == m_view && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QModelIndex current = m_view->currentIndex();
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier &&
+            current.isValid()) {
+            if (m_grouping->rowKind(current.row()) == GridGrouping::GroupTitleRow)
+                m_grouping->toggleGroup(current.row());
+            else if (const int row = dataSetRow(current.row()); row >= 0)
+                emit rowDoubleClicked(row);
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }

@@ -164,6 +164,7 @@ public:
     const GridGrouping* groupingModel() const;
 
 signals:
+    // A row double-clicked, or Enter pressed on it: the row is to be opened.
     void rowDoubleClicked(int dataSetRow);
     // The user has changed the arrangement of the columns (or asked for the default).
     void columnLayoutChanged();

@@ -3,10 +3,45 @@
 #include "platform/widgets/wrappingtabbar.h"
 
 #include <QResizeEvent>
+#include <QShortcut>
 
 PageControl::PageControl(QWidget* parent) : QTabWidget(parent)
 {
     setTabBar(new WrappingTabBar(this));
+    // From anywhere in the window, also where a grid would take Ctrl+Tab
+    // for its own cells.
+    const std::pair<QKeySequence, int> steps[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1},
+    };
+    for (const auto& [keys, direction] : steps) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, direction = direction] { step(direction); });
+    }
+}
+
+void PageControl::step(int direction)
+{
+    const int n = count();
+    for (int i = 1; i < n; ++i) {
+        const int index = ((currentIndex() + direction * i) % n + n) % n;
+        if (!isTabVisible(index) || !isTabEnabled(index))
+            continue;
+        setCurrentIndex(index);
+        // The focus goes to the page's first control, not back to the old page's.
+        QWidget* page = widget(index);
+        for (QWidget* w = page->nextInFocusChain(); w != page && page->isAncestorOf(w); w = w->nextInFocusChain()) {
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(page) && w->isEnabled()) {
+                w->setFocus(Qt::TabFocusReason);
+                return;
+            }
+        }
+        page->setFocus(Qt::TabFocusReason);
+        return;
+    }
 }
 
 WrappingTabBar* PageControl::wrappingTabBar() const

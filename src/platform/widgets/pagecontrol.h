@@ -13,6 +13,10 @@ public:
 
     WrappingTabBar* wrappingTabBar() const;
 
+    // The next (1) or previous (-1) visible tab, its first control focused;
+    // Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PgDown and Ctrl+PgUp anywhere in the window.
+    void step(int direction);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 };
