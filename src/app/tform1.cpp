@@ -189,6 +189,7 @@ QWidget* TForm1::BuildHeader()
     // button itself does nothing.
     Genelmenubutton = new QToolButton(header);
     Genelmenubutton->setObjectName(QStringLiteral("Genelmenubutton"));
+    Genelmenubutton->setAccessibleName(QStringLiteral("Genel Menü"));
     Genelmenubutton->setToolButtonStyle(Qt::ToolButtonIconOnly);
     Genelmenubutton->setPopupMode(QToolButton::MenuButtonPopup);
     Genelmenubutton->setIcon(MenuButtonIcon());
@@ -206,6 +207,8 @@ QWidget* TForm1::BuildSearchBar()
 
     araedit = new QLineEdit(bar);
     araedit->setObjectName(QStringLiteral("araedit"));
+    araedit->setAccessibleName(QStringLiteral("Stok Arama"));
+    araedit->setAccessibleDescription(QStringLiteral("Parça kodu, barkod, OEM numarası veya parça adı; Enter arar"));
     araedit->setValidator(new UpperCaseValidator(araedit));
     araedit->setFixedWidth(340);
     row->addWidget(araedit);

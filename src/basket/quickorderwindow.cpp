@@ -116,6 +116,7 @@ QuickOrderWindow::QuickOrderWindow(Session& session, QWidget* parent)
     row->setContentsMargins(0, 0, 0, 0);
     yapistir = new QPlainTextEdit(top);
     yapistir->setObjectName(QStringLiteral("yapistir"));
+    yapistir->setAccessibleName(QStringLiteral("Parça Listesi"));
     yapistir->setTabChangesFocus(true); // Tab goes on; a pasted list keeps its tabs
     yapistir->setPlaceholderText(QStringLiteral("Her satıra bir parça: parça kodu ve adet (ör. VK100811;2 veya "
                                                 "VK100811 2). Adet yazılmazsa 1 alınır."));

@@ -111,6 +111,7 @@ void Tstokayarinti::buildLayout()
     };
     int row = 0;
     for (const auto& [caption, box] : lines) {
+        caption->setBuddy(box); // names the box for screen readers
         grid->addWidget(caption, row, 0);
         grid->addWidget(box, row, 1);
         ++row;

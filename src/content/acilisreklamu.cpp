@@ -102,6 +102,7 @@ Tacilisreklam::Tacilisreklam(Session& session, QWidget* parent)
     // The picture's zoom.
     m_zoom = new QSlider(Qt::Horizontal, this);
     m_zoom->setObjectName(QStringLiteral("cxImage1Zoom"));
+    m_zoom->setAccessibleName(QStringLiteral("Yakınlaştırma"));
     m_zoom->setRange(100, 300);
     m_zoom->setFocusPolicy(Qt::NoFocus);
     connect(m_zoom, &QSlider::valueChanged, cxImage1, &TGifResim::setZoom);
@@ -118,6 +119,8 @@ Tacilisreklam::Tacilisreklam(Session& session, QWidget* parent)
     paging->setContentsMargins(0, 0, 0, 0);
     Button1 = PictureButton(QStringLiteral("Button1"), QStyle::SP_ArrowLeft, m_paging);
     Button2 = PictureButton(QStringLiteral("Button2"), QStyle::SP_ArrowRight, m_paging);
+    Button1->setAccessibleName(QStringLiteral("Önceki Reklam"));
+    Button2->setAccessibleName(QStringLiteral("Sonraki Reklam"));
     connect(Button1, &QPushButton::clicked, this, &Tacilisreklam::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &Tacilisreklam::Button2Click);
     paging->addWidget(Button1);

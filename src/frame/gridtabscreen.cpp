@@ -39,6 +39,7 @@ void GridTabScreen::setUpGrid(const QString& gridName, const QString& dataSetNam
                               const GridOptions& options, std::vector<FooterSummary> footer)
 {
     m_grid->setObjectName(gridName);
+    m_grid->view()->setAccessibleName(layoutCaption());
     m_dataSet->setObjectName(dataSetName);
     m_grid->configure(m_dataSet, columns, options, std::move(footer));
     RememberGridLayout(m_grid, page()->objectName() + u'/' + gridName,

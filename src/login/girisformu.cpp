@@ -115,9 +115,11 @@ void Tgirisform::buildLayout()
     boxes->setVerticalSpacing(8);
     adi = new QLineEdit(this);
     adi->setObjectName(QStringLiteral("adi"));
+    adi->setAccessibleName(QStringLiteral("Kullanıcı Adı"));
     adi->setValidator(new UpperCaseValidator(adi));
     sifre = new QLineEdit(this);
     sifre->setObjectName(QStringLiteral("sifre"));
+    sifre->setAccessibleName(QStringLiteral("Şifre"));
     sifre->setValidator(new UpperCaseValidator(sifre));
     MakePasswordBox(sifre); // a star per letter
     boxes->addWidget(BoxCaption(QStringLiteral(" Kullanıcı Adı:"), this), 0, 0);

@@ -64,11 +64,18 @@ Tkullanicikayit::Tkullanicikayit(Session& session, QWidget* parent)
 
     auto* form = new QGridLayout;
     int row = 0;
+    // A caption names its box for screen readers; a caption of two boxes
+    // ("İlçe/Şehir:") gives each its own part.
     auto addRow = [&](const char* caption, QLineEdit* first, QLineEdit* second = nullptr) {
-        form->addWidget(new QLabel(QString::fromUtf8(caption), this), row, 0, Qt::AlignRight);
+        const QString text = QString::fromUtf8(caption);
+        form->addWidget(new QLabel(text, this), row, 0, Qt::AlignRight);
         form->addWidget(first, row, 1, 1, second ? 1 : 2);
-        if (second)
+        const QStringList parts = QString(text).remove(QLatin1Char(':')).split(QLatin1Char('/'));
+        first->setAccessibleName(parts.first().trimmed());
+        if (second) {
+            second->setAccessibleName(parts.value(1, parts.first()).trimmed());
             form->addWidget(second, row, 2);
+        }
         ++row;
     };
     form->addWidget(lblid, row++, 0, 1, 3);

@@ -81,9 +81,11 @@ Tmailform::Tmailform(Session& session, QWidget* parent)
 
     baslik = new QLineEdit(this);
     baslik->setObjectName(QStringLiteral("baslik"));
+    baslik->setAccessibleName(QStringLiteral("Konu"));
     baslik->setFixedWidth(560);
     konu = new QPlainTextEdit(this);
     konu->setObjectName(QStringLiteral("konu"));
+    konu->setAccessibleName(QStringLiteral("Mesaj"));
     konu->setTabChangesFocus(true); // Tab goes on to the next control
     konu->setFixedSize(560, 324);
     konu->setLineWrapMode(QPlainTextEdit::NoWrap);

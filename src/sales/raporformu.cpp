@@ -91,6 +91,8 @@ Traporform::Traporform(Session& session, QWidget* parent)
     row->addWidget(new QLabel(QStringLiteral("Tarihler"), top));
     tarih1 = NewDatePicker(QStringLiteral("tarih1"), top);
     tarih2 = NewDatePicker(QStringLiteral("tarih2"), top);
+    tarih1->setAccessibleName(QStringLiteral("Başlangıç Tarihi"));
+    tarih2->setAccessibleName(QStringLiteral("Bitiş Tarihi"));
     row->addWidget(tarih1);
     row->addWidget(tarih2);
     Button1 = new QPushButton(QStringLiteral("Göster"), top);

@@ -1,5 +1,7 @@
 #include "screenshots.h"
 
+#include "accessibilitywalk.h"
+
 #include "app/tform1.h"
 #include "basket/baskettab.h"
 #include "basket/onaysipu.h"
@@ -54,6 +56,9 @@
 
 namespace {
 
+// Where the controls without an accessible name are listed, window by window.
+QString s_accessibilityReport;
+
 struct Options {
     QString dir;
     bool quitAfter = false;
@@ -73,6 +78,8 @@ Options Parse(const QStringList& arguments)
             options.quitAfter = true;
         else if (argument == QLatin1String("--quit-after-login"))
             options.loginOnly = options.quitAfter = true;
+        else if (argument == QLatin1String("--accessibility-report") && i + 1 < arguments.size())
+            s_accessibilityReport = arguments[++i];
     }
     return options;
 }
@@ -85,6 +92,13 @@ bool Save(QWidget* window, const QString& dir, const QString& name)
         return false;
     }
     std::fprintf(stderr, "velkora: screenshot %s\n", qPrintable(path));
+    if (!s_accessibilityReport.isEmpty()) {
+        QFile report(s_accessibilityReport);
+        if (report.open(QIODevice::Append | QIODevice::Text)) {
+            for (const QString& line : UnnamedControls(window))
+                report.write((name + QStringLiteral(": ") + line + QLatin1Char('\n')).toUtf8());
+        }
+    }
     return true;
 }
 

@@ -726,6 +726,14 @@ void DataGrid::showFilterMenu(int column)
     menu->popup(m_header->mapToGlobal(button.isEmpty() ? QPoint(0, m_header->height()) : button.bottomLeft()));
 }
 
+void DataGrid::showEvent(QShowEvent* event)
+{
+    // A screen reader names the grid by its window unless its screen named it.
+    if (m_view->accessibleName().isEmpty())
+        m_view->setAccessibleName(window()->windowTitle());
+    QWidget::showEvent(event);
+}
+
 void DataGrid::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

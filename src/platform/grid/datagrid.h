@@ -172,6 +172,7 @@ signals:
     void focusedRowChanged(int dataSetRow);
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

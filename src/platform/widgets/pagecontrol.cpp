@@ -56,10 +56,23 @@ void PageControl::resizeEvent(QResizeEvent* event)
     QTabWidget::resizeEvent(event);
 }
 
+QString AccessibleTabName(const QString& caption)
+{
+    // "N=Name" shows as the name with a badge of N: read as "Name, N kalem".
+    const qsizetype equals = caption.indexOf(QLatin1Char('='));
+    bool isCount = false;
+    const int count = equals > 0 ? caption.left(equals).toInt(&isCount) : 0;
+    if (!isCount)
+        return caption;
+    const QString name = caption.mid(equals + 1);
+    return count > 0 ? QStringLiteral("%1, %2 kalem").arg(name).arg(count) : name;
+}
+
 void SetTabCaption(QTabWidget* tabs, int index, const QString& caption)
 {
     if (!tabs || index < 0 || index >= tabs->count() || tabs->tabText(index) == caption)
         return;
+    tabs->tabBar()->setAccessibleTabName(index, AccessibleTabName(caption));
     if (qobject_cast<PageControl*>(tabs))
         tabs->tabBar()->setTabText(index, caption);
     else

@@ -24,4 +24,8 @@ protected:
 // Writes a tab's caption when it is a new one. On a page control only its
 // tab bar is drawn again: its tabs keep their size whatever the caption, so
 // the pages need no new layout (a plain tab widget lays itself out anew).
+// The tab's accessible name follows: "Stok Listesi, 232 kalem" for "232=Stok Listesi".
 void SetTabCaption(QTabWidget* tabs, int index, const QString& caption);
+
+// What a screen reader says for a tab caption in the "N=Name" form.
+QString AccessibleTabName(const QString& caption);

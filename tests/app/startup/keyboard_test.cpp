@@ -140,6 +140,9 @@ TEST_F(StartupTest, TheMainJobByKeyboardAlone)
     }
     auto* basket = form->tabScreen<BasketTab>();
     ASSERT_TRUE(QTest::qWaitFor([&] { return basket->caption() == "1=Sepet"; }, kLimitMs)) << basket->caption().toStdString();
+    // A screen reader says the badge in words.
+    auto* tabs = testsupport::Named<QTabWidget>(form.get(), "sPageControl1");
+    EXPECT_EQ(tabs->tabBar()->accessibleTabName(tabs->indexOf(basket->page())), "Sepet, 1 kalem");
 
     // Ctrl+Tab reaches the basket (the main window is active again).
     form->activateWindow();

@@ -23,7 +23,11 @@ TEST_F(Overrides, OptionsPointTheClientElsewhere)
     EXPECT_EQ(d.serverPort, 18090);
     EXPECT_EQ(d.webSite, "http://localhost:18091/site/");
     EXPECT_EQ(d.addressEchoUrl(), "http://localhost:18091/ip.php");
-    EXPECT_EQ(d.setupDownloadUrl(), "http://localhost:18091/exe/VelkoraSetup.exe");
+    // The new version: the package on Linux, the set-up program on Windows.
+    EXPECT_EQ(d.setupDownloadUrl(), "http://localhost:18091/deb/velkora_amd64.deb");
+    DeploymentValues windows = d;
+    windows.updateKind = DeploymentValues::UpdateKind::SetupProgram;
+    EXPECT_EQ(windows.setupDownloadUrl(), "http://localhost:18091/exe/VelkoraSetup.exe");
     EXPECT_EQ(d.locale, "en_US");
 }
 

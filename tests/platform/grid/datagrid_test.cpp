@@ -3,6 +3,8 @@
 #include "platform/grid/gridfilter.h"
 #include "platform/grid/gridheader.h"
 
+#include <QAccessible>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QToolButton>
 
@@ -153,4 +155,31 @@ TEST_F(GridTest, FilterButtonShowsOnHoverOrWhileFilteredSoCaptionsStayInSight)
     // Captions wrap instead of being cut to one elided line.
     const int alignment = grid->view()->model()->headerData(marka, Qt::Horizontal, Qt::TextAlignmentRole).toInt();
     EXPECT_TRUE(alignment & Qt::TextWordWrap);
+}
+
+// A screen reader hears the grid by its window's name and a mark by what it
+// means; Enter opens the focused row as a double click does.
+TEST_F(GridTest, AScreenReaderHearsMarksByTheirMeaningAndEnterOpensARow)
+{
+    grid->hide();
+    grid->window()->setWindowTitle(QStringLiteral("Stoklar"));
+    grid->show();
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid->view());
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->text(QAccessible::Name), "Stoklar");
+    ASSERT_NE(table->tableInterface(), nullptr);
+    const int yeni = col("Y");
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        const bool isNew = dataSet->value(grid->dataSetRow(r), dataSet->fieldIndex("Y")).toInt() != 0;
+        QAccessibleInterface* cell = table->tableInterface()->cellAt(r, yeni);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->text(QAccessible::Name), isNew ? "Evet" : "Hayır") << r;
+    }
+
+    QSignalSpy opened(grid.get(), &DataGrid::rowDoubleClicked);
+    grid->view()->setFocus();
+    grid->focusRow(grid->dataSetRow(2));
+    QTest::keyClick(grid->view(), Qt::Key_Return);
+    ASSERT_EQ(opened.count(), 1);
+    EXPECT_EQ(opened.first().first().toInt(), grid->dataSetRow(2));
 }
