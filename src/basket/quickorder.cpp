@@ -93,7 +93,9 @@ void QuickOrder::addLines(std::vector<QuickOrderLine> lines)
             const QString code = ComparablePartCode(line.code);
             auto same = std::find_if(m_entries.begin(), m_entries.end(), [&](const QuickOrderEntry& e) {
                 return e.wantedStokNo == 0 && e.line.problem.isEmpty() && e.state != QuickOrderState::Added &&
-                       ComparablePartCode(e.line.code) == code;
+                       (ComparablePartCode(e.line.code) == code ||
+                        std::any_of(e.joinedCodes.begin(), e.joinedCodes.end(),
+                                    [&](const QString& c) { return ComparablePartCode(c) == code; }));
             });
             if (same != m_entries.end()) {
                 AddToLine(same->line, line.quantity);
@@ -108,6 +110,31 @@ void QuickOrder::addLines(std::vector<QuickOrderLine> lines)
     }
     emit entriesChanged();
     lookUp();
+}
+
+void QuickOrder::scan(const QString& code)
+{
+    QuickOrderLine line;
+    line.code = code.trimmed();
+    if (line.code.isEmpty())
+        return;
+    line.source = int(m_entries.size()) + 1;
+    line.quantity = 1;
+    addLines({std::move(line)});
+}
+
+const QuickOrderEntry* QuickOrder::entryForCode(const QString& code) const
+{
+    const QString wanted = ComparablePartCode(code);
+    for (const QuickOrderEntry& e : m_entries) {
+        if (e.wantedStokNo != 0 || e.state == QuickOrderState::Added)
+            continue;
+        if (ComparablePartCode(e.line.code) == wanted ||
+            std::any_of(e.joinedCodes.begin(), e.joinedCodes.end(),
+                        [&](const QString& c) { return ComparablePartCode(c) == wanted; }))
+            return &e;
+    }
+    return nullptr;
 }
 
 void QuickOrder::addOrderedItems(const std::vector<OrderedItem>& items)
@@ -202,9 +229,36 @@ void QuickOrder::finishLookup(quint64 id, const CallResult<std::vector<StockItem
                            : found->size() == 1 ? QuickOrderState::Matched
                                                 : QuickOrderState::Ambiguous;
         }
+        joinSameItems();
         emit entriesChanged();
     }
     startLookups();
+}
+
+// Lines that found the same item (by another of its codes: a barcode and a
+// maker's code) become the first of them: one line per item, the quantities
+// summed, whatever order the lookups answered in.
+void QuickOrder::joinSameItems()
+{
+    auto joinable = [](const QuickOrderEntry& e) { return e.wantedStokNo == 0 && e.state == QuickOrderState::Matched; };
+    for (size_t i = 1; i < m_entries.size();) {
+        QuickOrderEntry& later = m_entries[i];
+        auto first = m_entries.end();
+        if (joinable(later)) {
+            first = std::find_if(m_entries.begin(), m_entries.begin() + std::ptrdiff_t(i), [&](const QuickOrderEntry& e) {
+                return joinable(e) && e.candidates.front().stokNo == later.candidates.front().stokNo;
+            });
+        }
+        if (first == m_entries.end() || first == m_entries.begin() + std::ptrdiff_t(i)) {
+            ++i;
+            continue;
+        }
+        AddToLine(first->line, later.line.quantity);
+        if (!first->line.problem.isEmpty())
+            first->state = QuickOrderState::Refused;
+        first->joinedCodes << later.line.code << later.joinedCodes;
+        m_entries.erase(m_entries.begin() + std::ptrdiff_t(i));
+    }
 }
 
 void QuickOrder::choose(int index, int candidate)
@@ -217,6 +271,7 @@ void QuickOrder::choose(int index, int candidate)
     StockItem chosen = entry.candidates[size_t(candidate)];
     entry.candidates = {chosen};
     entry.state = QuickOrderState::Matched;
+    joinSameItems();
     emit entriesChanged();
 }
 

@@ -38,6 +38,9 @@ struct QuickOrderEntry {
     QString wantedName;
     std::vector<StockItem> candidates; // one when matched, the choice when ambiguous
     QString note;                        // why a lookup or an add failed
+    // Other codes given for the same item (a barcode and a maker's code):
+    // their lines joined this one.
+    QStringList joinedCodes;
 
     const StockItem* matched() const
     {
@@ -53,7 +56,8 @@ QString QuickOrderStateText(const QuickOrderEntry& entry);
 
 // A list of parts to put into the basket: every line is looked up with the
 // stock search in the background, a few at a time, and matched exactly on
-// its code; the matched lines go into the basket through the calls of the
+// its code; lines that found the same item by different codes become one
+// line; the matched lines go into the basket through the calls of the
 // add-to-basket dialog (an item already in the basket gets its quantity
 // added to its line). Lines that did not match stay, with their reason.
 class QuickOrder : public QObject {
@@ -76,6 +80,10 @@ public:
         int quantity = 1;
     };
     void addOrderedItems(const std::vector<OrderedItem>& items);
+    // One code from a barcode scanner, or typed and Enter: a line of one
+    // piece, or one more on the waiting line of that code; looked up at once.
+    // The whole text is the code (a scanner sends no quantity).
+    void scan(const QString& code);
 
     // Looks up every waiting line (and those whose lookup failed).
     void lookUp();
@@ -91,6 +99,8 @@ public:
     bool isLookingUp() const { return m_running > 0 || !m_queue.empty(); }
     bool isAdding() const { return m_adding; }
     const std::vector<QuickOrderEntry>& entries() const { return m_entries; }
+    // The entry waiting for the basket under that code (as compared); none when there is none.
+    const QuickOrderEntry* entryForCode(const QString& code) const;
     int count(QuickOrderState state) const;
 
 signals:
@@ -107,6 +117,7 @@ private:
     void startLookups();
     void lookUpEntry(quint64 id);
     void finishLookup(quint64 id, const CallResult<std::vector<StockItem>>& found);
+    void joinSameItems();
     QuickOrderEntry* entryWithId(quint64 id);
 
     Session& m_session;

@@ -11,9 +11,12 @@
 #include "platform/widgets/messagedialog.h"
 #include "platform/widgets/namedmenu.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -122,15 +125,44 @@ QuickOrderWindow::QuickOrderWindow(Session& session, QWidget* parent)
                                                 "VK100811 2). Adet yazılmazsa 1 alınır."));
     yapistir->setFixedHeight(110);
     row->addWidget(yapistir, 1);
-    auto* buttons = new QVBoxLayout;
-    listeyeEkle = NewWindowButton(QStringLiteral("listeyeEkle"), QStringLiteral("Listeye Ekle"), top);
-    dosyaAc = NewWindowButton(QStringLiteral("dosyaAc"), QStringLiteral("Dosya Aç..."), top);
-    temizle = NewWindowButton(QStringLiteral("temizle"), QStringLiteral("Temizle"), top);
+    // The buttons keep their width when the box beside them is hidden (scanner mode).
+    auto* buttonColumn = new QWidget(top);
+    buttonColumn->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    auto* buttons = new QVBoxLayout(buttonColumn);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    listeyeEkle = NewWindowButton(QStringLiteral("listeyeEkle"), QStringLiteral("Listeye Ekle"), buttonColumn);
+    dosyaAc = NewWindowButton(QStringLiteral("dosyaAc"), QStringLiteral("Dosya Aç..."), buttonColumn);
+    temizle = NewWindowButton(QStringLiteral("temizle"), QStringLiteral("Temizle"), buttonColumn);
     for (QPushButton* b : {listeyeEkle, dosyaAc, temizle})
         buttons->addWidget(b);
+    okuyucuModu = new QCheckBox(QStringLiteral("Okuyucu Modu"), buttonColumn);
+    okuyucuModu->setObjectName(QStringLiteral("okuyucuModu"));
+    okuyucuModu->setAccessibleDescription(
+        QStringLiteral("Barkod okuyucu ile okutulan her kod bir adet olarak listeye eklenir"));
+    buttons->addWidget(okuyucuModu);
     buttons->addStretch(1);
-    row->addLayout(buttons);
+    row->addStretch(0);
+    row->addWidget(buttonColumn);
     addAboveGrid(top);
+
+    // Scanner mode: one line for the scanned code and what it found.
+    auto* scanRow = new QWidget(this);
+    scanRow->setObjectName(QStringLiteral("okuyucuSatiri"));
+    auto* scanLayout = new QHBoxLayout(scanRow);
+    scanLayout->setContentsMargins(0, 0, 0, 0);
+    okuyucu = new QLineEdit(scanRow);
+    okuyucu->setObjectName(QStringLiteral("okuyucu"));
+    okuyucu->setAccessibleName(QStringLiteral("Okutulan Kod"));
+    okuyucu->setPlaceholderText(QStringLiteral("Barkodu okutun veya kodu yazıp Enter'a basın"));
+    okuyucu->setFixedWidth(440);
+    okuyucuSonuc = new QLabel(scanRow);
+    okuyucuSonuc->setObjectName(QStringLiteral("okuyucuSonuc"));
+    scanLayout->addWidget(okuyucu);
+    scanLayout->addWidget(okuyucuSonuc, 1);
+    scanRow->hide();
+    addAboveGrid(scanRow);
+    connect(okuyucuModu, &QCheckBox::toggled, this, &QuickOrderWindow::setScannerMode);
+    connect(okuyucu, &QLineEdit::returnPressed, this, &QuickOrderWindow::scanned);
 
     ozet = new QLabel(this);
     ozet->setObjectName(QStringLiteral("ozet"));
@@ -154,6 +186,7 @@ QuickOrderWindow::QuickOrderWindow(Session& session, QWidget* parent)
     redraw->setInterval(0);
     connect(redraw, &QTimer::timeout, this, &QuickOrderWindow::showEntries);
     connect(m_order, &QuickOrder::entriesChanged, redraw, qOverload<>(&QTimer::start));
+    connect(m_order, &QuickOrder::entriesChanged, this, &QuickOrderWindow::reportScans);
     connect(m_order, &QuickOrder::lookUpFinished, this, &QuickOrderWindow::updateControls);
     connect(m_order, &QuickOrder::addProgress, this, [this](int done, int total) {
         ilerleme->setRange(0, total);
@@ -187,6 +220,56 @@ void QuickOrderWindow::listeyeEkleClick()
     m_order->addLines(ParseQuickOrderText(text));
     yapistir->clear();
     updateControls();
+}
+
+void QuickOrderWindow::setScannerMode(bool on)
+{
+    yapistir->setVisible(!on);
+    okuyucu->parentWidget()->setVisible(on);
+    if (on)
+        okuyucu->setFocus();
+}
+
+void QuickOrderWindow::scanned()
+{
+    const QString code = okuyucu->text().trimmed();
+    okuyucu->clear();
+    if (code.isEmpty() || m_order->isAdding())
+        return;
+    m_openScans << code;
+    m_order->scan(code);
+    updateControls();
+}
+
+void QuickOrderWindow::reportScans()
+{
+    for (qsizetype i = 0; i < m_openScans.size();) {
+        const QuickOrderEntry* entry = m_order->entryForCode(m_openScans[i]);
+        const QuickOrderState state = entry ? entry->state : QuickOrderState::NotFound;
+        if (state == QuickOrderState::Waiting || state == QuickOrderState::LookingUp) {
+            ++i;
+            continue;
+        }
+        const bool found = state == QuickOrderState::Matched || state == QuickOrderState::Ambiguous;
+        const QString code = m_openScans.takeAt(i);
+        okuyucuSonuc->setText(found ? QStringLiteral("✓ %1: %2 (%3 adet)")
+                                          .arg(code, entry->matched() ? entry->matched()->adi : QuickOrderStateText(*entry))
+                                          .arg(entry->line.quantity)
+                                    : QStringLiteral("✗ %1: %2").arg(code, entry ? QuickOrderStateText(*entry)
+                                                                                 : QStringLiteral("Bulunamadı")));
+        flash(found);
+    }
+}
+
+// A short green or red flash of the scan box; a not-found code also beeps,
+// for a dealer looking at the shelf rather than the screen.
+void QuickOrderWindow::flash(bool found)
+{
+    okuyucu->setStyleSheet(found ? QStringLiteral("QLineEdit { background: #c8f0c8; }")
+                                 : QStringLiteral("QLineEdit { background: #f6c4c4; }"));
+    if (!found)
+        QApplication::beep();
+    QTimer::singleShot(400, okuyucu, [box = okuyucu] { box->setStyleSheet(QString()); });
 }
 
 void QuickOrderWindow::dosyaAcClick()
@@ -231,6 +314,8 @@ void QuickOrderWindow::temizleClick()
     if (m_order->isAdding())
         return;
     m_order->clear();
+    m_openScans.clear();
+    okuyucuSonuc->clear();
     updateControls();
 }
 
@@ -277,6 +362,7 @@ void QuickOrderWindow::updateControls()
     temizle->setEnabled(!adding);
     listeyeEkle->setEnabled(!adding);
     dosyaAc->setEnabled(!adding);
+    okuyucu->setEnabled(!adding);
     closeButton()->setEnabled(!adding);
     ozet->setText(QStringLiteral("Bulunan: %1   Bulunamayan: %2   Seçilecek: %3   Eklenen: %4")
                       .arg(m_order->count(QuickOrderState::Matched))

@@ -3,7 +3,9 @@
 #include "frame/gridwindow.h"
 
 class Session;
+class QCheckBox;
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class QuickOrder;
@@ -33,6 +35,10 @@ public:
     // "Eşleşme Seç" and the double click on a line with several items.
     void eslesmeSecClick();
     void satirSilClick();
+    // "Okuyucu Modu": a barcode scanner types a code and Enter into `okuyucu`;
+    // each code becomes a line of one piece (or one more) at once.
+    void setScannerMode(bool on);
+    void scanned();
 
     QPlainTextEdit* yapistir = nullptr;
     QPushButton* listeyeEkle = nullptr;
@@ -41,6 +47,9 @@ public:
     QPushButton* sepeteEkle = nullptr;
     QProgressBar* ilerleme = nullptr;
     QLabel* ozet = nullptr;
+    QCheckBox* okuyucuModu = nullptr;
+    QLineEdit* okuyucu = nullptr;
+    QLabel* okuyucuSonuc = nullptr; // what the last scan found, in words
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -50,6 +59,10 @@ private:
     void showEntries();
     void updateControls();
     int focusedEntry() const;
+    // Says (and shows in a short flash) what became of the scans still open.
+    void reportScans();
+    void flash(bool found);
 
     QuickOrder* m_order = nullptr;
+    QStringList m_openScans; // scanned codes whose lookup has not answered yet
 };

@@ -83,6 +83,28 @@ TEST_F(QuickOrderTest, AnItemInTheBasketHasItsLineChangedWithTheSum)
     EXPECT_EQ(window.order().count(QuickOrderState::Added), 1);
 }
 
+// The item's code and its maker's code name one item: one line, the sum,
+// sent once.
+TEST_F(QuickOrderTest, TwoCodesOfOneItemBecomeOneLine)
+{
+    QuickOrderWindow window(basket->session(), this->window.get());
+    basket->follow(window.order());
+    window.show();
+    paste(window, "VK100811;2\n11 811;3\nVK100811;1");
+    ASSERT_EQ(window.order().entries().size(), 1u);
+    const QuickOrderEntry& line = window.order().entries().front();
+    EXPECT_EQ(line.line.code, "VK100811");
+    EXPECT_EQ(line.line.quantity, 6);
+    EXPECT_EQ(line.joinedCodes, QStringList{"11 811"});
+    EXPECT_EQ(window.order().entryForCode("11-811"), &line);
+    QSignalSpy added(&window.order(), &QuickOrder::addFinished);
+    window.sepeteEkleClick();
+    ASSERT_TRUE(added.wait(30000));
+    const std::vector<QJsonArray> changes = sent("SepetGuncelle2");
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].at(5).toDouble(), 7.0); // 1 in the basket + 6
+}
+
 } // namespace
 
 // However adding the lines fails: a line the server may hold is never sent

@@ -32,6 +32,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -406,8 +407,7 @@ private:
                 delete once;
                 QTimer::singleShot(300, window, [this, window] {
                     m_saved = Save(window, m_options.dir, QStringLiteral("hizlisiparis.png")) && m_saved;
-                    window->close();
-                    QTimer::singleShot(0, this, [this] { finish(); });
+                    showScanSession(window);
                 });
             });
             window->yapistir->setPlainText(QStringLiteral("VK100811;2\nVK100549 4\n56 695 811\nF52433;1\n"
@@ -415,6 +415,30 @@ private:
             window->listeyeEkleClick();
         });
         QTimer::singleShot(0, m_window, [window = m_window] { window->tabScreen<BasketTab>()->hizliSiparisClick(); });
+    }
+
+    // The same window in scanner mode: a dealer scans the empty boxes on the
+    // shelf, some twice, one whose code the distributor does not know.
+    void showScanSession(QuickOrderWindow* window)
+    {
+        window->temizleClick();
+        window->okuyucuModu->setChecked(true);
+        auto* once = new QObject(window);
+        connect(&window->order(), &QuickOrder::lookUpFinished, once, [this, window, once] {
+            if (window->order().isLookingUp())
+                return;
+            delete once;
+            QTimer::singleShot(300, window, [this, window] {
+                m_saved = Save(window, m_options.dir, QStringLiteral("okuyucu.png")) && m_saved;
+                window->close();
+                QTimer::singleShot(0, this, [this] { finish(); });
+            });
+        });
+        for (const char* code : {"VK100811", "VK100549", "VK100811", "F52433", "VK101625", "8690000123456",
+                                 "VK100549", "VK100811", "GAT200017"}) {
+            window->okuyucu->setText(QString::fromLatin1(code));
+            window->scanned();
+        }
     }
 
     // Shows a tab that loads when shown and shoots the window once it has.

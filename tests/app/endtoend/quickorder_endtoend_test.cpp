@@ -4,6 +4,7 @@
 #include "basket/quickorderwindow.h"
 #include "mainwindowfixture.h"
 
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QHash>
@@ -205,3 +206,61 @@ TEST_F(ReorderEndToEnd, AnItemNoLongerOfferedIsNamedAndTheRestIsAdded)
 }
 
 } // namespace
+
+// Scanner mode: codes typed into the scan box as a scanner sends them (the
+// code, then Enter). 30 scans of 12 codes, two of them unknown, become 12
+// lines in the order first scanned, each with as many pieces as scans; the
+// basket then gets exactly those quantities.
+TEST_F(QuickOrderEndToEnd, ThirtyScansOfTwelveCodesBecomeTwelveCountedLines)
+{
+    QStringList codes;
+    for (int i = 1; i <= 10; ++i)
+        codes << QStringLiteral("VK1%1").arg(i * 29, 5, 10, QChar('0'));
+    codes.insert(3, QStringLiteral("YOKBOYLE1"));
+    codes << QStringLiteral("YOKBOYLE2");
+    QStringList scans = codes; // every code once, in this order …
+    for (int i = 0; scans.size() < 30; ++i)
+        scans << codes[(i * 5) % codes.size()]; // … then again, mixed
+    QHash<QString, int> counts;
+    for (const QString& code : scans)
+        ++counts[code];
+
+    QuickOrderWindow window(basket->session(), this->window.get());
+    basket->follow(window.order());
+    window.show();
+    window.activateWindow();
+    QTest::mouseClick(window.okuyucuModu, Qt::LeftButton);
+    ASSERT_TRUE(window.okuyucu->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == window.okuyucu; }, kLimitMs));
+    for (const QString& code : scans) {
+        QTest::keyClicks(QApplication::focusWidget(), code);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    EXPECT_TRUE(window.okuyucu->text().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.order().isLookingUp() && window.dataSet()->recordCount() == 12; },
+                                kLimitMs));
+    QTest::qWait(10); // the grid's redraw after the last answer
+
+    const ClientDataSet& lines = *window.dataSet();
+    ASSERT_EQ(lines.recordCount(), 12);
+    for (int r = 0; r < 12; ++r) {
+        SCOPED_TRACE(codes[r].toStdString());
+        EXPECT_EQ(lines.value(r, lines.fieldIndex("KOD")).toString(), codes[r]);
+        EXPECT_EQ(lines.value(r, lines.fieldIndex("ADET")).toInt(), counts[codes[r]]);
+        EXPECT_EQ(lines.value(r, lines.fieldIndex("SONUC")).toString(),
+                  codes[r].startsWith("YOK") ? "Bulunamadı" : "Bulundu");
+    }
+    // The latest answer is said in words, beside its flash.
+    const QString said = window.okuyucuSonuc->text();
+    const QString code = said.mid(2).section(':', 0, 0);
+    ASSERT_TRUE(codes.contains(code)) << said.toStdString();
+    EXPECT_TRUE(said.startsWith(code.startsWith("YOK") ? "✗" : "✓")) << said.toStdString();
+
+    addToBasket(window);
+    const QHash<QString, double> held = basketQuantities();
+    EXPECT_EQ(held.size(), 10);
+    for (const QString& code : codes) {
+        if (!code.startsWith("YOK"))
+            EXPECT_EQ(held.value(code), counts[code]) << code.toStdString();
+    }
+}
