@@ -6,6 +6,7 @@
 #include "basket/orderpanel.h"
 #include "basket/quickorder.h"
 #include "basket/quickorderwindow.h"
+#include "basket/quotewindow.h"
 #include "catalogue/quantityrule.h"
 #include "frame/datasetutils.h"
 #include "platform/dataset/clientdataset.h"
@@ -61,7 +62,10 @@ BasketTab::BasketTab(const ScreenContext& context, const TabInfo& info, QObject*
     Button5->setObjectName(QStringLiteral("Button5"));
     hizliSiparis = new QPushButton(QStringLiteral("Hızlı Sipariş"), strip);
     hizliSiparis->setObjectName(QStringLiteral("hizliSiparis"));
-    for (QPushButton* button : {Button4, Button5, hizliSiparis})
+    teklifHazirla = new QPushButton(QStringLiteral("Teklif Hazırla"), strip);
+    teklifHazirla->setObjectName(QStringLiteral("teklifHazirla"));
+    teklifHazirla->setAccessibleDescription(QStringLiteral("Sepetteki parçalardan müşteriniz için fiyat teklifi"));
+    for (QPushButton* button : {Button4, Button5, hizliSiparis, teklifHazirla})
         button->setFixedWidth(150);
     lbluyarbakiye = new QLabel(strip);
     lbluyarbakiye->setObjectName(QStringLiteral("lbluyarbakiye"));
@@ -71,10 +75,12 @@ BasketTab::BasketTab(const ScreenContext& context, const TabInfo& info, QObject*
     stripRow->addWidget(Button4);
     stripRow->addWidget(Button5);
     stripRow->addWidget(hizliSiparis);
+    stripRow->addWidget(teklifHazirla);
     stripRow->addWidget(lbluyarbakiye, 1);
     connect(Button4, &QPushButton::clicked, this, &BasketTab::Button4Click);
     connect(Button5, &QPushButton::clicked, this, &BasketTab::Button5Click);
     connect(hizliSiparis, &QPushButton::clicked, this, &BasketTab::hizliSiparisClick);
+    connect(teklifHazirla, &QPushButton::clicked, this, &BasketTab::teklifHazirlaClick);
 
     m_order = new OrderPanel(session(), *dataSet(), window(), page());
     connect(m_order, &OrderPanel::basketChanged, this, [this] { LoadBasket(); });
@@ -92,6 +98,27 @@ void BasketTab::hizliSiparisClick()
     QuickOrderWindow quickOrder(session(), window());
     follow(quickOrder.order());
     quickOrder.exec();
+}
+
+void BasketTab::teklifHazirlaClick()
+{
+    const ClientDataSet& sepet = *dataSet();
+    std::vector<QuoteLine> lines;
+    std::vector<bool> selected;
+    const int sec = sepet.fieldIndex(QStringLiteral("SEC"));
+    for (int row = 0; row < sepet.recordCount(); ++row) {
+        const std::optional<BasketLine> line = ReadReporting([&] { return BasketLineAt(sepet.data(), row); });
+        if (!line)
+            return;
+        lines.push_back(QuoteLineOf(*line));
+        selected.push_back(sec < 0 || sepet.value(row, sec).toInt() != 0);
+    }
+    if (lines.empty()) {
+        ShowMessageDialog(QStringLiteral("Sepette teklife konacak parça yok."), MsgDlgType::Information, mbOK, mbOK);
+        return;
+    }
+    QuoteWindow quote(session(), std::move(lines), std::move(selected), window());
+    quote.exec();
 }
 
 void BasketTab::follow(QuickOrder& order)

@@ -41,6 +41,8 @@ public:
     void Button2Click();
     // "Hızlı Sipariş": a list of part codes into the basket.
     void hizliSiparisClick();
+    // "Teklif Hazırla": a price quote of the basket's lines for the dealer's customer.
+    void teklifHazirlaClick();
     // The basket is loaded again whenever the quick order has sent lines.
     void follow(QuickOrder& order);
     // "Tekrar Sipariş Ver": every line of an earlier order into the basket
@@ -87,6 +89,7 @@ private:
     QPushButton* Button4 = nullptr;
     QPushButton* Button5 = nullptr;
     QPushButton* hizliSiparis = nullptr;
+    QPushButton* teklifHazirla = nullptr;
     QLabel* lbluyarbakiye = nullptr;
     OrderPanel* m_order = nullptr;
     BasketLines* m_lines = nullptr;

@@ -10,6 +10,7 @@
 #include "catalogue/stokayarintiU.h"
 #include "basket/quickorder.h"
 #include "basket/quickorderwindow.h"
+#include "basket/quotewindow.h"
 #include "content/acilisreklamu.h"
 #include "content/announcementstab.h"
 #include "content/virtualpostab.h"
@@ -36,6 +37,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -45,6 +47,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -246,7 +249,40 @@ private:
         if (companies->count() > 1)
             companies->setCurrentIndex(1);
         named<QPlainTextEdit>("aciklamagir")->setPlainText(QStringLiteral("Cuma gününe kadar teslim rica ederiz."));
-        shootWindow(QStringLiteral("sepet.png"), [this] { confirmOrder(); });
+        shootWindow(QStringLiteral("sepet.png"), [this] { showQuote(); });
+    }
+
+    // A quote of the basket for the dealer's own customer, and its PDF's first page.
+    void showQuote()
+    {
+        WhenModal<QuoteWindow>([this](QuoteWindow* quote) {
+            if (!quote)
+                return finish();
+            quote->musteri->setText(QStringLiteral("Öztürk Oto Servis"));
+            quote->telefon->setText(QStringLiteral("0532 418 27 90"));
+            quote->notlar->setPlainText(QStringLiteral("Montaj ve balans fiyata dahil değildir."));
+            quote->kar->setValue(25);
+            quote->gecerlilik->setValue(7);
+            QTimer::singleShot(300, quote, [this, quote] {
+                m_saved = Save(quote, m_options.dir, QStringLiteral("teklif.png")) && m_saved;
+                // The saved quote is not opened in a viewer during the tour.
+                shellopen::SetHandler([](const shellopen::ShellRequest&) { return true; });
+                const QString file = quote->pdfKaydetClick();
+                shellopen::SetHandler({});
+                const QString picture = QDir(m_options.dir).filePath(QStringLiteral("teklif-pdf"));
+                if (file.isEmpty() || QProcess::execute(QStringLiteral("pdftoppm"), {"-png", "-r", "80", "-singlefile",
+                                                                                    file, picture}) != 0) {
+                    std::fprintf(stderr, "velkora: cannot draw the quote %s\n", qPrintable(file));
+                    m_saved = false;
+                } else {
+                    std::fprintf(stderr, "velkora: screenshot %s.png\n", qPrintable(picture));
+                }
+                quote->close();
+                QTimer::singleShot(0, this, [this] { confirmOrder(); });
+            });
+        });
+        auto* button = m_window->tabScreen<BasketTab>()->page()->findChild<QPushButton*>(QStringLiteral("teklifHazirla"));
+        QTimer::singleShot(0, button, [button] { button->click(); });
     }
 
     void confirmOrder()
