@@ -158,7 +158,8 @@ TEST_F(StartupTest, TheMainJobByKeyboardAlone)
         press(Qt::Key_Tab);
     }
     EXPECT_EQ(way.join(' ').toStdString(),
-              "cxGridDBTableView1 Button4 Button5 hizliSiparis   kargocombo aciklamagir Button1 Button2 Genelmenubutton araedit");
+              "cxGridDBTableView1 Button4 Button5 hizliSiparis teklifHazirla   kargocombo aciklamagir Button1 Button2 "
+              "Genelmenubutton");
     ASSERT_TRUE(tabTo([&](QWidget* w) { return basket->grid()->isAncestorOf(w); }));
 
     // A cargo kind (arrow keys in its group), a cargo company, "Gönder".
