@@ -5,13 +5,7 @@
 # Lintian's findings are shown; they do not fail the test.
 set -euo pipefail
 build=$1
-work=$(mktemp -d)
-server=""
-cleanup() {
-  [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/../support/demologin.sh"
 
 cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; exit 1; }
 deb=$(ls "$work"/out/*.deb)
@@ -20,23 +14,7 @@ dpkg-deb --field "$deb" Package Version Depends
 dpkg-deb -x "$deb" "$work/root"
 usr=$work/root/usr
 
-machine=$("$usr/bin/velkora" --machine-id)
-[ -n "$machine" ] || { echo "velkora --machine-id printed nothing"; exit 1; }
-echo "machine: $machine"
-
-"$usr/bin/velkora-appserver" serve --db "$work/demo.db" --port 0 >"$work/port" 2>"$work/server.log" &
-server=$!
-for _ in $(seq 1 300); do
-  [ -s "$work/port" ] && break
-  sleep 0.1
-done
-port=$(head -n 1 "$work/port")
-[ -n "$port" ] || { echo "the packaged reference server printed no port"; cat "$work/server.log"; exit 1; }
-"$usr/bin/velkora-appserver" register-machine --db "$work/demo.db" "$machine" BAYI
-
-mkdir -p "$work/config/velkora" "$work/data"
-printf '[kullanici]\nisim=BAYI\nsifre=1234\nhatırla=1\n' >"$work/config/velkora/ayar.ini"
-address=http://127.0.0.1:$port/
+demo_server "$usr/bin/velkora-appserver" "$usr/bin/velkora" BAYI
 XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data QT_QPA_PLATFORM=offscreen \
   timeout 120 "$usr/lib/velkora/velkora-demo" --server "127.0.0.1:$port" --web "$address" --maker "$address" \
   --locale tr_TR --screenshot-dir "$work/shots" --quit-after-login
