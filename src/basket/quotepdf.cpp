@@ -104,7 +104,9 @@ private:
 
     double table(double y, int pageIndex)
     {
-        m_p.fillRect(QRectF(kLeft, y, kRight - kLeft, kRowHeight), QColor(192, 38, 45));
+        // The heading row has room for a caption on two lines ("Birim Fiyat (KDV'li)").
+        constexpr double kHeadingHeight = 28;
+        m_p.fillRect(QRectF(kLeft, y, kRight - kLeft, kHeadingHeight), QColor(192, 38, 45));
         m_p.setPen(Qt::white);
         m_p.setFont(font(8.5, true));
         double x = kLeft;
@@ -112,11 +114,12 @@ private:
             QString caption = QString::fromUtf8(c.caption);
             if (caption == QLatin1String("Birim Fiyat") && m_q.withVat)
                 caption += QStringLiteral(" (KDV'li)");
-            m_p.drawText(QRectF(x + 3, y, c.width - 6, kRowHeight), c.align | Qt::AlignVCenter, caption);
+            m_p.drawText(QRectF(x + 3, y, c.width - 6, kHeadingHeight), c.align | Qt::AlignVCenter | Qt::TextWordWrap,
+                         caption);
             x += c.width;
         }
         m_p.setPen(Qt::black);
-        y += kRowHeight;
+        y += kHeadingHeight;
         m_p.setFont(font(8.5));
         const size_t first = size_t(pageIndex) * kLinesPerPage;
         const size_t last = std::min(m_q.lines.size(), first + kLinesPerPage);

@@ -110,7 +110,7 @@ TEST_F(StartupTest, TheMainJobByKeyboardAlone)
         ModalWatcher watcher([&](QWidget* modal) {
             if (qobject_cast<Tstokayarinti*>(modal)) {
                 modal->activateWindow();
-                QTest::qWaitFor([&] { return modal->isAncestorOf(QApplication::focusWidget()); }, kLimitMs);
+                EXPECT_TRUE(QTest::qWaitFor([&] { return modal->isAncestorOf(QApplication::focusWidget()); }, kLimitMs));
                 press(Qt::Key_Escape);
                 escaped = true;
             }
@@ -127,7 +127,7 @@ TEST_F(StartupTest, TheMainJobByKeyboardAlone)
         ModalWatcher watcher([&](QWidget* modal) {
             if (qobject_cast<Tstokayarinti*>(modal)) {
                 modal->activateWindow();
-                QTest::qWaitFor([&] { return modal->isAncestorOf(QApplication::focusWidget()); }, kLimitMs);
+                EXPECT_TRUE(QTest::qWaitFor([&] { return modal->isAncestorOf(QApplication::focusWidget()); }, kLimitMs));
                 EXPECT_TRUE(focusName().startsWith("adet")) << focusName().toStdString();
                 press(Qt::Key_A, Qt::ControlModifier);
                 type("3");
@@ -185,7 +185,7 @@ TEST_F(StartupTest, TheMainJobByKeyboardAlone)
         ModalWatcher watcher([&](QWidget* modal) {
             if (qobject_cast<TONAYSIP*>(modal)) {
                 modal->activateWindow();
-                QTest::qWaitFor([&] { return modal->isAncestorOf(QApplication::focusWidget()); }, kLimitMs);
+                EXPECT_TRUE(QTest::qWaitFor([&] { return modal->isAncestorOf(QApplication::focusWidget()); }, kLimitMs));
                 EXPECT_EQ(focusName(), "Evet (QPushButton)");
                 press(Qt::Key_Return);
                 confirmed = true;
