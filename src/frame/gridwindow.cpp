@@ -13,6 +13,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 QPushButton* NewWindowButton(const QString& name, const QString& caption, QWidget* parent)
 {
     auto* button = new QPushButton(caption, parent);
@@ -93,6 +95,48 @@ void GridWindow::sizeToScreen(int widthLess, int heightLess)
     resize(qMax(area.width() - widthLess, 400), qMax(area.height() - heightLess, 300));
     const QRect over = parentWidget() ? parentWidget()->window()->geometry() : area;
     move(over.center() - rect().center());
+}
+
+void GridWindow::showEvent(QShowEvent* event)
+{
+    if (!m_tabsOrdered) {
+        m_tabsOrdered = true;
+        orderTabs();
+    }
+    QDialog::showEvent(event);
+}
+
+// Tab goes through the window in the order its parts stand: what is above
+// the grid, the grid, what is below it, then the bottom bar from left to
+// right. The screens add their parts after the grid and the bar were made,
+// so the order they were made in would put the grid and "Kapat" first.
+void GridWindow::orderTabs()
+{
+    auto place = [this](QWidget* w) -> std::pair<int, int> {
+        for (int i = 0; i < m_column->count(); ++i) {
+            QLayoutItem* item = m_column->itemAt(i);
+            if (QWidget* part = item->widget(); part && (part == w || part->isAncestorOf(w)))
+                return {i, 0};
+            if (item->layout() != m_buttons)
+                continue;
+            for (int j = 0; j < m_buttons->count(); ++j) {
+                QWidget* part = m_buttons->itemAt(j)->widget();
+                if (part && (part == w || part->isAncestorOf(w)))
+                    return {i, j};
+            }
+        }
+        return {m_column->count(), 0};
+    };
+    QList<QWidget*> chain;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        // The inner box of a spin or date box is reached through its owner.
+        const bool inner = w->focusProxy() && w->focusProxy()->isAncestorOf(w);
+        if (isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && !inner)
+            chain << w;
+    }
+    std::stable_sort(chain.begin(), chain.end(), [&](QWidget* a, QWidget* b) { return place(a) < place(b); });
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
 void GridWindow::Button1Click()

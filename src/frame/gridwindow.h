@@ -50,8 +50,13 @@ protected:
     // over the window's owner (or the screen).
     void sizeToScreen(int widthLess, int heightLess);
 
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void orderTabs();
+
     Session& m_session;
+    bool m_tabsOrdered = false;
     DataGrid* m_grid = nullptr;
     ClientDataSet* m_dataSet = nullptr;
     QVBoxLayout* m_column = nullptr;

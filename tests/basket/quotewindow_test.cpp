@@ -61,6 +61,19 @@ TEST_F(QuoteWindowTest, TheSelectedLinesWithTheirMarkupsGoIntoThePdf)
     showBasket();
     QString saved;
     withQuote([&](QuoteWindow& quote) {
+        // Tab goes through the window as its parts stand: the form, the
+        // grid, the line's markup, the bottom bar from left to right.
+        QStringList way;
+        for (QWidget* w = quote.musteri; way.size() < 16; w = w->nextInFocusChain()) {
+            const bool inner = w->focusProxy() && w->focusProxy()->isAncestorOf(w); // a spin box's own edit
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() && !inner)
+                way << w->objectName();
+            if (way.size() > 1 && w == quote.musteri)
+                break;
+        }
+        EXPECT_EQ(way.join(' ').toStdString(), "musteri telefon gecerlilik kar kdvDahil yalnizSecili notlar gridView "
+                                               "satirKari satiraUygula genelKar pdfKaydet Button1 Button2 musteri");
+
         // Two of the basket's four lines are selected: only they are quoted.
         EXPECT_TRUE(quote.yalnizSecili->isChecked());
         ASSERT_EQ(quote.lines().size(), 2u);
