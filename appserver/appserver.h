@@ -27,8 +27,6 @@ public:
     void stop();
 
     ServerState& state() { return *m_state; }
-    // Network threads and workers.
-    int threadCount() const { return m_http->threadCount(); }
 
     // Logs one line per call to standard error unless switched off.
     void setLogging(bool on) { m_logging = on; }

@@ -149,13 +149,24 @@ std::optional<Account> sessionAccount(Connection& db, const QString& id)
 }
 
 // Answers the call with a session of account `sirano`: the one it came with
-// when that is the account's, else a new one.
-void openSession(Connection& db, CallSession& session, int sirano)
+// when that is the account's. A login (`fresh`) otherwise gets a new one; any
+// other checked call the account's latest live session, so that a client
+// that never sends one does not add a session with every call.
+void openSession(Connection& db, CallSession& session, int sirano, bool fresh)
 {
     const auto current = sessionAccount(db, session.sent);
     if (current && current->sirano == sirano) {
         session.issued = session.sent;
         return;
+    }
+    if (!fresh) {
+        const QVariant latest = db.scalar("SELECT KIMLIK FROM oturum WHERE KULLANICI = ? AND SONKULLANIM > ? "
+                                          "ORDER BY SONKULLANIM DESC LIMIT 1",
+                                          {sirano, now() - kSessionSeconds});
+        if (latest.isValid()) {
+            session.issued = latest.toString();
+            return;
+        }
     }
     db.run("DELETE FROM oturum WHERE SONKULLANIM <= ?", {now() - kSessionSeconds});
     session.issued = newSessionId();
@@ -262,7 +273,7 @@ Account AuthorizeCall(const catalogue::Method& method, QJsonArray& values, CallS
         if (a.isSalesperson())
             record.setSaticiNo(a.saticiNo);
         values[recordAt] = record.toJson();
-        openSession(db, session, a.sirano);
+        openSession(db, session, a.sirano, /*fresh=*/false);
         return a;
     }
     // A method with neither a record nor anything to check against is closed.
@@ -283,7 +294,7 @@ void OpenMachineSession(Connection& db, CallSession& session, const QString& mac
         "u.AKTIF = 1",
         {machineId});
     if (sirano.isValid())
-        openSession(db, session, sirano.toInt());
+        openSession(db, session, sirano.toInt(), /*fresh=*/true);
 }
 
 } // namespace appserver

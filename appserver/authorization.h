@@ -42,7 +42,8 @@ constexpr qint64 kSessionSeconds = 24 * 3600;
 // the database's. Every customer the call names, directly or through an
 // order, order line, basket line, account movement or card receipt, must be
 // one that account may act for. Such a checked call is answered with the
-// account's session (the one it came with, or a new one).
+// account's session: the one it came with, else the account's latest (a new
+// one when there is none).
 //
 // Most calls name only a customer number. They act as the account of the
 // session they came with; without a live session they are refused.
@@ -50,7 +51,8 @@ constexpr qint64 kSessionSeconds = 24 * 3600;
 // Throws CallError when the call may not run; nothing has changed then.
 Account AuthorizeCall(const catalogue::Method& method, QJsonArray& values, CallSession& session, Connection& db);
 
-// Hands out a session for the account bound to `machineId`, when it is active.
+// Hands out a session for the account bound to `machineId`, when it is
+// active: the one the call came with when it is that account's, else a new one.
 void OpenMachineSession(Connection& db, CallSession& session, const QString& machineId);
 
 // The answers of a refused call.

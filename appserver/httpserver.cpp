@@ -109,7 +109,7 @@ bool Request::fromLoopback() const
 
 struct Server::Impl {
     Impl(Limits l, int w, std::function<std::string(std::string_view)> e)
-        : limits(l), errorBody(std::move(e)), workerCount(std::max(1, w)), workers(size_t(workerCount))
+        : limits(l), errorBody(std::move(e)), workers(size_t(std::max(1, w)))
     {
     }
 
@@ -126,7 +126,6 @@ struct Server::Impl {
     std::function<std::string(std::string_view)> errorBody;
     std::vector<Route> routes;
     asio::io_context io;
-    int workerCount;
     asio::thread_pool workers;
     std::optional<tcp::acceptor> acceptor;
     std::atomic<bool> stopped{false};
@@ -502,11 +501,6 @@ void Server::after(std::chrono::milliseconds delay, std::function<void()> task)
         if (!ec)
             task();
     });
-}
-
-int Server::threadCount() const
-{
-    return kNetworkThreads + d->workerCount;
 }
 
 } // namespace appserver::http

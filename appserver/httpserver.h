@@ -88,9 +88,6 @@ public:
     // Runs `task` on a network thread after `delay`.
     void after(std::chrono::milliseconds delay, std::function<void()> task);
 
-    // Threads the server runs: network threads and workers.
-    int threadCount() const;
-
     struct Impl; // the network side, shared with the connections
 
 private:

@@ -139,6 +139,7 @@ CREATE TABLE IF NOT EXISTS rapor (RAPORNO INTEGER PRIMARY KEY, ADI TEXT NOT NULL
 -- when SONKULLANIM (seconds since the epoch) is a day old.
 CREATE TABLE IF NOT EXISTS oturum (
   KIMLIK TEXT PRIMARY KEY, KULLANICI INTEGER NOT NULL REFERENCES kullanici(SIRANO), SONKULLANIM INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS oturum_kullanici ON oturum (KULLANICI, SONKULLANIM);
 
 -- The grants by address of earlier versions give nothing any more.
 DROP TABLE IF EXISTS yetki;

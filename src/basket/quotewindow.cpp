@@ -8,6 +8,7 @@
 #include "platform/os/inifile.h"
 #include "platform/widgets/messagedialog.h"
 #include "server/baglantiu.h"
+#include "server/beklesinu.h"
 #include "server/mobilstokunit.h"
 #include "server/proxim.h"
 #include "server/servercall.h"
@@ -181,29 +182,32 @@ QString QuoteWindow::settingsKey(const char* name) const
 }
 
 // The dealer's firm heads the quote: its name from the login record, its
-// address from the customer card of this machine (a dealer's own).
+// address from the customer card of this machine (a dealer's own), fetched
+// in the background while the dealer fills in the form.
 void QuoteWindow::loadFirm()
 {
     const TSonucBilgisi& record = session().sbilgi();
     m_firmName = record.CariAdi();
     if (record.MusteriTipi() == 1 || record.MusteriTipi() == 2)
         return; // a salesperson's machine has no customer card of the dealer
-    const QString machine = record.BILGISAYARID();
-    const CallResult<std::optional<TMobilCariBilgisi>> card =
-        CallServer(CallTarget::MainOf(session()), CallOptions::Quiet(), [machine](TServerMethods1Client& proxy) {
+    Async([target = CallTarget::CloneOf(session()), machine = record.BILGISAYARID()] {
+        return CallServer(target, CallOptions::Quiet(), [&](TServerMethods1Client& proxy) {
             return proxy.MobilCariBilgisiGetir(0, machine);
         });
-    if (!card || !*card)
-        return;
-    const TMobilCariBilgisi& c = **card;
-    if (!c.CARIADI().isEmpty())
-        m_firmName = c.CARIADI();
-    for (const QString& line : {c.ADRES1(), c.ADRES2(), QStringList{c.ILCE(), c.SEHIR()}.join(QStringLiteral(" / ")),
-                                c.TEL1().isEmpty() ? QString() : QStringLiteral("Tel: %1").arg(c.TEL1())}) {
-        // A card often repeats the district and city of its address line.
-        if (!line.trimmed().isEmpty() && line.trimmed() != QLatin1String("/") && !m_firmAddress.contains(line.trimmed()))
-            m_firmAddress << line.trimmed();
-    }
+    })->Await([this](const CallResult<std::optional<TMobilCariBilgisi>>& card) {
+        if (!card || !*card)
+            return;
+        const TMobilCariBilgisi& c = **card;
+        if (!c.CARIADI().isEmpty())
+            m_firmName = c.CARIADI();
+        for (const QString& line : {c.ADRES1(), c.ADRES2(), QStringList{c.ILCE(), c.SEHIR()}.join(QStringLiteral(" / ")),
+                                    c.TEL1().isEmpty() ? QString() : QStringLiteral("Tel: %1").arg(c.TEL1())}) {
+            // A card often repeats the district and city of its address line.
+            const QString shown = line.trimmed();
+            if (!shown.isEmpty() && shown != QLatin1String("/") && !m_firmAddress.contains(shown))
+                m_firmAddress << shown;
+        }
+    }, this);
 }
 
 void QuoteWindow::reprice()

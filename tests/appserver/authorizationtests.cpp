@@ -165,7 +165,13 @@ TEST(AppServerAuthorization, SessionsComeFromTheLoginAndEnd)
     // A client that sends no session still makes the calls that carry the
     // record, but no call that names only a customer; neither does a made-up id.
     Caller older(s.port());
-    EXPECT_EQ(older.result("SepetEkle2", addLine(three, 3)).at(0).toInt(), 1);
+    const auto sessions = [&] { return appserver::Connection(s.file()).scalar("SELECT COUNT(*) FROM oturum").toInt(); };
+    const int before = sessions();
+    for (int i = 0; i < 3; ++i) {
+        older.setSession(std::string());
+        EXPECT_EQ(older.result("SepetEkle2", addLine(three, 3)).at(0).toInt(), 1);
+    }
+    EXPECT_EQ(sessions(), before) << "a client without a session adds none with every call";
     older.setSession(std::string());
     EXPECT_EQ(older.answer("SepetVer2", {3}).value("error").toString(), kNotAuthenticated);
     older.setSession(std::string(32, 'a'));
