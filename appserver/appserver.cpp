@@ -6,6 +6,10 @@
 #include "webpages.h"
 
 #include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrl>
 
 #include <algorithm>
 #include <atomic>
@@ -45,25 +49,34 @@ int WorkerCount()
     return int(std::max(32u, 8 * std::thread::hardware_concurrency()));
 }
 
-// "dssession=<id>" of a Pragma header (other directives may stand beside it).
-QString SessionIdOf(const std::string& pragma)
+// The simple parameters of a call given in its path ("/abc/12/"), decoded;
+// a trailing slash adds none.
+QStringList PathParameters(const std::string& rest)
 {
-    for (const QString& part : QString::fromStdString(pragma).split(',')) {
-        const QString item = part.trimmed();
-        if (item.startsWith(QLatin1String("dssession=")))
-            return item.mid(10);
-    }
-    return {};
+    QStringList parts = QString::fromStdString(rest).split(QLatin1Char('/'));
+    parts.removeFirst(); // before the first slash
+    if (!parts.isEmpty() && parts.last().isEmpty())
+        parts.removeLast();
+    for (QString& part : parts)
+        part = QUrl::fromPercentEncoding(part.toUtf8());
+    return parts;
 }
 
 } // namespace
 
-ServerState::ServerState(const QString& dbFile) : m_database(dbFile), m_callbacks(std::make_unique<CallbackHub>()) {}
+ServerState::ServerState(const QString& dbFile, const CallerLimits& limits)
+    : m_database(dbFile),
+      m_callbacks(std::make_unique<CallbackHub>()),
+      m_limits(limits),
+      m_mailRequests(limits.mailRequestsPerHour, std::chrono::hours(1)),
+      m_channelRegistrations(limits.channelClientsPerMinute, std::chrono::minutes(1))
+{
+}
 
 ServerState::~ServerState() = default;
 
-AppServer::AppServer(const QString& dbFile, const http::Limits& limits)
-    : m_state(std::make_unique<ServerState>(dbFile)),
+AppServer::AppServer(const QString& dbFile, const http::Limits& limits, const CallerLimits& callers)
+    : m_state(std::make_unique<ServerState>(dbFile, callers)),
       m_http(std::make_unique<http::Server>(limits, WorkerCount(),
                                             [](std::string_view text) {
                                                 return ErrorAnswer(QString::fromUtf8(text.data(), qsizetype(text.size())))
@@ -79,31 +92,58 @@ AppServer::~AppServer()
     stop();
 }
 
+void AppServer::enableTls(const QString& certificateChainFile, const QString& privateKeyFile)
+{
+    m_http->enableTls(certificateChainFile.toStdString(), privateKeyFile.toStdString());
+}
+
 void AppServer::installRoutes()
 {
-    // Method calls may come with chunked bodies; they are read through the limit.
-    m_http->route(
-        "POST", R"(/datasnap/rest/TServerMethods1/([A-Za-z0-9_]+))",
-        [this](const http::Request& req, http::Respond respond) {
-            CallSession session{SessionIdOf(req.header("Pragma")), QString()};
-            QString line;
-            const QByteArray answer = AnswerCall(QString::fromStdString(req.matches[1]),
-                                                 QByteArray::fromStdString(req.body), m_handlers, *m_state, session, &line);
-            if (m_logging) {
-                const QByteArray text =
-                    (LogClock() + QString::fromStdString(req.remoteAddress) + ' ' + line + '\n').toUtf8();
-                std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
-            }
-            http::Reply reply;
-            reply.body = answer.toStdString();
-            if (!session.issued.isEmpty())
-                reply.headers.emplace_back("Pragma", QString("dssession=%1,dssessionexpires=%2")
-                                                         .arg(session.issued)
-                                                         .arg(kSessionSeconds * 1000)
-                                                         .toStdString());
-            respond(std::move(reply));
-        },
-        http::RunOn::Workers, /*takesChunked=*/true);
+    // A method call in every form of the protocol: POST or GET, simple
+    // parameters as path segments, the rest in the body as
+    // {"_parameters":[...]} or, for a single one, as the whole body; a
+    // trailing slash or none. Bodies may come chunked; they are read through
+    // the limit.
+    const std::string callPattern = R"(/datasnap/rest/TServerMethods1/([A-Za-z0-9_]+)((?:/[^/]*)*))";
+    const auto call = [this](const http::Request& req, http::Respond respond) {
+        CallSession session{SessionIdOfPragma(req.header("Pragma")), QString(), QString::fromStdString(req.remoteAddress)};
+        QString line;
+        const QByteArray answer =
+            AnswerCall(QString::fromStdString(req.matches[1]), PathParameters(req.matches[2]),
+                       QByteArray::fromStdString(req.body), m_handlers, *m_state, session, &line);
+        if (m_logging) {
+            const QByteArray text =
+                (LogClock() + QString::fromStdString(req.remoteAddress) + ' ' + line + '\n').toUtf8();
+            std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
+        }
+        http::Reply reply;
+        if (session.expired) {
+            // The protocol's answer to a session that has ended.
+            reply.status = 403;
+            reply.body = QJsonDocument(QJsonObject{{"SessionExpired", QString::fromUtf8(kSessionEnded)}})
+                             .toJson(QJsonDocument::Compact)
+                             .toStdString();
+            return respond(std::move(reply));
+        }
+        reply.body = answer.toStdString();
+        if (!session.issued.isEmpty())
+            reply.headers.emplace_back("Pragma", QString("dssession=%1,dssessionexpires=%2")
+                                                     .arg(session.issued)
+                                                     .arg(kSessionIdleSeconds * 1000)
+                                                     .toStdString());
+        respond(std::move(reply));
+    };
+    m_http->route("POST", callPattern, call, http::RunOn::Workers, /*takesChunked=*/true);
+    m_http->route("GET", callPattern, call);
+
+    // The protocol's end of a session: the one the request carries.
+    m_http->route("GET", R"(/datasnap/rest/CloseSession/?)", [this](const http::Request& req, http::Respond respond) {
+        auto lease = m_state->database().borrow();
+        const bool closed = CloseSession(*lease, SessionIdOfPragma(req.header("Pragma")));
+        http::Reply reply;
+        reply.body = QJsonDocument(QJsonObject{{"result", QJsonArray{closed}}}).toJson(QJsonDocument::Compact).toStdString();
+        respond(std::move(reply));
+    });
     InstallWebPages(*m_http, *m_state);
 }
 

@@ -2,6 +2,7 @@
 
 #include "httpserver.h"
 #include "methodcall.h"
+#include "ratelimiter.h"
 
 #include <QString>
 
@@ -17,8 +18,12 @@ class ServerState;
 // all on one port. The database file must exist (see OpenDatabaseFile).
 class AppServer {
 public:
-    explicit AppServer(const QString& dbFile, const http::Limits& limits = {});
+    explicit AppServer(const QString& dbFile, const http::Limits& limits = {}, const CallerLimits& callers = {});
     ~AppServer();
+
+    // Serves HTTPS with this PEM certificate chain and key instead of plain
+    // HTTP (before serve()); throws with a clear message when they do not load.
+    void enableTls(const QString& certificateChainFile, const QString& privateKeyFile);
 
     // Binds to host:port; port 0 picks a free port. Returns the bound port, or -1.
     int bind(const QString& host, int port);

@@ -5,6 +5,7 @@
 
 #include "server/baglantiu.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QRandomGenerator>
 
@@ -28,6 +29,7 @@ struct Guard {
 
 struct Policy {
     bool open = false;            // anyone may call it
+    bool session = false;         // a live session is all it needs (the handler checks the rest)
     std::vector<Guard> guards;    // what must belong to the caller's customers
 };
 
@@ -35,16 +37,15 @@ const std::map<QString, Policy>& Policies()
 {
     static const std::map<QString, Policy> policies = [] {
         std::map<QString, Policy> p;
-        // Public content, lists every customer shares, the login lookup and
-        // the requests sent before or without a login. The login lookup and
-        // the customer card are keyed by the machine identity, which is what
-        // the login itself rests on.
+        // The login itself, public content, lists every customer shares and
+        // the request sent before a login.
         for (const char* name :
              {"AcilisEkranlarVer2", "AcilisREklamVer", "AcilisReklamAdet", "BannerResimVer", "BannerResimVer2",
-              "BannerResimVer3", "BuyukGetir", "EchoString", "ReverseString", "KargoVer", "KargolarVer",
-              "KayanYaziGetir", "TeslimVer", "ResimVer5", "MailGonserCari", "MailGonserCariNormal",
-              "MobilCariBilgisiGetir"})
+              "BannerResimVer3", "BuyukGetir", "GirisDogrula", "EchoString", "ReverseString", "KargoVer",
+              "KargolarVer", "KayanYaziGetir", "TeslimVer", "ResimVer5", "MailGonserCari"})
             p[name].open = true;
+        for (const char* name : {"MailGonserCariNormal", "MobilCariBilgisiGetir"})
+            p[name].session = true;
         for (const char* name : {"BakiyelerVer2", "CariDurumVer", "CariEkstreVer", "CariVadeGunGecmismiBul",
                                  "OncekiSiparisler", "SepetVer2", "YenilerVer2", "TumSiparislerVer", "RaporGetir"})
             p[name].guards = {{"carino", Owner::Customer}};
@@ -69,7 +70,7 @@ const std::map<QString, Policy>& Policies()
 }
 
 // A session in use is written back at most this often, so that calls seldom write.
-constexpr qint64 kSessionRefreshSeconds = 3600;
+constexpr qint64 kSessionRefreshSeconds = 300;
 
 qint64 now()
 {
@@ -102,27 +103,6 @@ std::optional<int> ownerOf(Connection& db, Owner owner, int value)
     return v.isValid() ? std::optional<int>(v.toInt()) : std::nullopt;
 }
 
-// Customer 0 is nobody: a salesperson who has not chosen yet, or every
-// customer of the salesperson for the reports that know that case.
-bool mayActFor(Connection& db, const Account& a, int carino)
-{
-    if (carino == 0)
-        return a.isSalesperson();
-    if (a.type == 2)
-        return true;
-    if (a.type == 1)
-        return db.scalar("SELECT 1 FROM cari WHERE CARINO = ? AND SATICINO = ?", {carino, a.saticiNo}).isValid();
-    return carino == a.carino;
-}
-
-Account accountOfRow(const QVariantList& r)
-{
-    return Account{r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt()};
-}
-
-const char* const kAccountColumns =
-    "u.SIRANO, u.MUSTERITIPI, COALESCE(u.CARINO, 0), COALESCE(u.SATICINO, 0)";
-
 // 128 random bits from the system's source, as hex.
 QString newSessionId()
 {
@@ -132,61 +112,45 @@ QString newSessionId()
     return QString::fromLatin1(bytes.toHex());
 }
 
-// The active account of a live session; its last use is written back now and then.
-std::optional<Account> sessionAccount(Connection& db, const QString& id)
+} // namespace
+
+QString SessionIdOfPragma(const std::string& pragma)
+{
+    for (const QString& part : QString::fromStdString(pragma).split(',')) {
+        const QString item = part.trimmed();
+        if (item.startsWith(QLatin1String("dssession=")))
+            return item.mid(10);
+    }
+    return {};
+}
+
+QString SessionDigest(const QString& id)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(id.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+// Its last use is written back now and then.
+std::optional<Account> LiveSession(Connection& db, const QString& id)
 {
     if (id.isEmpty())
         return std::nullopt;
-    const auto rows = db.query(QString("SELECT ") + kAccountColumns +
-                                   ", o.SONKULLANIM FROM oturum o JOIN kullanici u ON u.SIRANO = o.KULLANICI "
-                                   "WHERE o.KIMLIK = ? AND o.SONKULLANIM > ? AND u.AKTIF = 1",
-                               {id, now() - kSessionSeconds});
+    const QString digest = SessionDigest(id);
+    const qint64 t = now();
+    const auto rows = db.query("SELECT u.SIRANO, u.MUSTERITIPI, COALESCE(u.CARINO, 0), COALESCE(u.SATICINO, 0), "
+                               "o.BILGISAYARID, o.SONKULLANIM FROM oturum o "
+                               "JOIN kullanici u ON u.SIRANO = o.KULLANICI "
+                               "JOIN makine m ON m.BILGISAYARID = o.BILGISAYARID AND m.KULLANICI = o.KULLANICI "
+                               "WHERE o.OZET = ? AND o.SONKULLANIM > ? AND o.ACILIS > ? AND u.AKTIF = 1",
+                               {digest, t - kSessionIdleSeconds, t - kSessionLifetimeSeconds});
     if (rows.empty())
         return std::nullopt;
-    if (rows.front()[4].toLongLong() <= now() - kSessionRefreshSeconds)
-        db.run("UPDATE oturum SET SONKULLANIM = ? WHERE KIMLIK = ?", {now(), id});
-    return accountOfRow(rows.front());
+    const QVariantList& r = rows.front();
+    if (r[5].toLongLong() <= t - kSessionRefreshSeconds)
+        db.run("UPDATE oturum SET SONKULLANIM = ? WHERE OZET = ?", {t, digest});
+    return Account{r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt(), r[4].toString()};
 }
 
-// Answers the call with a session of account `sirano`: the one it came with
-// when that is the account's. A login (`fresh`) otherwise gets a new one; any
-// other checked call the account's latest live session, so that a client
-// that never sends one does not add a session with every call.
-void openSession(Connection& db, CallSession& session, int sirano, bool fresh)
-{
-    const auto current = sessionAccount(db, session.sent);
-    if (current && current->sirano == sirano) {
-        session.issued = session.sent;
-        return;
-    }
-    if (!fresh) {
-        const QVariant latest = db.scalar("SELECT KIMLIK FROM oturum WHERE KULLANICI = ? AND SONKULLANIM > ? "
-                                          "ORDER BY SONKULLANIM DESC LIMIT 1",
-                                          {sirano, now() - kSessionSeconds});
-        if (latest.isValid()) {
-            session.issued = latest.toString();
-            return;
-        }
-    }
-    db.run("DELETE FROM oturum WHERE SONKULLANIM <= ?", {now() - kSessionSeconds});
-    session.issued = newSessionId();
-    db.run("INSERT INTO oturum (KIMLIK, KULLANICI, SONKULLANIM) VALUES (?, ?, ?)", {session.issued, sirano, now()});
-}
-
-// The account a login record stands for; refused unless its machine is bound
-// to an active account whose password the record carries.
-Account checkRecord(Connection& db, const TSonucBilgisi& record)
-{
-    if (record.BILGISAYARID().isEmpty())
-        refuse(kNotAuthenticated);
-    const auto rows = db.query(QString("SELECT ") + kAccountColumns +
-                                   ", u.SIFRE, u.AKTIF FROM makine m JOIN kullanici u ON u.SIRANO = m.KULLANICI "
-                                   "WHERE m.BILGISAYARID = ?",
-                               {record.BILGISAYARID()});
-    if (rows.empty() || rows.front()[4].toString() != record.SIFRE() || rows.front()[5].toInt() != 1)
-        refuse(kNotAuthenticated);
-    return accountOfRow(rows.front());
-}
+namespace {
 
 // The position among the sent values of the first input parameter that
 // `matches`; -1 when there is none.
@@ -225,7 +189,7 @@ bool guardsHold(Connection& db, const catalogue::Method& m, const std::vector<Gu
 {
     for (const Guard& g : guards) {
         const auto owner = ownerOf(db, g.owner, int(values.at(inputIndex(m, g.parameter)).toDouble()));
-        if (owner && !mayActFor(db, a, *owner))
+        if (owner && !MayActFor(db, a, *owner))
             return false;
     }
     return true;
@@ -245,11 +209,30 @@ QString CustomerScope(const Account& account, QVariantList& params)
     return "c.CARINO = ?";
 }
 
+// Customer 0 is nobody: a salesperson who has not chosen yet, or every
+// customer of the salesperson for the reports that know that case.
+bool MayActFor(Connection& db, const Account& a, int carino)
+{
+    if (carino == 0)
+        return a.isSalesperson();
+    if (a.type == 2)
+        return true;
+    if (a.type == 1)
+        return db.scalar("SELECT 1 FROM cari WHERE CARINO = ? AND SATICINO = ?", {carino, a.saticiNo}).isValid();
+    return carino == a.carino;
+}
+
 Account AuthorizeCall(const catalogue::Method& method, QJsonArray& values, CallSession& session, Connection& db)
 {
     const auto policy = Policies().find(method.name);
     if (policy != Policies().end() && policy->second.open)
         return {};
+    const auto a = LiveSession(db, session.sent);
+    if (!a) {
+        // A session that has ended is told apart from none: the client may log in again.
+        session.expired = !session.sent.isEmpty();
+        refuse(session.expired ? kSessionEnded : kNotAuthenticated);
+    }
     const int recordAt = loginRecordIndex(method);
     const std::vector<Guard> noGuards;
     const std::vector<Guard>& guards = policy != Policies().end() ? policy->second.guards : noGuards;
@@ -263,38 +246,53 @@ Account AuthorizeCall(const catalogue::Method& method, QJsonArray& values, CallS
                 refuse(kNotAuthenticated);
             }
         }
-        const Account a = checkRecord(db, record);
-        if (!mayActFor(db, a, record.CARINO()) || !guardsHold(db, method, guards, values, a))
+        // The record must be the session's own machine's.
+        if (record.BILGISAYARID() != a->machineId)
+            refuse(kNotAuthenticated);
+        if (!MayActFor(db, *a, record.CARINO()) || !guardsHold(db, method, guards, values, *a))
             refuse(kNotAllowed);
         // The handlers read who is calling from the record: the database's word.
-        record.setSirano(a.sirano);
-        record.setMusteriTipi(a.type);
+        record.setSirano(a->sirano);
+        record.setMusteriTipi(a->type);
         record.setAKTIF(1);
-        if (a.isSalesperson())
-            record.setSaticiNo(a.saticiNo);
+        record.setSIFRE(QString());
+        if (a->isSalesperson())
+            record.setSaticiNo(a->saticiNo);
         values[recordAt] = record.toJson();
-        openSession(db, session, a.sirano, /*fresh=*/false);
-        return a;
+        return *a;
     }
+    const bool sessionIsEnough = policy != Policies().end() && policy->second.session;
     // A method with neither a record nor anything to check against is closed.
-    if (guards.empty())
+    if (guards.empty() && !sessionIsEnough)
         refuse(kNotAllowed);
-    const auto a = sessionAccount(db, session.sent);
-    if (!a)
-        refuse(kNotAuthenticated);
     if (!guardsHold(db, method, guards, values, *a))
         refuse(kNotAllowed);
     return *a;
 }
 
-void OpenMachineSession(Connection& db, CallSession& session, const QString& machineId)
+void OpenSession(Connection& db, CallSession& session, int account, const QString& machineId)
 {
-    const QVariant sirano = db.scalar(
-        "SELECT u.SIRANO FROM makine m JOIN kullanici u ON u.SIRANO = m.KULLANICI WHERE m.BILGISAYARID = ? AND "
-        "u.AKTIF = 1",
-        {machineId});
-    if (sirano.isValid())
-        openSession(db, session, sirano.toInt(), /*fresh=*/true);
+    const qint64 t = now();
+    db.run("DELETE FROM oturum WHERE SONKULLANIM <= ? OR ACILIS <= ?",
+           {t - kSessionIdleSeconds, t - kSessionLifetimeSeconds});
+    session.issued = newSessionId();
+    db.run("INSERT INTO oturum (OZET, KULLANICI, BILGISAYARID, ACILIS, SONKULLANIM) VALUES (?, ?, ?, ?, ?)",
+           {SessionDigest(session.issued), account, machineId, t, t});
+}
+
+bool CloseSession(Connection& db, const QString& id)
+{
+    return !id.isEmpty() && db.run("DELETE FROM oturum WHERE OZET = ?", {SessionDigest(id)}) > 0;
+}
+
+void EndSessionsOfAccount(Connection& db, int account)
+{
+    db.run("DELETE FROM oturum WHERE KULLANICI = ?", {account});
+}
+
+void EndSessionsOfMachine(Connection& db, const QString& machineId)
+{
+    db.run("DELETE FROM oturum WHERE BILGISAYARID = ?", {machineId});
 }
 
 } // namespace appserver

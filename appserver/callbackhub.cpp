@@ -1,5 +1,7 @@
 #include "callbackhub.h"
 
+#include <QJsonObject>
+
 #include <utility>
 #include <vector>
 
@@ -9,7 +11,63 @@ namespace {
 constexpr auto kStaleAfter = std::chrono::minutes(5);
 // Looking for them walks every client: done now and then, not on every poll.
 constexpr auto kSweepEvery = std::chrono::seconds(10);
+// What tells a client that it is no longer registered.
+const QJsonValue& CloseMessage()
+{
+    static const QJsonValue close = QJsonObject{{QStringLiteral("close"), true}};
+    return close;
+}
+
 } // namespace
+
+void CallbackHub::registerClient(const ClientKey& key, const QString& session, int perSession)
+{
+    Answer dropped;
+    {
+        std::lock_guard lock(m_mutex);
+        dropStale();
+        const auto existing = m_clients.find(key);
+        if (existing != m_clients.end() && existing->second.session == session) {
+            // Registered already: what waits for it stays.
+            existing->second.lastSeen = std::chrono::steady_clock::now();
+            return;
+        }
+        if (existing != m_clients.end())
+            erase(existing);
+        if (m_perSession[session] >= perSession) {
+            auto oldest = m_clients.end();
+            for (auto it = m_clients.begin(); it != m_clients.end(); ++it) {
+                if (it->second.session == session &&
+                    (oldest == m_clients.end() || it->second.lastSeen < oldest->second.lastSeen))
+                    oldest = it;
+            }
+            if (oldest != m_clients.end()) {
+                dropped = std::move(oldest->second.held);
+                erase(oldest);
+            }
+        }
+        Client& c = m_clients[key];
+        c.session = session;
+        c.lastSeen = std::chrono::steady_clock::now();
+        ++m_perSession[session];
+    }
+    if (dropped)
+        dropped(CloseMessage());
+}
+
+bool CallbackHub::isRegistered(const ClientKey& key) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_clients.count(key) > 0;
+}
+
+void CallbackHub::erase(std::map<ClientKey, Client>::iterator it)
+{
+    const auto count = m_perSession.find(it->second.session);
+    if (count != m_perSession.end() && --count->second <= 0)
+        m_perSession.erase(count);
+    m_clients.erase(it);
+}
 
 quint64 CallbackHub::poll(const ClientKey& key, Answer answer)
 {
@@ -19,15 +77,20 @@ quint64 CallbackHub::poll(const ClientKey& key, Answer answer)
     {
         std::lock_guard lock(m_mutex);
         dropStale();
-        Client& c = m_clients[key];
-        c.lastSeen = std::chrono::steady_clock::now();
-        replaced = std::exchange(c.held, nullptr);
-        if (!c.queue.empty()) {
-            message = c.queue.front();
-            c.queue.pop_front();
-        } else if (!m_shutdown) {
-            c.held = std::move(answer);
-            c.ticket = ticket = ++m_lastTicket;
+        const auto found = m_clients.find(key);
+        if (found == m_clients.end()) {
+            message = CloseMessage();
+        } else {
+            Client& c = found->second;
+            c.lastSeen = std::chrono::steady_clock::now();
+            replaced = std::exchange(c.held, nullptr);
+            if (!c.queue.empty()) {
+                message = c.queue.front();
+                c.queue.pop_front();
+            } else if (!m_shutdown) {
+                c.held = std::move(answer);
+                c.ticket = ticket = ++m_lastTicket;
+            }
         }
     }
     // Answers leave outside the lock: they post writes to the network threads.
@@ -83,7 +146,7 @@ void CallbackHub::unregister(const ClientKey& key)
         if (it == m_clients.end())
             return;
         held = std::move(it->second.held);
-        m_clients.erase(it);
+        erase(it);
     }
     if (held)
         held(std::nullopt);
@@ -119,7 +182,7 @@ void CallbackHub::dropStale()
     m_lastSweep = now;
     for (auto it = m_clients.begin(); it != m_clients.end();) {
         if (!it->second.held && now - it->second.lastSeen > kStaleAfter)
-            it = m_clients.erase(it);
+            erase(it++);
         else
             ++it;
     }

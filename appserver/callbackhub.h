@@ -34,10 +34,20 @@ public:
     // Called once, on whichever thread delivers.
     using Answer = std::function<void(std::optional<QJsonValue>)>;
 
-    // Registers the client on its first poll and answers the poll at once when
-    // a message waits. Otherwise the poll is held until a message comes or
-    // expire() is called with the ticket returned (0: answered already). A
-    // newer poll of the same client answers the one it replaces with nothing.
+    // Registers a client for the login session `session` (its digest); a
+    // client registered already keeps what waits for it. A session keeps at
+    // most `perSession` clients: registering one more drops the one that
+    // polled least recently, whose held poll is told to close.
+    void registerClient(const ClientKey& key, const QString& session, int perSession);
+
+    // True when the client is registered (and has not gone stale).
+    bool isRegistered(const ClientKey& key) const;
+
+    // Answers a registered client's poll at once when a message waits.
+    // Otherwise the poll is held until a message comes or expire() is called
+    // with the ticket returned (0: answered already). A newer poll of the
+    // same client answers the one it replaces with nothing. An unknown
+    // client is told to close (it registers again).
     quint64 poll(const ClientKey& key, Answer answer);
 
     // Answers the held poll of that ticket with nothing; nothing happens
@@ -59,15 +69,18 @@ public:
 
 private:
     struct Client {
+        QString session;
         std::deque<QJsonValue> queue;
         std::chrono::steady_clock::time_point lastSeen;
         Answer held;
         quint64 ticket = 0;
     };
     void dropStale();
+    void erase(std::map<ClientKey, Client>::iterator it);
 
     mutable std::mutex m_mutex;
     std::map<ClientKey, Client> m_clients;
+    std::map<QString, int> m_perSession; // registered clients of each session
     quint64 m_lastTicket = 0;
     std::chrono::steady_clock::time_point m_lastSweep;
     bool m_shutdown = false;

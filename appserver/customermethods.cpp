@@ -54,29 +54,28 @@ QString setting(Connection& db, const char* key)
     return db.scalar("SELECT DEGER FROM ayar WHERE ANAHTAR = ?", {QString::fromLatin1(key)}).toString();
 }
 
-// The record of a machine whose account belongs to no customer (a
-// salesperson): the account's own name, password and mail, its salesperson,
-// and the distributor's firm data for the company fields.
-std::optional<TMobilCariBilgisi> staffRecord(Connection& db, const QString& machineId)
+// The record of an account that belongs to no customer (a salesperson): the
+// account's own name and mail, its salesperson, and the distributor's firm
+// data for the company fields. Never a password.
+std::optional<TMobilCariBilgisi> staffRecord(Connection& db, int account, const QString& machineId)
 {
-    const auto rows = db.query("SELECT u.ADI, u.SIFRE, u.MAIL, COALESCE(st.ADI, ''), COALESCE(st.MAIL, ''), "
-                               "COALESCE(st.TELEFON, '') FROM makine m JOIN kullanici u ON u.SIRANO = m.KULLANICI "
+    const auto rows = db.query("SELECT u.ADI, u.MAIL, COALESCE(st.ADI, ''), COALESCE(st.MAIL, ''), "
+                               "COALESCE(st.TELEFON, '') FROM kullanici u "
                                "LEFT JOIN satici st ON st.SATICINO = u.SATICINO "
-                               "WHERE m.BILGISAYARID = ? AND u.CARINO IS NULL",
-                               {machineId});
+                               "WHERE u.SIRANO = ? AND u.CARINO IS NULL",
+                               {account});
     if (rows.empty())
         return std::nullopt;
     const QVariantList& v = rows.front();
     TMobilCariBilgisi r;
     r.setBILGISAYARID(machineId);
     r.setKULLANICIADI(v[0].toString());
-    r.setSIFRE(v[1].toString());
-    r.setMAIL(v[2].toString());
-    r.setEMAIL(v[2].toString());
-    r.setYETKILI(v[3].toString());
-    r.setSATICIADI(v[3].toString());
-    r.setSATICIMAIL(v[4].toString());
-    r.setSATICITELEFON(v[5].toString());
+    r.setMAIL(v[1].toString());
+    r.setEMAIL(v[1].toString());
+    r.setYETKILI(v[2].toString());
+    r.setSATICIADI(v[2].toString());
+    r.setSATICIMAIL(v[3].toString());
+    r.setSATICITELEFON(v[4].toString());
     r.setCARIADI(setting(db, "FirmaAdi"));
     r.setADRES1(setting(db, "FirmaAdres1"));
     r.setADRES2(setting(db, "FirmaAdres2"));
@@ -90,25 +89,20 @@ std::optional<TMobilCariBilgisi> staffRecord(Connection& db, const QString& mach
     return r;
 }
 
-// The customer's record; none when the number (or, for 0, the machine) names no customer.
+// The customer's card; none when the number names no customer. Never a password.
 std::optional<TMobilCariBilgisi> customerRecord(Connection& db, int carino, const QString& machineId)
 {
     TMobilCariBilgisi r;
     r.setBILGISAYARID(machineId);
-    // A customer number of 0 means the customer bound to this machine.
-    QVariant no = carino;
-    if (carino == 0)
-        no = db.scalar("SELECT u.CARINO FROM makine m JOIN kullanici u ON u.SIRANO = m.KULLANICI WHERE m.BILGISAYARID = ?",
-                       {machineId});
     const auto rows = db.query(
         "SELECT c.IL, c.FAX1, COALESCE(st.MAIL, ''), COALESCE(st.ADI, ''), c.CARIADI, c.EMAIL, c.VERGIDAIRESI, "
-        "c.YETKILI, c.ALTGRUP, c.TEL2, COALESCE(u.SIFRE, ''), c.GSM, c.TEL1, c.ADRES2, "
+        "c.YETKILI, c.ALTGRUP, c.TEL2, '', c.GSM, c.TEL1, c.ADRES2, "
         "(SELECT COALESCE(SUM(BORC), 0.0) FROM hareket h WHERE h.CARINO = c.CARINO), "
         "(SELECT COALESCE(SUM(ALACAK), 0.0) FROM hareket h WHERE h.CARINO = c.CARINO), c.ADRES1, c.ULKE, c.ANAGRUP, "
         "c.CARINO, c.VERGINO, c.EMAIL, c.OZELKOD, COALESCE(u.ADI, ''), COALESCE(st.TELEFON, ''), c.CARIKOD, c.FAX2, c.ILCE "
         "FROM cari c LEFT JOIN satici st ON st.SATICINO = c.SATICINO "
         "LEFT JOIN kullanici u ON u.CARINO = c.CARINO WHERE c.CARINO = ? LIMIT 1",
-        {no});
+        {carino});
     if (rows.empty())
         return std::nullopt;
     const QVariantList& v = rows.front();
@@ -122,7 +116,6 @@ std::optional<TMobilCariBilgisi> customerRecord(Connection& db, int carino, cons
     r.setYETKILI(v[7].toString());
     r.setAltGrup(v[8].toString());
     r.setTEL2(v[9].toString());
-    r.setSIFRE(v[10].toString());
     r.setGSM(v[11].toString());
     r.setTEL1(v[12].toString());
     r.setADRES2(v[13].toString());
@@ -196,10 +189,20 @@ void RegisterCustomerMethods(HandlerTable& t)
         r.setGoruldu(row[5].toInt());
         return Answer{QJsonValue(r.toJson())};
     };
+    // The caller's own card: 0 names the session's own customer (for a
+    // salesperson, the salesperson and the distributor's firm); another
+    // number must be a customer the caller may act for.
     t["MobilCariBilgisiGetir"] = [](CallContext& c) {
-        auto record = customerRecord(c.db, c.args.int32(0), c.args.text(1));
-        if (!record && c.args.int32(0) == 0)
-            record = staffRecord(c.db, c.args.text(1));
+        const int carino = c.args.int32(0);
+        std::optional<TMobilCariBilgisi> record;
+        if (carino == 0 && c.caller.isSalesperson())
+            record = staffRecord(c.db, c.caller.sirano, c.caller.machineId);
+        else if (carino == 0)
+            record = customerRecord(c.db, c.caller.carino, c.caller.machineId);
+        else if (MayActFor(c.db, c.caller, carino))
+            record = customerRecord(c.db, carino, c.caller.machineId);
+        else
+            throw CallError(QString::fromUtf8(kNotAllowed));
         return Answer{record ? QJsonValue(record->toJson()) : QJsonValue(QJsonValue::Null)};
     };
 }

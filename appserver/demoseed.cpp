@@ -1,5 +1,7 @@
 #include "demoseed.h"
 
+#include "passwords.h"
+
 #include "database.h"
 #include "domainrules.h"
 #include "media.h"
@@ -132,8 +134,8 @@ void seedAccounts(Connection& db)
                           {4, "BAYI3", 3, 1, 3, 0},  {5, "BAYI4", 4, 1, 4, 0},  {6, "PASIF", 0, 0, 5, 0}};
     for (const A& a : accounts)
         db.run("INSERT INTO kullanici (SIRANO, ADI, SIFRE, MUSTERITIPI, AKTIF, CARINO, SATICINO, MAIL) "
-               "VALUES (?,?,'1234',?,?,?,?,?)",
-               {a.sirano, a.adi, a.tip, a.aktif, a.carino ? QVariant(a.carino) : QVariant(),
+               "VALUES (?,?,?,?,?,?,?,?)",
+               {a.sirano, a.adi, HashPassword(QStringLiteral("1234")), a.tip, a.aktif, a.carino ? QVariant(a.carino) : QVariant(),
                 a.satici ? QVariant(a.satici) : QVariant(),
                 QString::fromLatin1(a.adi).toLower() + "@ornek.com.tr"});
 }

@@ -5,8 +5,12 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/asio/thread_pool.hpp>
+#include <boost/asio/ssl.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
+
+#include <openssl/ssl.h>
 
 #include <algorithm>
 #include <array>
@@ -15,6 +19,9 @@
 #include <optional>
 #include <regex>
 #include <thread>
+#include <type_traits>
+
+#include <zlib.h>
 
 #include <sys/socket.h>
 #include <sys/uio.h>
@@ -24,6 +31,7 @@ namespace appserver::http {
 namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace bhttp = boost::beast::http;
+namespace ssl = boost::asio::ssl;
 using tcp = asio::ip::tcp;
 
 namespace {
@@ -63,6 +71,48 @@ std::string decodeQueryPart(std::string_view s)
             out += s[i];
         }
     }
+    return out;
+}
+
+// Answers smaller than this go as they are: compressing them saves less than it costs.
+constexpr std::size_t kCompressFrom = 1024;
+
+bool acceptsGzip(std::string_view header)
+{
+    // "gzip" among the listed codings, unless its quality is zero.
+    size_t at = 0;
+    while ((at = header.find("gzip", at)) != std::string_view::npos) {
+        const size_t end = header.find(',', at);
+        const std::string_view item = header.substr(at, end == std::string_view::npos ? header.npos : end - at);
+        if (item.find("q=0") == std::string_view::npos || item.find("q=0.") != std::string_view::npos)
+            return true;
+        at += 4;
+    }
+    return false;
+}
+
+bool compressible(const std::string& contentType)
+{
+    return contentType.rfind("application/json", 0) == 0 || contentType.rfind("text/", 0) == 0;
+}
+
+// The gzip form of `body` at zlib's quickest level: a large stock table
+// shrinks to a quarter in a few milliseconds.
+std::optional<std::string> gzip(const std::string& body)
+{
+    z_stream z{};
+    if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return std::nullopt;
+    std::string out(deflateBound(&z, uLong(body.size())), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body.data()));
+    z.avail_in = uInt(body.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = uInt(out.size());
+    const int result = deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    if (result != Z_STREAM_END)
+        return std::nullopt;
     return out;
 }
 
@@ -130,29 +180,51 @@ struct Server::Impl {
     std::optional<tcp::acceptor> acceptor;
     std::atomic<bool> stopped{false};
     std::unique_ptr<asio::steady_timer> acceptPause;
+    // Set when the server speaks TLS: every connection then begins with its handshake.
+    std::unique_ptr<ssl::context> tls;
 };
 
 namespace {
 
 // One client connection: reads a request in phases, each with its deadline,
-// hands it to its route and writes the answer in one go.
-class Connection : public std::enable_shared_from_this<Connection> {
+// hands it to its route and writes the answer in one go. `Stream` is the
+// plain TCP stream or a TLS stream over it.
+template <class Stream>
+class Connection : public std::enable_shared_from_this<Connection<Stream>> {
 public:
-    Connection(Server::Impl& server, tcp::socket socket) : m_server(server), m_stream(std::move(socket)) {}
+    static constexpr bool kTls = !std::is_same_v<Stream, beast::tcp_stream>;
+
+    template <class... Args>
+    Connection(Server::Impl& server, tcp::socket socket, Args&... args)
+        : m_server(server), m_stream(std::move(socket), args...)
+    {
+    }
 
     void start()
     {
         beast::error_code ec;
-        const tcp::endpoint peer = m_stream.socket().remote_endpoint(ec);
+        const tcp::endpoint peer = tcp().socket().remote_endpoint(ec);
         if (ec)
             return;
         m_remoteAddress = peer.address().to_string();
         m_remotePort = peer.port();
-        nextRequest();
+        if constexpr (kTls) {
+            // The handshake counts as the first request's headers: a peer
+            // that trickles it is cut off like one that trickles them.
+            tcp().expires_after(limits().header);
+            m_stream.async_handshake(ssl::stream_base::server, [self = this->shared_from_this()](beast::error_code ec) {
+                if (ec)
+                    return self->close(); // plain HTTP, a bad client hello, a stall
+                self->nextRequest();
+            });
+        } else {
+            nextRequest();
+        }
     }
 
 private:
     const Limits& limits() const { return m_server.limits; }
+    beast::tcp_stream& tcp() { return beast::get_lowest_layer(m_stream); }
 
     void nextRequest()
     {
@@ -165,9 +237,9 @@ private:
             return;
         }
         // Idle until the next request's first bytes.
-        m_stream.expires_after(limits().idle);
+        tcp().expires_after(limits().idle);
         m_stream.async_read_some(m_buffer.prepare(16 * 1024),
-                                 [self = shared_from_this()](beast::error_code ec, std::size_t n) {
+                                 [self = this->shared_from_this()](beast::error_code ec, std::size_t n) {
                                      if (ec)
                                          return self->close();
                                      self->m_buffer.commit(n);
@@ -177,9 +249,9 @@ private:
 
     void readHeader()
     {
-        m_stream.expires_after(limits().header);
+        tcp().expires_after(limits().header);
         bhttp::async_read_header(m_stream, m_buffer, *m_parser,
-                                 [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                                 [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
                                      if (ec)
                                          return self->failedRead(ec);
                                      self->onHeader();
@@ -226,9 +298,9 @@ private:
         if (expect != h.end() && sameText(std::string_view(expect->value().data(), expect->value().size()),
                                           "100-continue")) {
             static const std::string kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
-            m_stream.expires_after(limits().write);
+            tcp().expires_after(limits().write);
             asio::async_write(m_stream, asio::buffer(kContinue),
-                              [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                              [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
                                   if (ec)
                                       return self->close();
                                   self->readBody();
@@ -240,18 +312,22 @@ private:
 
     void readBody()
     {
-        m_stream.expires_after(limits().body);
-        bhttp::async_read(m_stream, m_buffer, *m_parser, [self = shared_from_this()](beast::error_code ec, std::size_t) {
-            if (ec)
-                return self->failedRead(ec);
-            self->dispatch();
-        });
+        tcp().expires_after(limits().body);
+        bhttp::async_read(m_stream, m_buffer, *m_parser,
+                          [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
+                              if (ec)
+                                  return self->failedRead(ec);
+                              self->dispatch();
+                          });
     }
 
     void dispatch()
     {
         auto& message = m_parser->get();
         m_keepAlive = message.keep_alive();
+        const auto encodings = message.find(bhttp::field::accept_encoding);
+        m_acceptsGzip = encodings != message.end() &&
+                        acceptsGzip(std::string_view(encodings->value().data(), encodings->value().size()));
         m_version = message.version();
         if (!m_route)
             return write(m_server.error(404, "no such address"));
@@ -264,6 +340,7 @@ private:
         request->body = std::move(message.body());
         request->remoteAddress = m_remoteAddress;
         request->remotePort = m_remotePort;
+        request->secure = kTls;
         request->matches = std::move(m_matches);
         m_parser.reset();
         // A held long poll keeps its connection for half a minute: without
@@ -272,9 +349,9 @@ private:
             m_buffer.shrink_to_fit();
 
         // While the handler runs nothing is read: the deadline is the handler's.
-        m_stream.expires_never();
+        tcp().expires_never();
         auto answered = std::make_shared<std::atomic<bool>>(false);
-        Respond respond = [self = shared_from_this(), answered](Reply reply) {
+        Respond respond = [self = this->shared_from_this(), answered](Reply reply) {
             if (!answered->exchange(true))
                 self->write(std::move(reply));
         };
@@ -311,36 +388,51 @@ private:
     }
 
     // Called on whichever thread answers, while the connection waits for its
-    // answer and nothing else of it runs. The answer goes out at once in one
-    // gathered write from that thread; only what the socket would not take
-    // is left to the network threads, as is reading the next request.
+    // answer and nothing else of it runs. A plain answer goes out at once in
+    // one gathered write from that thread; only what the socket would not
+    // take is left to the network threads, as is reading the next request.
+    // An encrypted one is written by the connection's own strand.
     void write(Reply reply)
     {
         const bool keepAlive = m_keepAlive && !reply.close;
-        auto out = std::make_shared<std::pair<std::string, std::string>>(headOf(reply, keepAlive), std::move(reply.body));
-        iovec parts[2] = {{out->first.data(), out->first.size()}, {out->second.data(), out->second.size()}};
-        msghdr message{};
-        message.msg_iov = parts;
-        message.msg_iovlen = 2;
-        const ssize_t n = ::sendmsg(m_stream.socket().native_handle(), &message, MSG_DONTWAIT | MSG_NOSIGNAL);
-        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
-            return asio::post(m_stream.get_executor(), [self = shared_from_this()] { self->close(); });
-        const size_t sent = n > 0 ? size_t(n) : 0;
-        if (sent == out->first.size() + out->second.size()) {
-            return asio::post(m_stream.get_executor(), [self = shared_from_this(), keepAlive] {
-                if (keepAlive)
-                    self->nextRequest();
-                else
-                    self->lingerAndClose();
-            });
+        if (m_acceptsGzip && reply.body.size() >= kCompressFrom && compressible(reply.contentType)) {
+            if (std::optional<std::string> packed = gzip(reply.body)) {
+                reply.body = std::move(*packed);
+                reply.headers.emplace_back("Content-Encoding", "gzip");
+            }
         }
-        asio::post(m_stream.get_executor(), [self = shared_from_this(), out, sent, keepAlive] {
+        auto out = std::make_shared<std::pair<std::string, std::string>>(headOf(reply, keepAlive), std::move(reply.body));
+        size_t sent = 0;
+        if constexpr (kTls) {
+            // The TLS stream writes one buffer at a time: the answer goes as one.
+            out->first += out->second;
+            out->second.clear();
+        }
+        if constexpr (!kTls) {
+            iovec parts[2] = {{out->first.data(), out->first.size()}, {out->second.data(), out->second.size()}};
+            msghdr message{};
+            message.msg_iov = parts;
+            message.msg_iovlen = 2;
+            const ssize_t n = ::sendmsg(tcp().socket().native_handle(), &message, MSG_DONTWAIT | MSG_NOSIGNAL);
+            if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+                return asio::post(tcp().get_executor(), [self = this->shared_from_this()] { self->close(); });
+            sent = n > 0 ? size_t(n) : 0;
+            if (sent == out->first.size() + out->second.size()) {
+                return asio::post(tcp().get_executor(), [self = this->shared_from_this(), keepAlive] {
+                    if (keepAlive)
+                        self->nextRequest();
+                    else
+                        self->lingerAndClose();
+                });
+            }
+        }
+        asio::post(tcp().get_executor(), [self = this->shared_from_this(), out, sent, keepAlive] {
             const size_t headLeft = sent < out->first.size() ? out->first.size() - sent : 0;
             const size_t bodySent = sent - (out->first.size() - headLeft);
             const std::array<asio::const_buffer, 2> rest = {
                 asio::buffer(out->first.data() + out->first.size() - headLeft, headLeft),
                 asio::buffer(out->second.data() + bodySent, out->second.size() - bodySent)};
-            self->m_stream.expires_after(self->limits().write);
+            self->tcp().expires_after(self->limits().write);
             asio::async_write(self->m_stream, rest, [self, out, keepAlive](beast::error_code ec, std::size_t) {
                 if (ec)
                     return self->close();
@@ -365,8 +457,8 @@ private:
     void lingerAndClose()
     {
         beast::error_code ec;
-        m_stream.socket().shutdown(tcp::socket::shutdown_send, ec);
-        m_stream.expires_after(std::chrono::seconds(5));
+        tcp().socket().shutdown(tcp::socket::shutdown_send, ec);
+        tcp().expires_after(std::chrono::seconds(5));
         const auto announced = m_parser ? m_parser->content_length_remaining() : boost::none;
         m_drainLeft = announced ? std::size_t(*announced) : std::size_t(1) << 20;
         drain();
@@ -375,23 +467,24 @@ private:
     void drain()
     {
         m_buffer.clear();
-        m_stream.async_read_some(m_buffer.prepare(64 * 1024), [self = shared_from_this()](beast::error_code ec, std::size_t n) {
-            if (ec || n >= self->m_drainLeft)
-                return self->close();
-            self->m_drainLeft -= n;
-            self->drain();
-        });
+        m_stream.async_read_some(m_buffer.prepare(64 * 1024),
+                                 [self = this->shared_from_this()](beast::error_code ec, std::size_t n) {
+                                     if (ec || n >= self->m_drainLeft)
+                                         return self->close();
+                                     self->m_drainLeft -= n;
+                                     self->drain();
+                                 });
     }
 
     void close()
     {
         beast::error_code ec;
-        m_stream.socket().shutdown(tcp::socket::shutdown_send, ec);
-        m_stream.close();
+        tcp().socket().shutdown(tcp::socket::shutdown_send, ec);
+        tcp().close();
     }
 
     Server::Impl& m_server;
-    beast::tcp_stream m_stream;
+    Stream m_stream;
     beast::flat_buffer m_buffer;
     std::optional<bhttp::request_parser<bhttp::string_body>> m_parser;
     const Route* m_route = nullptr;
@@ -401,9 +494,13 @@ private:
     std::string m_remoteAddress;
     int m_remotePort = 0;
     bool m_keepAlive = false;
+    bool m_acceptsGzip = false;
     unsigned m_version = 11;
     std::size_t m_drainLeft = 0;
 };
+
+using PlainConnection = Connection<beast::tcp_stream>;
+using TlsConnection = Connection<beast::ssl_stream<beast::tcp_stream>>;
 
 } // namespace
 
@@ -417,7 +514,10 @@ void Server::Impl::accept()
             // Answers are single writes; Nagle would hold the last segment of
             // a large one for the client's delayed acknowledgement.
             socket.set_option(tcp::no_delay(true), ignored);
-            std::make_shared<Connection>(*this, std::move(socket))->start();
+            if (tls)
+                std::make_shared<TlsConnection>(*this, std::move(socket), *tls)->start();
+            else
+                std::make_shared<PlainConnection>(*this, std::move(socket))->start();
         } else if (ec == asio::error::no_descriptors || ec == asio::error::no_buffer_space ||
                    ec == asio::error::no_memory) {
             // Out of descriptors: waiting lets closing connections free some
@@ -442,6 +542,20 @@ Server::~Server()
 {
     stop();
     d->workers.join();
+}
+
+void Server::enableTls(const std::string& certificateChainFile, const std::string& privateKeyFile)
+{
+    auto context = std::make_unique<ssl::context>(ssl::context::tls_server);
+    context->set_options(ssl::context::default_workarounds | ssl::context::no_compression |
+                         ssl::context::single_dh_use);
+    // TLS 1.2 or later only.
+    SSL_CTX_set_min_proto_version(context->native_handle(), TLS1_2_VERSION);
+    context->use_certificate_chain_file(certificateChainFile);
+    context->use_private_key_file(privateKeyFile, ssl::context::pem);
+    if (SSL_CTX_check_private_key(context->native_handle()) != 1)
+        throw std::runtime_error("the private key does not belong to the certificate " + certificateChainFile);
+    d->tls = std::move(context);
 }
 
 void Server::route(std::string method, const std::string& pattern, Handler handler, RunOn runOn, bool takesChunked)

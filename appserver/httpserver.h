@@ -21,6 +21,7 @@ struct Request {
     std::string body;
     std::string remoteAddress;
     int remotePort = 0;
+    bool secure = false; // it came over TLS
     // The groups of the route's pattern, [0] being the whole path.
     std::vector<std::string> matches;
 
@@ -77,6 +78,11 @@ public:
     // routes refuse them (411).
     void route(std::string method, const std::string& pattern, Handler handler, RunOn runOn = RunOn::Workers,
                bool takesChunked = false);
+
+    // Serves HTTPS (TLS 1.2 or later) instead of plain HTTP on the bound
+    // port, with the PEM certificate chain and its private key. Throws with
+    // a clear message when they cannot be loaded. Call before serve().
+    void enableTls(const std::string& certificateChainFile, const std::string& privateKeyFile);
 
     // Binds to host:port; port 0 picks a free port. Returns the bound port, or -1.
     int bind(const std::string& host, int port);

@@ -1,6 +1,8 @@
 #include "handlers.h"
 
 #include "database.h"
+#include "passwords.h"
+#include "serverstate.h"
 
 #include <QDateTime>
 #include <QJsonDocument>
@@ -9,13 +11,17 @@
 namespace appserver {
 namespace {
 
-// Requests are kept in the database, never sent; 1 means stored.
+// Requests are kept in the database, never sent; 1 means stored. A password
+// in a request (the new one a dealer asks for) is kept as its hash only.
 int storeMail(CallContext& c, const QString& subject)
 {
     QJsonObject fields;
     int i = 0;
-    for (const auto& p : c.args.method().parameters)
-        fields[QLatin1String(p.name)] = c.args.values().at(i++);
+    for (const auto& p : c.args.method().parameters) {
+        const QJsonValue value = c.args.values().at(i++);
+        const bool password = qstrcmp(p.name, "sifre") == 0 && !value.toString().isEmpty();
+        fields[QLatin1String(p.name)] = password ? QJsonValue(HashPassword(value.toString())) : value;
+    }
     Transaction t(c.db);
     c.db.run("INSERT INTO mail (METOT, IDSI, KONU, ALANLAR, ZAMAN) VALUES (?,?,?,?,?)",
              {QLatin1String(c.args.method().name), c.args.text(0), subject,
@@ -29,7 +35,12 @@ int storeMail(CallContext& c, const QString& subject)
 
 void RegisterMailMethods(HandlerTable& t)
 {
-    t["MailGonserCari"] = [](CallContext& c) { return Answer{QJsonValue(storeMail(c, c.args.text(1)))}; };
+    // Sent without a login: each address may send a few an hour.
+    t["MailGonserCari"] = [](CallContext& c) {
+        if (!c.state.mailRequests().allow(c.session.address))
+            throw CallError(QStringLiteral("Çok fazla istek gönderildi. Lütfen bir süre sonra tekrar deneyiniz."));
+        return Answer{QJsonValue(storeMail(c, c.args.text(1)))};
+    };
     t["MailGonserCariNormal"] = [](CallContext& c) { return Answer{QJsonValue(storeMail(c, c.args.text(16)))}; };
 }
 

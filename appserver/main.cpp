@@ -1,8 +1,10 @@
 #include "appserver.h"
+#include "certificates.h"
 #include "commands.h"
 #include "demodata.h"
 
 #include <QGuiApplication>
+#include <QTextStream>
 
 #include <cstdio>
 #include <exception>
@@ -37,7 +39,9 @@ int main(int argc, char** argv)
                 ::setrlimit(RLIMIT_NOFILE, &files);
             }
             PrepareDatabaseFile(cmd->db);
-            AppServer server(cmd->db);
+            AppServer server(cmd->db, {}, cmd->callers);
+            if (!cmd->tlsCertificate.isEmpty())
+                server.enableTls(cmd->tlsCertificate, cmd->tlsKey);
             const int port = server.bind(cmd->bind, cmd->port);
             if (port < 0) {
                 std::fprintf(stderr, "cannot listen on %s:%d\n", qPrintable(cmd->bind), cmd->port);
@@ -51,11 +55,29 @@ int main(int argc, char** argv)
         case Command::Kind::RegisterMachine:
             RegisterMachine(cmd->db, cmd->machineId, cmd->user);
             return 0;
+        case Command::Kind::UnregisterMachine:
+            UnregisterMachine(cmd->db, cmd->machineId);
+            return 0;
+        case Command::Kind::SetPassword: {
+            // From standard input, so that it never stands in a process list or a shell's history.
+            QTextStream in(stdin);
+            SetPassword(cmd->db, cmd->user, in.readLine());
+            return 0;
+        }
+        case Command::Kind::SetActive:
+            SetActive(cmd->db, cmd->user, cmd->active);
+            return 0;
+        case Command::Kind::MakeCertificates: {
+            const CertificateFiles files = MakeCertificates(cmd->folder, cmd->hosts);
+            std::printf("%s\n%s\n%s\n", qPrintable(files.authority), qPrintable(files.chain),
+                        qPrintable(files.privateKey));
+            return 0;
+        }
         case Command::Kind::SetVersion:
             SetVersion(cmd->db, cmd->version);
             return 0;
         case Command::Kind::Notify: {
-            const int n = SendNotify(cmd->port, cmd->text);
+            const int n = SendNotify(cmd->port, cmd->text, cmd->authority);
             if (n < 0) {
                 std::fprintf(stderr, "no server answered on port %d\n", cmd->port);
                 return 1;

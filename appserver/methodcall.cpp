@@ -71,30 +71,71 @@ void checkParameter(const catalogue::Parameter& p, const QJsonValue& v)
         throw CallError(QString("parameter %1: expected %2").arg(p.name, kindName(p.kind)));
 }
 
-QJsonArray decodeInputs(const catalogue::Method& m, const QByteArray& body)
+// A simple parameter given as a path segment, as the value its kind takes.
+QJsonValue pathValue(const catalogue::Parameter& p, const QString& text)
 {
-    QJsonParseError pe;
-    const QJsonDocument doc = QJsonDocument::fromJson(body, &pe);
-    if (pe.error != QJsonParseError::NoError)
-        throw CallError("invalid JSON body: " + pe.errorString());
-    QJsonArray values;
-    if (doc.isObject()) {
-        const QJsonValue p = doc.object().value("_parameters");
-        if (!p.isUndefined() && !p.isArray())
-            throw CallError("\"_parameters\" must be an array");
-        values = p.toArray();
-    } else if (!(body.trimmed().isEmpty() && m.inputCount() == 0)) {
-        throw CallError("the body must be an object with \"_parameters\"");
+    bool ok = true;
+    QJsonValue v;
+    switch (p.kind) {
+    case Kind::Int32:
+    case Kind::Int64:
+        v = double(text.toLongLong(&ok));
+        break;
+    case Kind::Double:
+        v = text.toDouble(&ok);
+        break;
+    case Kind::Boolean:
+        ok = text == QLatin1String("true") || text == QLatin1String("false");
+        v = text == QLatin1String("true");
+        break;
+    case Kind::Text:
+    case Kind::Stream:
+        v = text;
+        break;
+    default:
+        ok = false; // records travel in the body
+        break;
     }
-    if (values.size() != m.inputCount())
-        throw CallError(QString("%1 takes %2 parameters, got %3").arg(m.name).arg(m.inputCount()).arg(values.size()));
-    int i = 0;
+    if (!ok)
+        throw CallError(QString("parameter %1: \"%2\" is no %3").arg(p.name, text, kindName(p.kind)));
+    return v;
+}
+
+QJsonArray decodeInputs(const catalogue::Method& m, const QStringList& pathParameters, const QByteArray& body)
+{
+    std::vector<const catalogue::Parameter*> inputs;
     for (const auto& p : m.parameters) {
-        if (p.direction != Direction::In)
-            continue;
-        checkParameter(p, values.at(i));
-        ++i;
+        if (p.direction == Direction::In)
+            inputs.push_back(&p);
     }
+    if (pathParameters.size() > qsizetype(inputs.size()))
+        throw CallError(QString("%1 takes %2 parameters, got %3").arg(m.name).arg(inputs.size()).arg(pathParameters.size()));
+    QJsonArray values;
+    for (qsizetype i = 0; i < pathParameters.size(); ++i)
+        values.append(pathValue(*inputs[size_t(i)], pathParameters[i]));
+
+    if (!body.trimmed().isEmpty()) {
+        QJsonParseError pe;
+        const QJsonDocument doc = QJsonDocument::fromJson(body, &pe);
+        if (pe.error != QJsonParseError::NoError)
+            throw CallError("invalid JSON body: " + pe.errorString());
+        const QJsonValue listed = doc.isObject() ? doc.object().value("_parameters") : QJsonValue();
+        if (listed.isArray()) {
+            for (const QJsonValue& v : listed.toArray())
+                values.append(v);
+        } else if (!listed.isUndefined()) {
+            throw CallError("\"_parameters\" must be an array");
+        } else if (values.size() + 1 == qsizetype(inputs.size())) {
+            // The one input left is the whole body.
+            values.append(doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array()));
+        } else {
+            throw CallError("the body must be an object with \"_parameters\"");
+        }
+    }
+    if (values.size() != qsizetype(inputs.size()))
+        throw CallError(QString("%1 takes %2 parameters, got %3").arg(m.name).arg(inputs.size()).arg(values.size()));
+    for (size_t i = 0; i < inputs.size(); ++i)
+        checkParameter(*inputs[i], values.at(qsizetype(i)));
     return values;
 }
 
@@ -105,8 +146,8 @@ QByteArray ErrorAnswer(const QString& text)
     return QJsonDocument(QJsonObject{{"error", text}}).toJson(QJsonDocument::Compact);
 }
 
-QByteArray AnswerCall(const QString& methodName, const QByteArray& body, const HandlerTable& handlers,
-                      ServerState& state, CallSession& session, QString* logLine)
+QByteArray AnswerCall(const QString& methodName, const QStringList& pathParameters, const QByteArray& body,
+                      const HandlerTable& handlers, ServerState& state, CallSession& session, QString* logLine)
 {
     const catalogue::Method* m = catalogue::FindMethod(methodName);
     const auto h = handlers.find(methodName);
@@ -116,7 +157,7 @@ QByteArray AnswerCall(const QString& methodName, const QByteArray& body, const H
         return ErrorAnswer("unknown method " + methodName);
     }
     try {
-        QJsonArray values = decodeInputs(*m, body);
+        QJsonArray values = decodeInputs(*m, pathParameters, body);
         if (logLine)
             *logLine = CallLogLine(*m, values);
         auto lease = state.database().borrow();

@@ -88,13 +88,15 @@ using Handler = std::function<Answer(CallContext&)>;
 // Handlers by method name; each family of methods registers its own.
 using HandlerTable = std::map<QString, Handler>;
 
-// Decodes one call's body against the catalogue, checks that the caller with
-// `session` may make it, runs its handler and returns the answer body; a
-// session the answer hands out is left in `session.issued`.
+// Decodes one call's inputs against the catalogue (the simple ones given in
+// the path first, then the body's: {"_parameters":[...]}, or the one input
+// left as the whole body), checks that the caller with `session` may make it,
+// runs its handler and returns the answer body; a session the answer hands
+// out is left in `session.issued`.
 // Never throws: every failure becomes {"error": text}. `logLine` receives the
 // line to log (method and parameters, passwords masked).
-QByteArray AnswerCall(const QString& methodName, const QByteArray& body, const HandlerTable& handlers,
-                      ServerState& state, CallSession& session, QString* logLine);
+QByteArray AnswerCall(const QString& methodName, const QStringList& pathParameters, const QByteArray& body,
+                      const HandlerTable& handlers, ServerState& state, CallSession& session, QString* logLine);
 
 // {"error": text}
 QByteArray ErrorAnswer(const QString& text);

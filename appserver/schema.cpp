@@ -1,6 +1,7 @@
 #include "schema.h"
 
 #include "database.h"
+#include "passwords.h"
 
 namespace appserver {
 namespace {
@@ -31,10 +32,25 @@ void AddMissingColumns(Connection& db)
     }
 }
 
+// Passwords of an older database were kept as typed: each is replaced by
+// its hash, once.
+void HashPlainPasswords(Connection& db)
+{
+    for (const QVariantList& row : db.query("SELECT SIRANO, SIFRE FROM kullanici")) {
+        const QString stored = row[1].toString();
+        if (!IsPasswordHash(stored))
+            db.run("UPDATE kullanici SET SIFRE = ? WHERE SIRANO = ?", {HashPassword(stored), row[0]});
+    }
+}
+
 } // namespace
 
 void CreateSchema(Connection& db)
 {
+    // Sessions of earlier versions were kept as sent: they are dropped, and
+    // their holders log in again.
+    if (db.scalar("SELECT 1 FROM pragma_table_info('oturum') WHERE name = 'KIMLIK'").isValid())
+        db.exec("DROP TABLE oturum");
     db.exec(R"SQL(
 CREATE TABLE IF NOT EXISTS ayar (ANAHTAR TEXT PRIMARY KEY, DEGER TEXT NOT NULL);
 
@@ -134,12 +150,21 @@ CREATE TABLE IF NOT EXISTS banner (NO INTEGER PRIMARY KEY, RESIM BLOB NOT NULL);
 
 CREATE TABLE IF NOT EXISTS rapor (RAPORNO INTEGER PRIMARY KEY, ADI TEXT NOT NULL);
 
--- Sessions of checked logins: a call that names only a customer acts for
--- the session's account. KIMLIK is the id the client sends; a session ends
--- when SONKULLANIM (seconds since the epoch) is a day old.
+-- Sessions of logins, each bound to its account and machine. OZET is the
+-- SHA-256 of the id the client sends (the id itself is never stored);
+-- ACILIS and SONKULLANIM are seconds since the epoch.
 CREATE TABLE IF NOT EXISTS oturum (
-  KIMLIK TEXT PRIMARY KEY, KULLANICI INTEGER NOT NULL REFERENCES kullanici(SIRANO), SONKULLANIM INTEGER NOT NULL);
-CREATE INDEX IF NOT EXISTS oturum_kullanici ON oturum (KULLANICI, SONKULLANIM);
+  OZET TEXT PRIMARY KEY, KULLANICI INTEGER NOT NULL REFERENCES kullanici(SIRANO),
+  BILGISAYARID TEXT NOT NULL, ACILIS INTEGER NOT NULL, SONKULLANIM INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS oturum_kullanici ON oturum (KULLANICI);
+CREATE INDEX IF NOT EXISTS oturum_makine ON oturum (BILGISAYARID);
+
+-- Wrong passwords of the last minutes, by the user name typed and the
+-- caller's address: guessing is slowed by them.
+CREATE TABLE IF NOT EXISTS girishatasi (
+  ZAMAN INTEGER NOT NULL, KULLANICI TEXT NOT NULL, ADRES TEXT NOT NULL);
+CREATE INDEX IF NOT EXISTS girishatasi_kullanici ON girishatasi (KULLANICI, ZAMAN);
+CREATE INDEX IF NOT EXISTS girishatasi_adres ON girishatasi (ADRES, ZAMAN);
 
 -- The grants by address of earlier versions give nothing any more.
 DROP TABLE IF EXISTS yetki;
@@ -150,6 +175,7 @@ CREATE TABLE IF NOT EXISTS mail (
   ALANLAR TEXT NOT NULL, ZAMAN TEXT NOT NULL);
 )SQL");
     AddMissingColumns(db);
+    HashPlainPasswords(db);
 }
 
 } // namespace appserver

@@ -1,5 +1,6 @@
 #include "webpages.h"
 
+#include "authorization.h"
 #include "callbackhub.h"
 #include "database.h"
 #include "debpackage.h"
@@ -134,9 +135,11 @@ void InstallWebPages(http::Server& server, ServerState& state)
     });
 
     // Callback channel: .../ConsumeClientChannel/<channel>/<manager id>/<callback id>/<channel names>/<token>.
-    // The first poll names the callback; each client's token tells clients
-    // sharing one manager id apart. Every poll is held, without a thread,
-    // until a message comes or the keep-alive interval passes.
+    // The first poll names the callback and registers the client: it needs
+    // a live login session, and each address registers only so many clients
+    // a minute. Each client's token tells clients sharing one manager id
+    // apart. Every poll is held, without a thread, until a message comes or
+    // the keep-alive interval passes.
     server.route(
         "POST", R"(/datasnap/rest/DSAdmin/ConsumeClientChannel/([^/]*)/([^/]*)/([^/]*)/([^/]*)/?([^/]*)/?)",
         [&state, &server](const http::Request& req, http::Respond respond) {
@@ -144,13 +147,25 @@ void InstallWebPages(http::Server& server, ServerState& state)
             CallbackHub::ClientKey key{seg(2), seg(5), QString()};
             if (key.token.isEmpty()) // no token: the polling connection tells the client
                 key.peer = QString::fromStdString(req.remoteAddress) + ':' + QString::number(req.remotePort);
+            if (!seg(3).isEmpty()) {
+                if (!state.channelRegistrations().allow(QString::fromStdString(req.remoteAddress)))
+                    return respond(jsonReply(QJsonObject{{"error", "Çok fazla bağlantı isteği. Lütfen biraz sonra tekrar deneyiniz."}}, 429));
+                const QString session = SessionIdOfPragma(req.header("Pragma"));
+                {
+                    auto lease = state.database().borrow();
+                    if (!LiveSession(*lease, session))
+                        return respond(session.isEmpty()
+                                           ? jsonReply(QJsonObject{{"error", QString::fromUtf8(kNotAuthenticated)}}, 403)
+                                           : jsonReply(QJsonObject{{"SessionExpired", QString::fromUtf8(kSessionEnded)}}, 403));
+                }
+                state.callbacks().registerClient(key, SessionDigest(session), state.limits().channelClientsPerSession);
+            }
             const quint64 ticket = state.callbacks().poll(key, [respond](std::optional<QJsonValue> message) {
                 respond(jsonReply(QJsonObject{{"result", QJsonArray{message ? *message : QJsonValue(QJsonValue::Null)}}}));
             });
             if (ticket)
                 server.after(kKeepAlive, [&state, key, ticket] { state.callbacks().expire(key, ticket); });
-        },
-        http::RunOn::Network);
+        });
 
     // Broadcast for `velkora-appserver notify`; loopback callers only.
     server.route("POST", "/velkora/notify", [&state](const http::Request& req, http::Respond respond) {

@@ -16,8 +16,10 @@ namespace {
 
 enum ExitCode { kOk = 0, kServerError = 1, kNoConnection = 2, kUsage = 3 };
 
-const char* kUsageText = "usage: velkora-call [--server HOST:PORT] METHOD [ARG ...]\n"
-                         "  each ARG is one input parameter as JSON, in the method's order\n";
+const char* kUsageText =
+    "usage: velkora-call [--server URL] [--ca FILE] [--user NAME --machine ID] METHOD [ARG ...]\n"
+    "  each ARG is one input parameter as JSON, in the method's order; with --user the password\n"
+    "  is read from standard input and @login stands for the login record the server answered\n";
 
 // One argument as a JSON value: any JSON text, or a bare word taken as a text.
 QJsonValue parseArgument(const QString& text, QString* error)
@@ -33,7 +35,7 @@ QJsonValue parseArgument(const QString& text, QString* error)
 
 } // namespace
 
-int RunCallTool(const QStringList& arguments, QTextStream& out, QTextStream& err)
+int RunCallTool(const QStringList& arguments, QTextStream& in, QTextStream& out, QTextStream& err)
 {
     QStringList rest;
     QString problem;
@@ -41,9 +43,19 @@ int RunCallTool(const QStringList& arguments, QTextStream& out, QTextStream& err
         err << problem << "\n" << kUsageText;
         return kUsage;
     }
+    if (!TrustDeploymentAuthority(&problem)) {
+        err << problem << "\n";
+        return kUsage;
+    }
+    QString user;
+    QString machine;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
-        if (a == "--server" || a == "--web" || a == "--maker" || a == "--locale")
+        if (a == "--user" && i + 1 < arguments.size())
+            user = arguments[++i];
+        else if (a == "--machine" && i + 1 < arguments.size())
+            machine = arguments[++i];
+        else if (a == "--server" || a == "--web" || a == "--maker" || a == "--locale" || a == "--ca")
             ++i; // taken by applyOverrides
         else if (!a.startsWith("--"))
             rest << a;
@@ -58,26 +70,60 @@ int RunCallTool(const QStringList& arguments, QTextStream& out, QTextStream& err
         err << "unknown method " << methodName << "\n";
         return kUsage;
     }
+
+    dsclient::DSConnection connection;
+    connection.setHostName(Deployment().serverHost);
+    connection.setPort(QString::number(Deployment().serverPort));
+    connection.setEncrypted(Deployment().serverEncrypted);
+    connection.setConnectTimeoutMs(Deployment().connectTimeoutMs);
+    connection.setResponseTimeoutMs(Deployment().responseTimeoutMs);
+
+    const auto failed = [&](const dsclient::ServerCallError& e) {
+        using K = dsclient::ServerCallError::Kind;
+        if (e.kind() == K::ServerError) {
+            err << e.serverText() << "\n";
+            return int(kServerError);
+        }
+        if (e.kind() == K::ConnectionRefused || e.kind() == K::Certificate) {
+            err << "cannot reach " << connection.restBaseUrl() << ": " << e.what() << "\n";
+            if (e.kind() == K::Certificate)
+                err << "the server's certificate could not be verified (see --ca)\n";
+            return int(kNoConnection);
+        }
+        err << e.what() << "\n";
+        return int(kServerError);
+    };
+
+    if (!user.isEmpty() && machine.isEmpty()) {
+        err << "--user needs --machine ID: the machine the account is registered to\n";
+        return kUsage;
+    }
+    QJsonValue login;
+    if (!user.isEmpty()) {
+        const QString password = in.readLine();
+        try {
+            TServerMethods1Client proxy(connection);
+            const std::optional<TSonucBilgisi> record =
+                proxy.GirisDogrula(machine, user, password);
+            if (record)
+                login = record->toJson();
+        } catch (const dsclient::ServerCallError& e) {
+            return failed(e);
+        }
+    }
+
     QJsonArray inputs;
     for (const QString& text : rest) {
+        if (text == QLatin1String("@login") && !login.isNull() && !login.isUndefined()) {
+            inputs.append(login);
+            continue;
+        }
         const QJsonValue value = parseArgument(text, &problem);
         if (!problem.isEmpty()) {
             err << problem << "\n";
             return kUsage;
         }
         inputs.append(value);
-    }
-
-    dsclient::DSConnection connection;
-    connection.setHostName(Deployment().serverHost);
-    connection.setPort(QString::number(Deployment().serverPort));
-    connection.setConnectTimeoutMs(Deployment().connectTimeoutMs);
-    connection.setResponseTimeoutMs(Deployment().responseTimeoutMs);
-    try {
-        connection.open();
-    } catch (const dsclient::ServerCallError& e) {
-        err << "cannot connect to " << connection.restBaseUrl() << ": " << e.what() << "\n";
-        return kNoConnection;
     }
 
     try {
@@ -92,10 +138,6 @@ int RunCallTool(const QStringList& arguments, QTextStream& out, QTextStream& err
         err << e.what() << "\n";
         return kUsage;
     } catch (const dsclient::ServerCallError& e) {
-        if (e.kind() == dsclient::ServerCallError::Kind::ServerError)
-            err << e.serverText() << "\n";
-        else
-            err << e.what() << "\n";
-        return kServerError;
+        return failed(e);
     }
 }

@@ -12,6 +12,10 @@ std::optional<int> HandleCommandLine(const QStringList& arguments)
         std::fprintf(stderr, "velkora: %s\n", qPrintable(error));
         return 2;
     }
+    if (!TrustDeploymentAuthority(&error)) {
+        std::fprintf(stderr, "velkora: %s\n", qPrintable(error));
+        return 2;
+    }
     if (arguments.contains(QStringLiteral("--machine-id"))) {
         std::printf("%s\n", GetMachineId().toUtf8().constData());
         std::fflush(stdout);

@@ -9,16 +9,19 @@
 #include "login/utils.h"
 #include "platform/dsclient/callbackchannel.h"
 #include "platform/dsclient/dsconnection.h"
+#include "platform/dsclient/serversession.h"
 #include "platform/os/processend.h"
 #include "server/baglantiu.h"
 #include "server/beklesinu.h"
 #include "server/deployment.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QApplication>
 #include <QFont>
 #include <QMessageBox>
+#include <QPointer>
 #include <QUrl>
 
 namespace {
@@ -46,6 +49,7 @@ void TForm1::FormCreate()
     sbilgi.setBILGISAYARID(GetMachineId());
 
     m_session.ConfigureConnection();
+    unencryptedWarning->setVisible(!m_session.bagc().encrypted());
     const DeploymentValues& deployment = m_session.deployment();
     WebSiteMenuItem->setText(QUrl(deployment.distributorSite).host());
 
@@ -69,6 +73,18 @@ void TForm1::FormCreate()
         std::make_shared<TGeriBildirim>(DSClientCallbackChannelManager1->settings().channelName, this));
 }
 
+void TForm1::LogInAgain()
+{
+    if (m_loggingInAgain)
+        return;
+    m_loggingInAgain = true;
+    Tgirisform login(m_session, StandardLoginFollowUps());
+    const bool accepted = login.exec() == QDialog::Accepted;
+    m_loggingInAgain = false;
+    if (!accepted)
+        processend::EndProcessNow(0);
+}
+
 bool TForm1::RunLoginAndApplyUserType()
 {
     {
@@ -82,6 +98,15 @@ bool TForm1::RunLoginAndApplyUserType()
         processend::EndProcessNow(0);
         return false;
     }
+    // However the program ends, the server hears that the session is over.
+    processend::SetLastWords([this] { m_session.EndServerSession(); });
+    QPointer<TForm1> self = this;
+    m_session.bagc().serverSession()->setLostHandler([self] {
+        RunOnMainThreadQueued([self] {
+            if (self)
+                self->LogInAgain();
+        });
+    });
     ApplyUserTypeRules(m_session.sbilgi().MusteriTipi());
     // The user is known: the grids on the screen get the user's arrangement.
     RestoreShownGridLayouts();

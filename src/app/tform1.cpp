@@ -146,7 +146,11 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     MaximizeWindow(this);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // The last words spoke of this window's session.
+    processend::SetLastWords({});
+}
 
 QWidget* TForm1::BuildHeader()
 {
@@ -227,6 +231,16 @@ QWidget* TForm1::BuildSearchBar()
         row->addWidget(picture);
     }
     row->addStretch(1);
+
+    // Shown only when the server was written out as plain http://.
+    unencryptedWarning = NamedLabel(QStringLiteral("unencryptedWarning"), bar,
+                                    QStringLiteral("⚠ Bağlantı şifrelenmiyor"));
+    unencryptedWarning->setStyleSheet(QStringLiteral("color:#b00020; font-weight:bold;"));
+    unencryptedWarning->setToolTip(QStringLiteral("Sunucuyla bağlantı şifresiz (http): şifreniz, siparişleriniz ve "
+                                                  "hesap bilgileriniz ağda açıkça geçer."));
+    unencryptedWarning->setAccessibleName(unencryptedWarning->text());
+    unencryptedWarning->hide();
+    row->addWidget(unencryptedWarning);
 
     musteritus = new QPushButton(QStringLiteral("Başka Cari Seç"), bar);
     musteritus->setObjectName(QStringLiteral("musteritus"));

@@ -67,6 +67,9 @@ public:
     // Runs the login window and applies the user-type rules; false when the
     // process was ended.
     bool RunLoginAndApplyUserType();
+    // The server ended the session and it could not be renewed without the
+    // person: the login window again; cancelled, the program ends.
+    void LogInAgain();
     // What the kind of user (MusteriTipi) shows and hides in the shell and in
     // every screen.
     void ApplyUserTypeRules(int musteriTipi);
@@ -101,6 +104,7 @@ private:
     void ConnectScreens();
 
     Session m_session;
+    bool m_loggingInAgain = false;
     std::unique_ptr<dsclient::CallbackChannel> DSClientCallbackChannelManager1;
     std::vector<TabScreen*> m_screens;
     HomeContent* m_home = nullptr;
@@ -109,6 +113,7 @@ private:
     QLabel* kullanicilbl = nullptr;
     QLabel* cariadilbl = nullptr;
     QLabel* saticilbl = nullptr;
+    QLabel* unencryptedWarning = nullptr;
     TGifResim* GifResim1 = nullptr;
     QToolButton* Genelmenubutton = nullptr;
     NamedMenu* Genelmenu = nullptr;

@@ -21,7 +21,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -375,22 +374,14 @@ void BasketTab::Button2Click()
 
 void BasketTab::CariBakiyeUyariBak()
 {
-    // Taken here, on the main thread; the thread touches the tab only through
-    // the hand-over, and only while the tab exists.
-    QPointer<BasketTab> tab(this);
-    StartOneOffThread([target = CallTarget::CloneOf(session()), tab] {
-        const CallResult<QString> warning = CallServer(target, CallOptions::Quiet(), [](TServerMethods1Client& proxy,
-                                                                                        const TSonucBilgisi& bilgi) {
+    Async([target = CallTarget::CloneOf(session())] {
+        return CallServer(target, CallOptions::Quiet(), [](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
             return proxy.CariVadeGunGecmismiBul(bilgi.CARINO());
         });
+    })->Await([this](CallResult<QString> warning) {
         if (!warning && warning.failure().kind() == CallFailure::Kind::NotOpened)
             return; // no connection: the label keeps its text
-        const QString text = warning ? *warning : QString(); // a failed call clears it
-        RunOnMainThreadSync([tab, text] {
-            if (!tab)
-                return;
-            tab->lbluyarbakiye->setText(text);
-            emit tab->overdueWarningShown();
-        });
-    });
+        lbluyarbakiye->setText(warning ? *warning : QString()); // a failed call clears it
+        emit overdueWarningShown();
+    }, this);
 }

@@ -4,6 +4,7 @@
 #include "login/loginfetch.h"
 #include "login/utils.h"
 #include "platform/os/inifile.h"
+#include "platform/os/keyring.h"
 #include "platform/os/processend.h"
 #include "platform/widgets/busypicture.h"
 #include "platform/widgets/passwordbox.h"
@@ -32,6 +33,7 @@ namespace {
 
 const QString kSection = QStringLiteral("kullanici");
 const QString kNameKey = QStringLiteral("isim");
+// Written by older versions; read once to move it to the keyring.
 const QString kPasswordKey = QStringLiteral("sifre");
 const QString kRememberKey = QStringLiteral("hatırla");
 
@@ -122,6 +124,7 @@ void Tgirisform::buildLayout()
     sifre->setAccessibleName(QStringLiteral("Şifre"));
     sifre->setValidator(new UpperCaseValidator(sifre));
     MakePasswordBox(sifre); // a star per letter
+    connect(sifre, &QLineEdit::textEdited, this, [this] { m_passwordTyped = true; });
     boxes->addWidget(BoxCaption(QStringLiteral(" Kullanıcı Adı:"), this), 0, 0);
     boxes->addWidget(adi, 0, 1);
     boxes->addWidget(BoxCaption(QStringLiteral(" Şifre:"), this), 1, 0);
@@ -188,24 +191,64 @@ void Tgirisform::FormCreate()
 
 void Tgirisform::LoadLoginSettings()
 {
-    const IniFile ini(SettingsFile());
+    IniFile ini(SettingsFile());
     if (!ini.exists())
         return; // the design defaults: empty boxes, box checked
     benihatirla->setChecked(ini.readBool(kSection, kRememberKey, true));
-    if (benihatirla->isChecked()) {
-        adi->setText(ini.readString(kSection, kNameKey));
-        sifre->setText(ini.readString(kSection, kPasswordKey));
+    const QString user = ini.readString(kSection, kNameKey);
+    // A password an older version wrote into the file leaves it, for the keyring.
+    const QString written = ini.readString(kSection, kPasswordKey);
+    if (!written.isEmpty() || ini.hasKey(kSection, kPasswordKey)) {
+        ini.removeKey(kSection, kPasswordKey);
+        ini.save();
+        if (!written.isEmpty() && benihatirla->isChecked() && !user.isEmpty())
+            keyring::Current().write(user, written, this, [this](bool kept) {
+                if (!kept)
+                    showKeyringMissing();
+            });
     }
+    if (!benihatirla->isChecked())
+        return;
+    adi->setText(user);
+    if (!written.isEmpty()) {
+        sifre->setText(written);
+        return;
+    }
+    if (!user.isEmpty())
+        fillRememberedPassword(user);
+}
+
+void Tgirisform::fillRememberedPassword(const QString& user)
+{
+    keyring::Current().read(user, this, [this, user](keyring::Read answer) {
+        if (!answer.available) {
+            showKeyringMissing();
+            return;
+        }
+        if (answer.password && !m_passwordTyped && adi->text() == user)
+            sifre->setText(*answer.password);
+    });
+}
+
+void Tgirisform::showKeyringMissing()
+{
+    benihatirla->setText(QStringLiteral("Beni hatırla (yalnız kullanıcı adı)"));
+    benihatirla->setToolTip(QStringLiteral("Bu bilgisayarda şifrenin güvenle saklanacağı bir anahtarlık bulunamadı: "
+                                           "şifre hatırlanamaz, her girişte yazılır."));
 }
 
 void Tgirisform::SaveLoginSettings()
 {
-    // Name and password are written either way; the check box only decides
-    // whether they are filled in next time.
+    // The name and the box's state go into the file; the password never
+    // does: when it is to be remembered, the desktop's keyring keeps it.
     IniFile ini(SettingsFile());
     const bool written = ini.writeString(kSection, kNameKey, adi->text())
-        && ini.writeString(kSection, kPasswordKey, sifre->text())
         && ini.writeBool(kSection, kRememberKey, benihatirla->isChecked());
+    ini.removeKey(kSection, kPasswordKey);
+    if (benihatirla->isChecked())
+        keyring::Current().write(adi->text(), sifre->text(), qApp, [](bool) {});
+    else
+        keyring::Current().remove(adi->text());
     QString error;
     if (!written)
         error = QStringLiteral("geçersiz karakter");
@@ -308,29 +351,29 @@ void Tgirisform::Devamet(const QString& ip)
 
     // The worker has its own clone and brings the record back; the session's
     // record is written here, on the main thread.
-    Async([target = CallTarget::CloneOf(m_session), machineId = idsi, closing = m_closing] {
-        return FetchLoginRecordFor(target, machineId, *closing);
-    })->Await([this](LoginFetch fetched) {
-        if (m_closing->load())
-            return;
-        if (!fetched.failure.isEmpty())
-            ShowMessageDialog(fetched.failure, MsgDlgType::Custom, mbOK, mbOK);
-        if (fetched.record)
-            m_session.sbilgi().Kopyala(*fetched.record);
-        CheckLoginRecord(fetched.record.has_value());
-    }, this);
+    Async([target = CallTarget::CloneOf(m_session), machineId = idsi, user = adi->text(), password = sifre->text(),
+           closing = m_closing] { return FetchLoginRecordFor(target, machineId, user, password, *closing); })
+        ->Await([this](LoginFetch fetched) {
+            if (m_closing->load())
+                return;
+            if (!fetched.failure.isEmpty())
+                ShowMessageDialog(fetched.failure, MsgDlgType::Custom, mbOK, mbOK);
+            if (fetched.record)
+                m_session.sbilgi().Kopyala(*fetched.record);
+            CheckLoginRecord(fetched);
+        }, this);
 }
 
 LoginFetch Tgirisform::FetchLoginRecord()
 {
-    return FetchLoginRecordFor(CallTarget::CloneOf(m_session), idsi, *m_closing);
+    return FetchLoginRecordFor(CallTarget::CloneOf(m_session), idsi, adi->text(), sifre->text(), *m_closing);
 }
 
-void Tgirisform::CheckLoginRecord(bool fetched)
+void Tgirisform::CheckLoginRecord(const LoginFetch& fetched)
 {
     RxGIFAnimator1->stop();
     const TSonucBilgisi& Bilgim = m_session.sbilgi();
-    if (!fetched) {
+    if (!fetched.record || fetched.check == LoginFetch::Check::Failed) {
         ShowMessageDialog(QStringLiteral("Bağlantı Kurulamadı !"), MsgDlgType::Error, mbOK, mbOK);
         backToIdle();
         return;
@@ -343,7 +386,26 @@ void Tgirisform::CheckLoginRecord(bool fetched)
         processend::EndProcessNow(0);
         return;
     }
-    if (adi->text() != Bilgim.ADI() || sifre->text() != Bilgim.SIFRE()) {
+    switch (fetched.check) {
+    case LoginFetch::Check::Passed:
+        // The server checked the password and opened the login's session.
+        m_session.sbilgi().Kopyala(*fetched.account);
+        m_session.KeepLoginForRenewal(idsi, adi->text(), sifre->text());
+        SaveLoginSettings();
+        acceptLogin();
+        return;
+    case LoginFetch::Check::Refused:
+        ShowMessageDialog(fetched.refusal, MsgDlgType::Warning, mbOK, mbOK);
+        backToIdle();
+        return;
+    case LoginFetch::Check::NotOffered:
+    case LoginFetch::Check::NotAsked:
+    case LoginFetch::Check::Failed:
+        break;
+    }
+    // A server of the first kind hands out the account with its password and
+    // leaves the comparison to the client. A record without a name is nobody's.
+    if (Bilgim.ADI().isEmpty() || adi->text() != Bilgim.ADI() || sifre->text() != Bilgim.SIFRE()) {
         rejectCredentials();
         return;
     }
@@ -352,6 +414,12 @@ void Tgirisform::CheckLoginRecord(bool fetched)
         rejectCredentials();
         return;
     }
+    acceptLogin();
+}
+
+void Tgirisform::acceptLogin()
+{
+    const TSonucBilgisi& Bilgim = m_session.sbilgi();
     if ((Bilgim.MusteriTipi() == 1 || Bilgim.MusteriTipi() == 2) && !OpenCustomerSelection())
         return;
     accept();

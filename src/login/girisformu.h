@@ -27,10 +27,12 @@ struct LoginFollowUps {
     std::function<void(const QString& address, QWidget* parent)> openRequestForm;
 };
 
-// The login window "Giriş". It learns the machine's external address, fetches
-// the account bound to this machine, checks the typed name and password
-// against it, remembers them in "ayar.ini" and sends a salesperson on to choose
-// a customer. Accepted is the only way into the program; every other outcome
+// The login window "Giriş". It learns the machine's external address, asks
+// the server what it knows of this machine, has the server check the typed
+// name and password (a server of the first kind: compares them with the
+// account itself), remembers the name in "ayar.ini" and, when asked to, the
+// password in the desktop's keyring, and sends a salesperson on to choose a
+// customer. Accepted is the only way into the program; every other outcome
 // ends the process (exit code 0).
 //
 // Opener: construct with the session (it outlives the window) and the windows
@@ -41,7 +43,8 @@ public:
     Tgirisform(Session& session, LoginFollowUps followUps, QWidget* parent = nullptr);
     ~Tgirisform() override;
 
-    // "ayar.ini" in GetAppDataFolder(): section "kullanici", keys "isim", "sifre", "hatırla".
+    // "ayar.ini" in GetAppDataFolder(): section "kullanici", keys "isim" and
+    // "hatırla" (a "sifre" of older versions moves to the keyring).
     static QString SettingsFile();
 
     void adiKeyDown(QKeyEvent* event);
@@ -81,7 +84,12 @@ protected:
 private:
     void FormCreate();
     void buildLayout();
-    void CheckLoginRecord(bool fetched);
+    void CheckLoginRecord(const LoginFetch& fetched);
+    void acceptLogin();
+    // The remembered password, once the keyring has answered.
+    void fillRememberedPassword(const QString& user);
+    // The check box says whether this machine can remember a password.
+    void showKeyringMissing();
     void backToIdle();
     void rejectCredentials();
     // The checks of Enter in one of the boxes; true when nothing more is to be
@@ -90,6 +98,9 @@ private:
 
     Session& m_session;
     LoginFollowUps m_followUps;
+    // A password was typed since the window opened: the keyring's late answer
+    // does not overwrite it.
+    bool m_passwordTyped = false;
     // Set when the window goes or the program ends, so that running workers
     // stop waiting for the address service.
     std::shared_ptr<std::atomic_bool> m_closing = std::make_shared<std::atomic_bool>(false);

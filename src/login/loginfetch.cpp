@@ -2,10 +2,37 @@
 
 #include "login/externalip.h"
 #include "login/utils.h"
+#include "server/reconnect.h"
 #include "server/proxim.h"
 #include "server/servercall.h"
 
-LoginFetch FetchLoginRecordFor(const CallTarget& target, const QString& idsi, const std::atomic_bool& cancelled)
+namespace {
+
+// The machine fields are always this machine's own, whatever the server sent.
+void StampThisMachine(TSonucBilgisi& record, const QString& externalAddress)
+{
+    record.setBilgiSayarAdi(GetComputerNameText());
+    record.setBilgisayarKullanici(GetWindowsUserName());
+    record.setIcip(GetLocalIpAddress());
+    record.setBILGISAYARID(GetMachineId());
+    record.setDisip(externalAddress);
+}
+
+// A server of the first kind answers a method it does not have with an error
+// that says so.
+bool IsUnknownMethod(const CallFailure& failure)
+{
+    if (failure.kind() != CallFailure::Kind::ServerError)
+        return false;
+    const QString text = failure.text();
+    return text.contains(QLatin1String("unknown method"), Qt::CaseInsensitive) ||
+           text.contains(QLatin1String("not found"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+LoginFetch FetchLoginRecordFor(const CallTarget& target, const QString& idsi, const QString& user,
+                               const QString& password, const std::atomic_bool& cancelled)
 {
     LoginFetch fetched;
     CallResult<std::optional<TSonucBilgisi>> answer = CallServer(
@@ -14,6 +41,8 @@ LoginFetch FetchLoginRecordFor(const CallTarget& target, const QString& idsi, co
         if (answer.failure().kind() != CallFailure::Kind::NotOpened)
             fetched.failure = answer.failure().kind() == CallFailure::Kind::Broken ? answer.failure().text()
                                                                                   : answer.failure().message();
+        else if (!answer.failure().message().isEmpty() && answer.failure().message() != kConnectionFailureText)
+            fetched.failure = answer.failure().message(); // the certificate, say
         return fetched;
     }
     if (!*answer) {
@@ -22,12 +51,28 @@ LoginFetch FetchLoginRecordFor(const CallTarget& target, const QString& idsi, co
         fetched.failure = QStringLiteral("Sunucudan kullanıcı bilgisi gelmedi.");
         return fetched;
     }
+    const QString externalAddress = GetExternalIp(cancelled);
     TSonucBilgisi& record = fetched.record.emplace(**answer);
-    // The machine fields are always this machine's own, whatever the server sent.
-    record.setBilgiSayarAdi(GetComputerNameText());
-    record.setBilgisayarKullanici(GetWindowsUserName());
-    record.setIcip(GetLocalIpAddress());
-    record.setBILGISAYARID(GetMachineId());
-    record.setDisip(GetExternalIp(cancelled));
+    StampThisMachine(record, externalAddress);
+    if (!record.Varmi())
+        return fetched; // an unknown machine never reaches the credential check
+
+    CallResult<std::optional<TSonucBilgisi>> checked =
+        CallServer(target, CallOptions::Quiet(CallOptions::Open::Plain),
+                   [&](TServerMethods1Client& proxy) { return proxy.GirisDogrula(idsi, user, password); });
+    if (checked && *checked) {
+        fetched.check = LoginFetch::Check::Passed;
+        StampThisMachine(fetched.account.emplace(**checked), externalAddress);
+    } else if (checked) {
+        fetched.check = LoginFetch::Check::Failed;
+    } else if (IsUnknownMethod(checked.failure())) {
+        fetched.check = LoginFetch::Check::NotOffered;
+    } else if (checked.failure().kind() == CallFailure::Kind::ServerError) {
+        fetched.check = LoginFetch::Check::Refused;
+        fetched.refusal = checked.failure().message();
+    } else {
+        fetched.check = LoginFetch::Check::Failed;
+        fetched.failure = checked.failure().message();
+    }
     return fetched;
 }

@@ -11,15 +11,31 @@ class CallTarget;
 
 // What the second stage of the login brings back to the window.
 struct LoginFetch {
-    // The account bound to the machine, stamped with this machine's own
-    // identity and a fresh external address; none when it could not be had.
+    // What the server says of this machine before the password (BuyukGetir),
+    // stamped with this machine's own identity and a fresh external address;
+    // none when it could not be had.
     std::optional<TSonucBilgisi> record;
     // Why the call failed, in a plain box before the login's own message;
     // empty when the server could not be reached at all.
     QString failure;
+
+    // The server's own check of the typed name and password (GirisDogrula),
+    // asked for a registered machine.
+    enum class Check {
+        NotAsked,   // the machine is unknown, or the lookup failed
+        Passed,     // `account` is the whole login record, without a password
+        Refused,    // the server's words are in `refusal` (wrong password, too many tries)
+        NotOffered, // a server of the first kind: the client compares as it always did
+        Failed,     // the check could not be made (no connection, a lost answer)
+    };
+    Check check = Check::NotAsked;
+    std::optional<TSonucBilgisi> account;
+    QString refusal;
 };
 
-// The second stage of the login, run by a worker: asks the server for the
-// account bound to machine `idsi` (BuyukGetir) on the target's clone, with
-// nothing told; the window tells the result.
-LoginFetch FetchLoginRecordFor(const CallTarget& target, const QString& idsi, const std::atomic_bool& cancelled);
+// The second stage of the login, run by a worker: asks the server for what it
+// knows of machine `idsi` (BuyukGetir) and, for a registered machine, has it
+// check the typed name and password (GirisDogrula), on the target's clone,
+// with nothing told; the window tells the result.
+LoginFetch FetchLoginRecordFor(const CallTarget& target, const QString& idsi, const QString& user,
+                               const QString& password, const std::atomic_bool& cancelled);

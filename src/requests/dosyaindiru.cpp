@@ -1,6 +1,7 @@
 #include "requests/dosyaindiru.h"
 
 #include "platform/format/formatfloat.h"
+#include "platform/http/httpclient.h"
 #include "platform/os/folders.h"
 #include "platform/os/packageinstaller.h"
 #include "platform/os/processend.h"
@@ -17,7 +18,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <curl/curl.h>
 
 #include <limits>
 #include <mutex>
@@ -27,7 +27,6 @@ namespace {
 constexpr const char* kAccept =
     "Accept: text/html,application/xhtml+xml,application/xml;q=0.9,image/webp,image/apng,*/*;q=0.8";
 constexpr const char* kAcceptLanguage = "Accept-Language: en-US,tr-TR;q=0.8,tr;q=0.6,en;q=0.4";
-constexpr const char* kAcceptEncoding = "gzip, deflate";
 constexpr const char* kUserAgent = "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
                                    "Chrome/60.0.3112.32 Safari/537.36";
 constexpr const char* kErrorPrefix = "Hata Oluştu !\r\nHata: ";
@@ -160,9 +159,6 @@ void Tdosyaindir::FormActivate()
 // so an old file stays untouched when the download fails.
 void Tdosyaindir::download(QString target)
 {
-    static std::once_flag curlReady;
-    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly)) {
         const QString error = file.errorString();
@@ -171,77 +167,52 @@ void Tdosyaindir::download(QString target)
         return;
     }
 
-    struct Sink {
-        QSaveFile* file;
-        bool failed = false;
-    } sink{&file};
-    const auto write = +[](char* data, size_t size, size_t count, void* user) -> size_t {
-        auto* s = static_cast<Sink*>(user);
-        const qint64 n = qint64(size * count);
-        if (s->file->write(data, n) != n) {
-            s->failed = true;
-            return 0;
-        }
-        return size * count;
-    };
-    const auto progress = +[](void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) -> int {
-        auto* self = static_cast<Tdosyaindir*>(user);
-        if (self->m_transfer->abort)
-            return 1;
-        if (now != self->m_transfer->readCount || total != self->m_transfer->contentLength) {
-            self->m_transfer->contentLength = total;
-            self->m_transfer->readCount = now;
-            self->postProgress();
-        }
-        return 0;
-    };
-
-    CURL* curl = curl_easy_init();
-    char errorText[CURL_ERROR_SIZE] = {};
-    curl_slist* headers = curl_slist_append(nullptr, kAccept);
-    headers = curl_slist_append(headers, kAcceptLanguage);
-    const QByteArray url = m_url.toUtf8();
-    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 20L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(kConnectTimeoutMs));
-    // The response time-out counts silence, not the whole transfer: a large
-    // file on a slow line keeps going while bytes arrive.
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(kResponseTimeoutMs / 1000));
-    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, kAcceptEncoding);
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
+    bool writeFailed = false;
+    http::Request request;
+    request.url = m_url.toStdString();
+    // The new version comes over https only, redirects included.
+    request.protocols = "https";
+    request.maxRedirects = 20;
+    request.connectTimeoutMs = kConnectTimeoutMs;
+    // Silence counts, not the whole transfer: a large file on a slow line
+    // keeps going while bytes arrive.
+    request.stallTimeoutMs = kResponseTimeoutMs;
+    request.headers = {kAccept, kAcceptLanguage, std::string("User-Agent: ") + kUserAgent};
+    request.acceptEncoding = "gzip, deflate";
     // An error page must never be saved and started as the set-up program.
-    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, write);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
-
-    const CURLcode rc = curl_easy_perform(curl);
-    long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
-
+    request.failOnErrorStatus = true;
+    request.sink = [&file, &writeFailed](const char* data, std::size_t size) {
+        if (file.write(data, qint64(size)) != qint64(size)) {
+            writeFailed = true;
+            return false;
+        }
+        return true;
+    };
+    request.progress = [this](qint64 received, qint64 total) {
+        if (m_transfer->abort)
+            return false;
+        if (received != m_transfer->readCount || total != m_transfer->contentLength) {
+            m_transfer->contentLength = total;
+            m_transfer->readCount = received;
+            postProgress();
+        }
+        return true;
+    };
+    QString httpError;
+    try {
+        // A pool of its own: the connection goes when the download is done.
+        http::Client client(std::make_shared<http::Pool>());
+        client.perform(request);
+    } catch (const http::Error& error) {
+        httpError = QString::fromUtf8(error.what());
+    }
     if (m_transfer->abort)
         return;
-    if (sink.failed) {
+    if (writeFailed) {
         const QString error = target + ": " + file.errorString();
         QMetaObject::invokeMethod(this, [this, error] { saveFailed(error); }, Qt::QueuedConnection);
         return;
     }
-    QString httpError;
-    if (rc != CURLE_OK)
-        httpError = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(rc));
-    else if (status < 200 || status > 299)
-        httpError = QStringLiteral("The requested URL returned error: %1").arg(status);
     if (!httpError.isEmpty()) {
         QMetaObject::invokeMethod(this, [this, httpError] { NetHTTPClient1RequestError(httpError); },
                                   Qt::QueuedConnection);

@@ -103,10 +103,3 @@ void RunOnMainThreadQueued(TProc fn)
         [fn = std::move(fn)] { RunCatching(fn, "queued hand-over"); }, Qt::QueuedConnection);
 }
 
-void StartOneOffThread(TProc fn)
-{
-    QThread* thread =
-        QThread::create([fn = std::move(fn)] { RunCatching(fn, "one-off thread"); });
-    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    thread->start();
-}

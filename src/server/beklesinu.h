@@ -90,7 +90,3 @@ void RunOnMainThreadSync(const TProc& fn);
 // Queues `fn` for the main thread and returns at once.
 void RunOnMainThreadQueued(TProc fn);
 
-// Starts a thread for this one procedure; the thread frees itself when the
-// procedure ends and the caller goes on at once. An exception leaving the
-// procedure ends the thread quietly.
-void StartOneOffThread(TProc fn);

@@ -1,15 +1,28 @@
 #include "server/deployment.h"
 
+#include "platform/http/trust.h"
+
 #include <QUrl>
 
 #include <optional>
 
 namespace {
 
-// "HOST:PORT" (or "[v6-address]:PORT"); a host alone keeps the port.
+// "[https://|http://]HOST:PORT" (or "[v6-address]:PORT"); a host alone keeps
+// the port; without a scheme the server is reached over https.
 bool parseServer(const QString& text, DeploymentValues& values)
 {
-    const QUrl url(QStringLiteral("tcp://") + text.trimmed());
+    QString address = text.trimmed();
+    bool encrypted = true;
+    if (address.startsWith(QLatin1String("https://"))) {
+        address.remove(0, 8);
+    } else if (address.startsWith(QLatin1String("http://"))) {
+        address.remove(0, 7);
+        encrypted = false;
+    }
+    if (address.endsWith(u'/'))
+        address.chop(1);
+    const QUrl url(QStringLiteral("tcp://") + address);
     if (!url.isValid() || url.host().isEmpty() || !url.path().isEmpty() || !url.userInfo().isEmpty())
         return false;
     const int port = url.port(values.serverPort);
@@ -17,6 +30,7 @@ bool parseServer(const QString& text, DeploymentValues& values)
         return false;
     values.serverHost = url.host();
     values.serverPort = port;
+    values.serverEncrypted = encrypted;
     return true;
 }
 
@@ -47,11 +61,15 @@ bool apply(const QString& name, const QString& value, DeploymentValues& values)
         values.locale = value.trimmed();
         return true;
     }
+    if (name == QLatin1String("ca")) {
+        values.certificateAuthorityFile = value.trimmed();
+        return !values.certificateAuthorityFile.isEmpty();
+    }
     return true;
 }
 
-const QStringList optionNames = {QStringLiteral("server"), QStringLiteral("web"), QStringLiteral("site"),
-                                 QStringLiteral("maker"), QStringLiteral("locale")};
+const QStringList optionNames = {QStringLiteral("server"), QStringLiteral("web"),    QStringLiteral("site"),
+                                 QStringLiteral("maker"),  QStringLiteral("locale"), QStringLiteral("ca")};
 
 } // namespace
 
@@ -98,4 +116,17 @@ bool applyOverrides(const QStringList& args, QString* error)
 
     Deployment() = values;
     return true;
+}
+
+bool TrustDeploymentAuthority(QString* error)
+{
+    const QString file = Deployment().certificateAuthorityFile;
+    if (file.isEmpty())
+        return true;
+    QString why;
+    if (http::TrustAuthorityFile(file, &why))
+        return true;
+    if (error)
+        *error = QStringLiteral("the certificate authority %1 cannot be used: %2").arg(file, why);
+    return false;
 }

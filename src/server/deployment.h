@@ -7,11 +7,15 @@
 // and the web services live, the support contact texts, the known disk serials
 // and the time-outs. Start-up options and tests point them elsewhere.
 struct DeploymentValues {
-    // Application server.
+    // Application server, over HTTPS unless plain HTTP is written out
+    // ("--server http://HOST:PORT").
     QString serverHost = QStringLiteral("b2b.velkora.com.tr");
     int serverPort = 9090;
-    int connectTimeoutMs = 5000;
-    int responseTimeoutMs = 120000;
+    bool serverEncrypted = true;
+    // Connecting (the TLS handshake included), and how long an answer may go
+    // without a byte arriving.
+    int connectTimeoutMs = 10000;
+    int responseTimeoutMs = 30000;
     // How long the server may hold a poll of the callback channel before it
     // answers with a keep-alive; the client polls again at once.
     int callbackPollIntervalMs = 30000;
@@ -21,9 +25,9 @@ struct DeploymentValues {
     QString webSite = QStringLiteral("https://www.velkora.com.tr/");
     // The distributor's own web site on another domain, opened from the
     // general menu; ends in "/".
-    QString distributorSite = QStringLiteral("http://www.velkoraparca.com/");
+    QString distributorSite = QStringLiteral("https://www.velkoraparca.com/");
     // The program maker's web server (address echo, set-up download); ends in "/".
-    QString makerWebServer = QStringLiteral("http://guncelleme.velkora.com.tr/");
+    QString makerWebServer = QStringLiteral("https://guncelleme.velkora.com.tr/");
 
     // Support contact shown on the login window.
     QString supportTelephone = QStringLiteral("0 (212) 555 01 90");
@@ -37,6 +41,10 @@ struct DeploymentValues {
 
     // Locale name for numbers and dates ("tr_TR"); empty means the user's own.
     QString locale;
+
+    // A certificate authority (PEM file) trusted beside the system's for every
+    // https connection; empty: the system's alone.
+    QString certificateAuthorityFile;
 
     // What the maker's server offers for a new version: on Windows the set-up
     // program, started with "/silent"; on Linux the Debian package, handed to
@@ -70,10 +78,16 @@ inline constexpr int kProgramVersion = 1;
 // The values in use (mutable: start-up options and tests change them).
 DeploymentValues& Deployment();
 
-// Applies the environment (VELKORA_SERVER=HOST:PORT, VELKORA_WEB, VELKORA_SITE,
-// VELKORA_MAKER, VELKORA_LOCALE) and then the options in args (--server
-// HOST:PORT, --web URL, --site URL, --maker URL, --locale NAME, also as
-// --option=value); other arguments are left
-// to the caller. Web addresses get their closing "/". On a bad value nothing is
-// changed, false is returned and error says which value.
+// Applies the environment (VELKORA_SERVER=[https://|http://]HOST:PORT,
+// VELKORA_WEB, VELKORA_SITE, VELKORA_MAKER, VELKORA_LOCALE, VELKORA_CA) and
+// then the options in args (--server, --web URL, --site URL, --maker URL,
+// --locale NAME, --ca FILE, also as --option=value); other arguments are left
+// to the caller. A server without a scheme is reached over https. Web
+// addresses get their closing "/". On a bad value nothing is changed, false
+// is returned and error says which value.
 bool applyOverrides(const QStringList& args, QString* error = nullptr);
+
+// Trusts the deployment's certificate authority file, when it names one, for
+// every https connection of the process. False, with the reason, when the
+// file cannot be read or holds no certificate.
+bool TrustDeploymentAuthority(QString* error = nullptr);

@@ -24,6 +24,7 @@ PARAMS(pBil, {"bil", K::Record, Direction::In, kLoginRecord});
 PARAMS(pBilgi, {"bilgi", K::Record, Direction::In, kLoginRecord});
 PARAMS(pSize, {"size", K::Int64, Out});
 PARAMS(pIdsi, {"idsi", K::Text});
+PARAMS(pGiris, {"idsi", K::Text}, {"kullaniciadi", K::Text}, {"sifre", K::Text});
 PARAMS(pCariAra, {"bil", K::Record, Direction::In, kLoginRecord}, {"aranan", K::Text});
 PARAMS(pCariSepetVer, {"bil", K::Record, Direction::In, kLoginRecord}, {"n", K::Int32});
 PARAMS(pIdnosu, {"idnosu", K::Int32});
@@ -94,6 +95,7 @@ const std::array kMethods = {
     Method{"EchoString", P(pValue), K::Text},
     Method{"FaturaAltGetir", P(pIdnosu), K::Rows},
     Method{"FaturaGetir", P(pFaturaGetir), K::Rows},
+    Method{"GirisDogrula", P(pGiris), K::Record, kLoginRecord},
     Method{"KampanyaliVer2", P(pKampanyali), K::DataPacket},
     Method{"KargoVer", none, K::Rows},
     Method{"KargolarVer", P(pGn), K::Rows},

@@ -156,6 +156,12 @@ std::optional<TSonucBilgisi> TServerMethods1Client::BuyukGetir(const QString& id
     return recordResult<TSonucBilgisi>(Invoke("BuyukGetir", {idsi}));
 }
 
+std::optional<TSonucBilgisi> TServerMethods1Client::GirisDogrula(const QString& idsi, const QString& kullaniciadi,
+                                                                 const QString& sifre)
+{
+    return recordResult<TSonucBilgisi>(Invoke("GirisDogrula", {idsi, kullaniciadi, sifre}));
+}
+
 DataTable TServerMethods1Client::CariAra(LoginRecordCopy bil, const QString& aranan)
 {
     return tableResult(Invoke("CariAra", {recordParameter(std::move(bil)), aranan}));

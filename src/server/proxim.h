@@ -53,6 +53,10 @@ public:
     QByteArray BannerResimVer2(qint64& size);
     QByteArray BannerResimVer3(qint64& size);
     std::optional<TSonucBilgisi> BuyukGetir(const QString& idsi);
+    // Checks the typed name and password of the account bound to machine
+    // `idsi` on the server and opens the login's session: the login record
+    // without its password. Servers of the first kind do not have it.
+    std::optional<TSonucBilgisi> GirisDogrula(const QString& idsi, const QString& kullaniciadi, const QString& sifre);
     DataTable CariAra(LoginRecordCopy bil, const QString& aranan);
     QString CariDurumVer(qint32 carino);
     DataTable CariEkstreVer(qint32 carino);

@@ -1,27 +1,13 @@
 #include "server/reconnect.h"
 
 #include "platform/dsclient/dsconnection.h"
-#include "platform/dsclient/servercallerror.h"
-#include "platform/os/waits.h"
 #include "server/failurenotice.h"
 
-#include <QString>
-
-bool ReconnectServer(dsclient::DSConnection& connection, bool showMessage)
+void ReconnectServer(dsclient::DSConnection& connection)
 {
     connection.close();
-    for (int attempt = 1; attempt <= kReconnectAttempts; ++attempt) {
-        try {
-            connection.open();
-            return true;
-        } catch (const dsclient::ServerCallError&) {
-            connection.close();
-            waits::Sleep(kReconnectPauseMs);
-        }
-    }
-    if (showMessage)
-        ShowConnectionFailureMessage();
-    return false;
+    connection.setTriesWhileUnsent(kReconnectAttempts, kReconnectPauseMs);
+    connection.open();
 }
 
 void ShowConnectionFailureMessage()

@@ -6,13 +6,14 @@ namespace dsclient {
 class DSConnection;
 }
 
-// Closes the connection and opens it again: up to kReconnectAttempts opening
-// attempts, kReconnectPauseMs apart (the pause also follows the last failure).
-// Returns true once the connection is open. Errors of the connection are not
-// raised; after the last failure the message "Bağlantı Kurulamıyor Lütfen Tekrar
-// Deneyin ...!" is shown only when showMessage is set (from a worker the box is
-// shown on the main thread while the worker waits).
-bool ReconnectServer(dsclient::DSConnection& connection, bool showMessage);
+// Closes the connection and makes it ready again, so that each of its calls
+// is tried up to kReconnectAttempts times, kReconnectPauseMs apart, as long
+// as no connection to the server can be made (the call has certainly not
+// left). Opening costs no round trip, so nothing is sent here: a server that
+// cannot be reached shows with the first call, which then fails as "not
+// opened" and is reported by the call frame ("Bağlantı Kurulamıyor Lütfen
+// Tekrar Deneyin ...!").
+void ReconnectServer(dsclient::DSConnection& connection);
 
 // The one message of a server that cannot be reached, shown through the
 // installed failure notice (an error box in the program).

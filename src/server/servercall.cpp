@@ -18,35 +18,45 @@ struct ClosingGuard {
     ~ClosingGuard() { connection.close(); }
 };
 
-bool OpenConnection(dsclient::DSConnection& connection, const CallOptions& options)
+void PrepareConnection(dsclient::DSConnection& connection, const CallOptions& options)
 {
-    const bool tell = options.notOpened == CallOptions::Failure::Report;
-    if (options.open == CallOptions::Open::Reconnect)
-        return ReconnectServer(connection, tell); // tells it itself
-    try {
+    if (options.open == CallOptions::Open::Reconnect) {
+        ReconnectServer(connection);
+    } else {
+        connection.setTriesWhileUnsent(1, 0);
         connection.open();
-        return true;
-    } catch (const ServerCallError&) {
-        connection.close();
     }
-    if (tell)
-        ShowConnectionFailureMessage();
-    return false;
 }
 
 CallFailure FailureOf(const ServerCallError& e)
 {
-    if (e.kind() == ServerCallError::Kind::ServerError)
+    using K = ServerCallError::Kind;
+    const QString text = QString::fromUtf8(e.what());
+    switch (e.kind()) {
+    case K::ServerError:
         return {CallFailure::Kind::ServerError, e.serverText()};
-    // Refused after opening, dropped, timed out, garbled or cancelled: the
-    // request went out and its answer is lost.
-    return {CallFailure::Kind::Broken, QString::fromUtf8(e.what())};
+    case K::ConnectionRefused:
+        return {CallFailure::Kind::NotOpened, text};
+    case K::Certificate:
+        return {CallFailure::Kind::NotOpened, text, kCertificateFailureText};
+    case K::SessionExpired:
+        // Refused before it ran, and no new session could be had.
+        return {CallFailure::Kind::ServerError, kSessionEndedText};
+    case K::Stalled:
+        return {CallFailure::Kind::Broken, text, kStalledText};
+    default:
+        // Dropped, timed out, garbled or cancelled: the request went out and
+        // its answer is lost.
+        return {CallFailure::Kind::Broken, text};
+    }
 }
 
 } // namespace
 
 QString CallFailure::message() const
 {
+    if (!m_message.isEmpty())
+        return m_message;
     switch (m_kind) {
     case Kind::None:
         return {};
@@ -86,8 +96,7 @@ namespace servercall {
 CallFailure Run(const CallTarget& target, const CallOptions& options, const ProxyCall& call)
 {
     dsclient::DSConnection& connection = target.connection();
-    if (!OpenConnection(connection, options))
-        return {CallFailure::Kind::NotOpened, kConnectionFailureText};
+    PrepareConnection(connection, options);
     CallFailure failure;
     try {
         ClosingGuard closing{connection};
@@ -101,7 +110,9 @@ CallFailure Run(const CallTarget& target, const CallOptions& options, const Prox
         // A packet the dataset cannot take, or a malformed record.
         failure = {CallFailure::Kind::Unreadable, QString::fromUtf8(e.what())};
     }
-    if (failure.failed() && options.failed == CallOptions::Failure::Report)
+    const bool notSent = failure.kind() == CallFailure::Kind::NotOpened;
+    const CallOptions::Failure tell = notSent ? options.notOpened : options.failed;
+    if (failure.failed() && tell == CallOptions::Failure::Report)
         failurenotice::Show(failure.message());
     return failure;
 }

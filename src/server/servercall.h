@@ -28,7 +28,7 @@ class DSConnection;
 struct CallOptions {
     enum class Open {
         Plain,     // one attempt
-        Reconnect, // ReconnectServer: closed and opened again, with its retries
+        Reconnect, // ReconnectServer: each call tried again while no connection can be made
     };
     enum class Failure {
         Report,   // told once through the failure notice
@@ -50,27 +50,42 @@ class CallFailure {
 public:
     enum class Kind {
         None,
-        NotOpened,   // the connection could not be opened: nothing was sent
-        ServerError, // the server answered its own error text: nothing was done
-        Broken,      // the answer was lost or garbled after the call was sent: the server may have done it
+        NotOpened,   // no connection could be made, or the server not verified: nothing was sent
+        ServerError, // the server answered its own error text (or ended the session): nothing was done
+        Broken,      // the answer was lost, stalled or garbled after the call was sent: the server may have done it
         Unreadable,  // the answer came but cannot be used (a packet or record of the wrong shape)
     };
 
     CallFailure() = default;
-    CallFailure(Kind kind, QString text) : m_kind(kind), m_text(std::move(text)) {}
+    // `message` replaces what the user is told for this kind.
+    CallFailure(Kind kind, QString text, QString message = {})
+        : m_kind(kind), m_text(std::move(text)), m_message(std::move(message))
+    {
+    }
 
     Kind kind() const { return m_kind; }
     bool failed() const { return m_kind != Kind::None; }
     // The server's own text, or the reason the answer cannot be used.
     const QString& text() const { return m_text; }
     // What the user is told: the server's text, the connection message for a
-    // connection that could not be opened or broke, or the reason.
+    // connection that could not be opened or broke (the certificate or the
+    // slow link named where that was the cause), or the reason.
     QString message() const;
 
 private:
     Kind m_kind = Kind::None;
     QString m_text;
+    QString m_message;
 };
+
+// What the user is told when the server's certificate cannot be verified, and
+// when an answer stops arriving.
+inline const QString kCertificateFailureText = QStringLiteral(
+    "Sunucunun güvenlik sertifikası doğrulanamadı; güvenli bağlantı kurulamadığı için hiçbir bilgi gönderilmedi. "
+    "Lütfen sistem yöneticinize başvurunuz.");
+inline const QString kStalledText = QStringLiteral(
+    "Sunucudan bir süredir yanıt gelmiyor; bağlantınız çok yavaş ya da kesilmiş olabilir. Lütfen tekrar deneyiniz.");
+inline const QString kSessionEndedText = QStringLiteral("Oturumunuz sona erdi. Lütfen tekrar giriş yapınız.");
 
 // A call's answer, or why there is none. A default result is a failed one.
 template <class T>

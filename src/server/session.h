@@ -14,6 +14,7 @@
 class Session {
 public:
     explicit Session(const DeploymentValues& deployment = Deployment());
+    ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
@@ -30,6 +31,16 @@ public:
     // A salesperson acts for another customer: only its number, code and name
     // change; the salesperson's own fields, the kind and the machine stay.
     void ChooseCustomer(qint32 carino, const QString& carikod, const QString& cariAdi);
+
+    // After a login the server checked: when the server ends the session
+    // (idle, its lifetime over) a call logs in again with these, without
+    // troubling the person; and the session is ended on the server when the
+    // program ends. The password stays in memory only.
+    void KeepLoginForRenewal(const QString& machineId, const QString& user, const QString& password);
+
+    // Tells the server the login's session is over (CloseSession); bounded
+    // by `timeoutMs`. Nothing without a session.
+    void EndServerSession(int timeoutMs = 1500);
 
 private:
     const DeploymentValues& m_deployment;

@@ -44,29 +44,25 @@ TEST(AppServerInput, BadInputIsAnsweredWithAnErrorAndTheServerGoesOn)
     }
 }
 
-TEST(AppServerLogin, BuyukGetirReturnsTheAccountBoundToTheMachine)
+TEST(AppServerLogin, TheMachineBindingAndTheVersionReachTheLogin)
 {
     RunningServer s;
     appserver::RegisterMachine(s.file(), "MAKINE-1", "BAYI");
-    appserver::RegisterMachine(s.file(), "MAKINE-2", "PASIF");
     appserver::RegisterMachine(s.file(), "MAKINE-1", "SATICI"); // binding again moves it
     appserver::SetVersion(s.file(), 3);
     EXPECT_THROW(appserver::RegisterMachine(s.file(), "MAKINE-3", "YOK"), std::runtime_error);
     Caller call(s.port());
 
-    const auto satici = TSonucBilgisi::fromJson(call.result("BuyukGetir", {"MAKINE-1"}).at(0));
-    EXPECT_TRUE(satici.Varmi());
+    const auto before = TSonucBilgisi::fromJson(call.result("BuyukGetir", {"MAKINE-1"}).at(0));
+    EXPECT_TRUE(before.Varmi());
+    EXPECT_EQ(before.Version(), 3);
+    const auto satici = TSonucBilgisi::fromJson(call.result("GirisDogrula", {"MAKINE-1", "SATICI", "1234"}).at(0));
     EXPECT_EQ(satici.ADI(), "SATICI");
-    EXPECT_EQ(satici.SIFRE(), "1234");
     EXPECT_EQ(satici.MusteriTipi(), 1);
     EXPECT_EQ(satici.AKTIF(), 1);
     EXPECT_GT(satici.SaticiNo(), 0);
     EXPECT_EQ(satici.Version(), 3);
-
-    const auto pasif = TSonucBilgisi::fromJson(call.result("BuyukGetir", {"MAKINE-2"}).at(0));
-    EXPECT_EQ(pasif.AKTIF(), 0);
-    EXPECT_GT(pasif.CARINO(), 0);
-    EXPECT_FALSE(pasif.CariAdi().isEmpty());
+    EXPECT_EQ(satici.BILGISAYARID(), "MAKINE-1");
 
     const auto unknown = TSonucBilgisi::fromJson(call.result("BuyukGetir", {"BILINMEYEN"}).at(0));
     EXPECT_FALSE(unknown.Varmi());
@@ -223,7 +219,8 @@ TEST(AppServerCustomers, SalespersonsSeeTheirCustomersWithCounters)
     const QString name = Cell(list, "CARIADI", 0).toString();
     const DataTable found = call.table("CariAra", {satici, name.toLower()});
     EXPECT_GE(found.rowCount(), 1);
-    EXPECT_LT(list.rowCount(), call.table("CariAra", {LoginAs(s, "SATICI2", call), ""}).rowCount()); // type 2 sees all
+    Caller all(s.port());
+    EXPECT_LT(list.rowCount(), all.table("CariAra", {LoginAs(s, "SATICI2", all), ""}).rowCount()); // type 2 sees all
 
     const auto counters = TTusSonuclari::fromJson(call.result("TusSonuclariVer", {satici}).at(0));
     EXPECT_GT(counters.Alindi() + counters.Onaylandi() + counters.SevkEdildi(), 0);
@@ -233,8 +230,11 @@ TEST(AppServerCustomers, SalespersonsSeeTheirCustomersWithCounters)
     EXPECT_EQ(cari.CARINO(), 1);
     EXPECT_FALSE(cari.ADRES1().isEmpty());
     EXPECT_FALSE(cari.VERGINO().isEmpty());
-    // A machine that names no customer gets no record.
-    EXPECT_TRUE(call.result("MobilCariBilgisiGetir", {0, "BILINMEYEN"}).at(0).isNull());
+    // Customer 0 is the salesperson's own card: its name and the distributor's firm.
+    const auto own = TMobilCariBilgisi::fromJson(call.result("MobilCariBilgisiGetir", {0, "BILINMEYEN"}).at(0));
+    EXPECT_EQ(own.KULLANICIADI(), "SATICI");
+    EXPECT_FALSE(own.CARIADI().isEmpty());
+    EXPECT_TRUE(own.SIFRE().isEmpty());
     EXPECT_EQ(call.result("MailGonserCariNormal", QJsonArray{"M", "Konu", "F", "A1", "A2", "I", "S", "T", "F", "VD",
                                                                "VN", "Y", "K", "1234", "m@x", "ambar", "konu"})
                   .at(0)

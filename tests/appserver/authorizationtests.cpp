@@ -1,10 +1,12 @@
-// The reference server trusts no client: a login record is checked against
-// the accounts, a call naming only a customer acts for its session's account,
+// The reference server trusts no client: every call but the open ones needs
+// the session a login opened, a login record must be the session machine's,
 // and every customer a call names, directly or through an order, a line or a
 // document, must be one the caller may act for.
 #include "runningserver.h"
 
 #include "authorization.h"
+
+#include <QCryptographicHash>
 
 using namespace testkit;
 
@@ -26,13 +28,19 @@ QJsonObject withField(QJsonObject record, const char* field, const QJsonValue& v
     return record;
 }
 
+bool sessionEnded(Caller& call, int carino)
+{
+    const QJsonObject answer = call.answer("SepetVer2", {carino});
+    return call.lastStatus() == 403 && answer.contains("SessionExpired");
+}
+
 TEST(AppServerAuthorization, RecordsThatFailTheCheckChangeNoBasket)
 {
     RunningServer s;
     Caller call(s.port());
     const QJsonObject three = LoginOf(s, 3, call);
-    const QJsonObject inactive = LoginAs(s, "PASIF");
-    const QJsonObject unknownMachine = withField(three, "FBILGISAYARID", "BILINMEYEN");
+    const QJsonObject otherMachine = withField(three, "FBILGISAYARID", "TEST-TEST4");
+    LoginOf(s, 4); // that machine is registered, to another account
     TSonucBilgisi madeUp;
     madeUp.setCARINO(3);
     madeUp.setSirano(1);
@@ -43,20 +51,20 @@ TEST(AppServerAuthorization, RecordsThatFailTheCheckChangeNoBasket)
     const Case cases[] = {
         {"no record", addLine(QJsonValue::Null, 3), kNotAuthenticated},
         {"a made-up record", addLine(madeUp.toJson(), 3), kNotAuthenticated},
-        {"a wrong password", addLine(withField(three, "FSIFRE", "0000"), 3), kNotAuthenticated},
-        {"an unknown machine", addLine(unknownMachine, 3), kNotAuthenticated},
-        {"an account that is not active", addLine(inactive, 5), kNotAuthenticated},
+        {"another machine's record", addLine(otherMachine, 4), kNotAuthenticated},
         {"another customer's number", addLine(three, 4), kNotAllowed},
         {"another customer in the record", addLine(withField(three, "FCARINO", 4), 4), kNotAllowed},
     };
     for (const Case& c : cases)
         EXPECT_EQ(call.answer("SepetEkle2", c.params).value("error").toString(), c.error) << c.what;
+    // The record alone, without the session, does nothing either.
+    Caller without(s.port());
+    EXPECT_EQ(without.answer("SepetEkle2", addLine(three, 3)).value("error").toString(), kNotAuthenticated);
 
     Caller salesperson(s.port());
     LoginAs(s, "SATICI2", salesperson);
     EXPECT_EQ(salesperson.table("SepetVer2", {3}).rowCount(), before);
     EXPECT_EQ(salesperson.table("SepetVer2", {4}).rowCount(), 0);
-    EXPECT_EQ(salesperson.table("SepetVer2", {5}).rowCount(), 0);
     EXPECT_EQ(call.result("SepetEkle2", addLine(three, 3)).at(0).toInt(), 1); // its own still works
 }
 
@@ -66,7 +74,7 @@ TEST(AppServerAuthorization, TheAccountsWordOverridesTheRecords)
 {
     RunningServer s;
     Caller call(s.port());
-    QJsonObject claimed = withField(LoginOf(s, 3), "FMusteriTipi", 2);
+    QJsonObject claimed = withField(LoginOf(s, 3, call), "FMusteriTipi", 2);
     claimed = withField(claimed, "FSaticiNo", 1);
     const DataTable list = call.table("CariAra", {claimed, ""});
     ASSERT_EQ(list.rowCount(), 1);
@@ -77,7 +85,7 @@ TEST(AppServerAuthorization, ThingsOfAnotherCustomerAreRefusedThroughTheirNumber
 {
     RunningServer s;
     Caller call(s.port());
-    const QJsonObject three = LoginOf(s, 3), four = LoginOf(s, 4, call);
+    const QJsonObject four = LoginOf(s, 4, call);
     ASSERT_EQ(call.result("SepetEkle2", addLine(four, 4)).at(0).toInt(), 1);
     const int fourLine = Cell(call.table("SepetVer2", {4}), "SIRANO", 0).toInt();
     const int fourOrder = Cell(call.table("OncekiSiparisler", {4}), "IDNO", 0).toInt();
@@ -93,7 +101,7 @@ TEST(AppServerAuthorization, ThingsOfAnotherCustomerAreRefusedThroughTheirNumber
     // salesperson of every customer has just logged in from there too.
     Caller other(s.port());
     EXPECT_EQ(other.answer("SepetVer2", {3}).value("error").toString(), kNotAuthenticated) << "before any login";
-    LoginOf(s, 3, other);
+    const QJsonObject three = LoginOf(s, 3, other);
     LoginAs(s, "SATICI2");
     EXPECT_TRUE(other.answer("SepetVer2", {3}).contains("result"));
 
@@ -109,6 +117,7 @@ TEST(AppServerAuthorization, ThingsOfAnotherCustomerAreRefusedThroughTheirNumber
         {"SepetSatirSil", {three, fourLine, "x"}},
         {"SepetGuncelle2", {three, 3, 25, "VK100025", "Parça", 9.0, 20.0, 100.0, 0.0, 1, fourLine, 0.0, 0.0, 0.0}},
         {"RaporGetir", {6, 6, 1, 0, ".", 46000.0, 46000.0}},
+        {"MobilCariBilgisiGetir", {4, "TEST-TEST3"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(other.answer(c.method, c.params).value("error").toString(), kNotAllowed) << c.method;
@@ -134,17 +143,10 @@ TEST(AppServerAuthorization, ASalespersonActsForTheCustomersAssignedToIt)
     EXPECT_GT(report.at(0).toInteger(), 0);
 }
 
-TEST(AppServerAuthorization, AnInactiveAccountsLoginGrantsNothing)
-{
-    RunningServer s;
-    Caller call(s.port());
-    EXPECT_EQ(TSonucBilgisi::fromJson(LoginAs(s, "PASIF", call)).AKTIF(), 0);
-    EXPECT_TRUE(call.session().empty());
-    EXPECT_EQ(call.answer("SepetVer2", {5}).value("error").toString(), kNotAuthenticated);
-}
-
-// A session stands for its login alone: it is handed out by the login check,
-// kept across calls and a restart, and ends with a day idle or the account.
+// A session stands for its login alone: handed out by the password check,
+// kept as its digest, bound to its account and machine; it ends idle, at the
+// end of its lifetime, with the account, the password, the machine's binding
+// and the protocol's CloseSession. A call without one never borrows one.
 TEST(AppServerAuthorization, SessionsComeFromTheLoginAndEnd)
 {
     RunningServer s;
@@ -152,30 +154,26 @@ TEST(AppServerAuthorization, SessionsComeFromTheLoginAndEnd)
     const QJsonObject three = LoginOf(s, 3, dealer);
     const std::string first = dealer.session();
     ASSERT_EQ(first.size(), 32u);
-    // A checked record keeps the session it came with.
     dealer.result("SepetEkle2", addLine(three, 3));
-    EXPECT_EQ(dealer.session(), first);
+    EXPECT_EQ(dealer.session(), first) << "a call keeps the session it came with";
     EXPECT_TRUE(dealer.answer("SepetVer2", {3}).contains("result"));
 
-    // Another login gets a session of its own.
+    // Kept as its SHA-256, never as sent.
+    appserver::Connection db(s.file());
+    const QString id = QString::fromStdString(first);
+    const QString digest = QString::fromLatin1(QCryptographicHash::hash(id.toUtf8(), QCryptographicHash::Sha256).toHex());
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM oturum WHERE OZET = ?", {digest}).toInt(), 1);
+    EXPECT_FALSE(db.scalar("SELECT 1 FROM oturum WHERE OZET = ? OR BILGISAYARID = ?", {id, id}).isValid());
+
+    // Another login gets a session of its own; a call without one borrows none.
     Caller again(s.port());
     LoginOf(s, 3, again);
     EXPECT_NE(again.session(), first);
-
-    // A client that sends no session still makes the calls that carry the
-    // record, but no call that names only a customer; neither does a made-up id.
-    Caller older(s.port());
-    const auto sessions = [&] { return appserver::Connection(s.file()).scalar("SELECT COUNT(*) FROM oturum").toInt(); };
-    const int before = sessions();
-    for (int i = 0; i < 3; ++i) {
-        older.setSession(std::string());
-        EXPECT_EQ(older.result("SepetEkle2", addLine(three, 3)).at(0).toInt(), 1);
-    }
-    EXPECT_EQ(sessions(), before) << "a client without a session adds none with every call";
-    older.setSession(std::string());
-    EXPECT_EQ(older.answer("SepetVer2", {3}).value("error").toString(), kNotAuthenticated);
-    older.setSession(std::string(32, 'a'));
-    EXPECT_EQ(older.answer("SepetVer2", {3}).value("error").toString(), kNotAuthenticated);
+    Caller none(s.port());
+    EXPECT_EQ(none.answer("SepetEkle2", addLine(three, 3)).value("error").toString(), kNotAuthenticated);
+    EXPECT_TRUE(none.session().empty());
+    none.setSession(std::string(32, 'a'));
+    EXPECT_TRUE(sessionEnded(none, 3)) << "a made-up id reads as an ended session";
 
     // A server started anew on the same database knows the session.
     {
@@ -190,12 +188,29 @@ TEST(AppServerAuthorization, SessionsComeFromTheLoginAndEnd)
         serving.join();
     }
 
-    appserver::Connection db(s.file());
-    db.run("UPDATE oturum SET SONKULLANIM = SONKULLANIM - ? WHERE KIMLIK = ?",
-           {appserver::kSessionSeconds + 1, QString::fromStdString(first)});
-    EXPECT_EQ(dealer.answer("SepetVer2", {3}).value("error").toString(), kNotAuthenticated) << "a day idle";
-    db.run("UPDATE kullanici SET AKTIF = 0 WHERE ADI = 'TEST3'");
-    EXPECT_EQ(again.answer("SepetVer2", {3}).value("error").toString(), kNotAuthenticated) << "account switched off";
+    // Each way a session ends, on a fresh login of its own.
+    struct Ending {
+        const char* what;
+        std::function<void(Caller&)> end;
+    };
+    const Ending endings[] = {
+        {"idle too long", [&](Caller&) { db.run("UPDATE oturum SET SONKULLANIM = SONKULLANIM - ?", {appserver::kSessionIdleSeconds + 1}); }},
+        {"past its lifetime", [&](Caller&) { db.run("UPDATE oturum SET ACILIS = ACILIS - ?", {appserver::kSessionLifetimeSeconds + 1}); }},
+        {"the account switched off", [&](Caller&) { appserver::SetActive(s.file(), "TEST3", false); }},
+        {"a new password", [&](Caller&) { appserver::SetPassword(s.file(), "TEST3", kPassword); }},
+        {"the machine unbound", [&](Caller&) { appserver::UnregisterMachine(s.file(), "TEST-TEST3"); }},
+        {"the machine bound to another account", [&](Caller&) { appserver::RegisterMachine(s.file(), "TEST-TEST3", "BAYI"); }},
+        {"closed", [&](Caller& c) { EXPECT_EQ(c.get("CloseSession/"), R"({"result":[true]})"); }},
+    };
+    for (const Ending& e : endings) {
+        appserver::SetActive(s.file(), "TEST3", true);
+        Caller c(s.port());
+        LoginOf(s, 3, c);
+        ASSERT_TRUE(c.answer("SepetVer2", {3}).contains("result")) << e.what;
+        e.end(c);
+        EXPECT_TRUE(sessionEnded(c, 3)) << e.what;
+        EXPECT_FALSE(c.answer("SepetEkle2", addLine(three, 3)).contains("result")) << e.what;
+    }
 }
 
 } // namespace

@@ -15,13 +15,14 @@ using namespace testkit;
 
 namespace {
 
-// One long poll on the channel as the client makes it.
-QJsonValue poll(int port, const std::string& callbackId, const std::string& token)
+// One long poll on the channel as the client makes it, with its login's session.
+QJsonValue poll(int port, const std::string& callbackId, const std::string& token, const std::string& session)
 {
     httplib::Client http("127.0.0.1", port);
     http.set_read_timeout(60);
     auto res = http.Post(("/datasnap/rest/DSAdmin/ConsumeClientChannel/Morvilo/MorviloId/" + callbackId + "//" + token).c_str(),
-                         R"({"_parameters":[""]})", "application/json");
+                         httplib::Headers{{"Pragma", "dssession=" + session}}, R"({"_parameters":[""]})",
+                         "application/json");
     if (!res)
         return QJsonValue("<no answer>");
     return QJsonDocument::fromJson(QByteArray::fromStdString(res->body)).object().value("result").toArray().at(0);
@@ -30,8 +31,11 @@ QJsonValue poll(int port, const std::string& callbackId, const std::string& toke
 TEST(AppServerChannel, ABroadcastReachesEveryClientSharingTheManagerId)
 {
     RunningServer s;
-    auto first = std::async(std::launch::async, [&] { return poll(s.port(), "Morvilo", "token-1"); });
-    auto second = std::async(std::launch::async, [&] { return poll(s.port(), "Morvilo", "token-2"); });
+    Caller login(s.port());
+    LoginOf(s, 3, login);
+    const std::string session = login.session();
+    auto first = std::async(std::launch::async, [&] { return poll(s.port(), "Morvilo", "token-1", session); });
+    auto second = std::async(std::launch::async, [&] { return poll(s.port(), "Morvilo", "token-2", session); });
     // Both are registered once their polls are held.
     for (int i = 0; i < 200 && s.server().state().callbacks().clientCount() < 2; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -43,7 +47,7 @@ TEST(AppServerChannel, ABroadcastReachesEveryClientSharingTheManagerId)
     }
     // A message sent between two polls waits for the next one.
     EXPECT_EQ(appserver::SendNotify(s.port(), "ikinci"), 2);
-    EXPECT_EQ(poll(s.port(), "", "token-1").toObject().value("broadcast").toArray().at(0).toString(), "ikinci");
+    EXPECT_EQ(poll(s.port(), "", "token-1", session).toObject().value("broadcast").toArray().at(0).toString(), "ikinci");
 }
 
 TEST(AppServerLoad, EightClientsMixingReadsAndBasketChanges)
@@ -53,13 +57,16 @@ TEST(AppServerLoad, EightClientsMixingReadsAndBasketChanges)
     std::atomic<int> errors{0}, calls{0};
     QElapsedTimer timer;
     timer.start();
+    std::vector<std::unique_ptr<Caller>> callers;
     std::vector<QJsonObject> logins;
-    for (int c = 0; c < kClients; ++c)
-        logins.push_back(LoginOf(s, 10 + c));
+    for (int c = 0; c < kClients; ++c) {
+        callers.push_back(std::make_unique<Caller>(s.port()));
+        logins.push_back(LoginOf(s, 10 + c, *callers.back()));
+    }
     std::vector<std::thread> clients;
     for (int c = 0; c < kClients; ++c) {
         clients.emplace_back([&, c] {
-            Caller call(s.port());
+            Caller& call = *callers[size_t(c)];
             const int carino = 10 + c;
             const QJsonObject& login = logins[size_t(c)];
             auto ok = [&](const QJsonObject& a) {

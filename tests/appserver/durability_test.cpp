@@ -7,11 +7,12 @@
 
 namespace {
 
-// The dealer's login record, as the client gets it at its start.
+// The dealer's login record, as the client gets it at its start; the
+// connection keeps the session.
 std::optional<TSonucBilgisi> Login(dsclient::DSConnection& connection, const QString& machine)
 {
     TServerMethods1Client proxy(connection);
-    return proxy.BuyukGetir(machine);
+    return proxy.GirisDogrula(machine, "BAYI", "1234");
 }
 
 int BasketLines(dsclient::DSConnection& connection, int carino)

@@ -199,15 +199,15 @@ TEST(AppServerPrices, ALinesDiscountIsItsAmountLessItsNetAmount)
 TEST(AppServerPrices, ASalespersonsPriceIsKeptWithWhoSetItAndWhen)
 {
     RunningServer s;
-    Caller call(s.port());
+    Caller call(s.port()), dealerCall(s.port());
     const int carino = 2;
     SetItemTerms(s, 42, 150.0, 0.0, 0.0, 20.0);
-    const QJsonObject dealer = LoginOf(s, carino, call);
+    const QJsonObject dealer = LoginOf(s, carino, dealerCall);
     QJsonObject salesperson = LoginAs(s, "SATICI2", call);
     QJsonObject fields = salesperson.value("fields").toObject();
     fields["FCARINO"] = carino;
     salesperson["fields"] = fields;
-    call.result("SepetHepsiniSil", {dealer});
+    dealerCall.result("SepetHepsiniSil", {dealer});
     ASSERT_EQ(call.result("SepetEkle2", addParams(salesperson, carino, 42, 1)).at(0).toInt(), 1);
     int line = Cell(call.table("SepetVer2", {carino}), "SIRANO", 0).toInt();
     ASSERT_EQ(call.result("SepetGuncelle2", {salesperson, carino, 0, "VK", "Parça", 2.0, 20.0, 120.5, 0.0, 1, line,
@@ -215,7 +215,7 @@ TEST(AppServerPrices, ASalespersonsPriceIsKeptWithWhoSetItAndWhen)
                   .at(0)
                   .toInt(),
               1);
-    ASSERT_EQ(call.result("SepetGuncelle2", {dealer, carino, 0, "VK", "Parça", 5.0, 20.0, 1.0, 0.0, 1, line,
+    ASSERT_EQ(dealerCall.result("SepetGuncelle2", {dealer, carino, 0, "VK", "Parça", 5.0, 20.0, 1.0, 0.0, 1, line,
                                              0.0, 0.0, 0.0})
                   .at(0)
                   .toInt(),
@@ -232,14 +232,14 @@ TEST(AppServerPrices, ASalespersonsPriceIsKeptWithWhoSetItAndWhen)
         EXPECT_EQ(who.front()[0].toString(), "SATICI2");
         EXPECT_FALSE(who.front()[1].toString().isEmpty());
     }
-    ASSERT_EQ(call.result("SiparisKaydet", {dealer, carino, 1, 1, "", 1, 2}), QJsonArray{true});
+    ASSERT_EQ(dealerCall.result("SiparisKaydet", {dealer, carino, 1, 1, "", 1, 2}), QJsonArray{true});
     const int idno = Cell(call.table("OncekiSiparisler", {carino}), "IDNO", 0).toInt();
     const DataTable lines = call.table("SiparisAyrintisi2", {carino, idno});
     EXPECT_DOUBLE_EQ(LineOf(lines, 0).fiyat, 120.5);
     line = Cell(lines, "STOKHAR_NO", 0).toInt();
 
     // The balances' price change: a dealer is refused, kind 2 is kept with its name.
-    EXPECT_EQ(call.answer("BakiyeFiyatDegistir", {dealer, 0, line, line, 5.0, 5.0, "", 1.0, 0.0}).value("error").toString(),
+    EXPECT_EQ(dealerCall.answer("BakiyeFiyatDegistir", {dealer, 0, line, line, 5.0, 5.0, "", 1.0, 0.0}).value("error").toString(),
               QString::fromUtf8(appserver::kNotAllowed));
     EXPECT_EQ(call.result("BakiyeFiyatDegistir", {salesperson, 0, line, line, 5.0, 5.0, "", 99.9, 10.0}).at(0).toInt(), 1);
     EXPECT_DOUBLE_EQ(LineOf(call.table("SiparisAyrintisi2", {carino, idno}), 0).fiyat, 99.9);

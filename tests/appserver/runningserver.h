@@ -4,9 +4,11 @@
 // loopback port in this process, and a small client for its methods.
 
 #include "appserver.h"
+#include "certificates.h"
 #include "commands.h"
 #include "database.h"
 #include "demodata.h"
+#include "passwords.h"
 
 #include "platform/dataset/datatable.h"
 #include "platform/dsclient/tablecodec.h"
@@ -42,12 +44,24 @@ inline QString SeededTemplate()
 
 class RunningServer {
 public:
-    explicit RunningServer(const appserver::http::Limits& limits = {})
+    struct Options {
+        appserver::http::Limits limits;
+        appserver::CallerLimits callers;
+        bool tls = false; // HTTPS with a certificate authority of the server's own (authority())
+    };
+
+    RunningServer() : RunningServer(Options{}) {}
+    explicit RunningServer(const appserver::http::Limits& limits) : RunningServer(Options{limits, {}, false}) {}
+    explicit RunningServer(const Options& options)
     {
         m_file = m_dir.path() + "/demo.db";
         QFile::copy(SeededTemplate(), m_file);
-        m_server = std::make_unique<appserver::AppServer>(m_file, limits);
+        m_server = std::make_unique<appserver::AppServer>(m_file, options.limits, options.callers);
         m_server->setLogging(false);
+        if (options.tls) {
+            m_certificates = appserver::MakeCertificates(m_dir.path() + "/tls");
+            m_server->enableTls(m_certificates.chain, m_certificates.privateKey);
+        }
         m_port = m_server->bind("127.0.0.1", 0);
         m_thread = std::thread([this] { m_server->serve(); });
     }
@@ -60,21 +74,30 @@ public:
     int port() const { return m_port; }
     const QString& file() const { return m_file; }
     appserver::AppServer& server() { return *m_server; }
+    // The authority that vouches for a TLS server's certificate.
+    const QString& authority() const { return m_certificates.authority; }
 
 private:
     QTemporaryDir m_dir;
     QString m_file;
+    appserver::CertificateFiles m_certificates;
     std::unique_ptr<appserver::AppServer> m_server;
     int m_port = -1;
     std::thread m_thread;
 };
 
 // Calls server methods over one keep-alive connection, from `from` (another
-// loopback address) when one is given.
+// loopback address) when one is given; over HTTPS verified against
+// `authority` when one is given.
 class Caller {
 public:
-    explicit Caller(int port, const char* from = nullptr) : m_http("127.0.0.1", port)
+    explicit Caller(int port, const char* from = nullptr, const QString& authority = {})
+        : m_http((authority.isEmpty() ? "http://127.0.0.1:" : "https://127.0.0.1:") + std::to_string(port))
     {
+        if (!authority.isEmpty()) {
+            m_http.set_ca_cert_path(authority.toStdString().c_str());
+            m_http.enable_server_certificate_verification(true);
+        }
         if (from)
             m_http.set_interface(from);
         m_http.set_keep_alive(true);
@@ -86,10 +109,32 @@ public:
     // this caller's session, and a session the answer hands out becomes it.
     std::string raw(const std::string& method, const std::string& body)
     {
+        auto res = m_http.Post(("/datasnap/rest/TServerMethods1/" + method).c_str(), sessionHeader(), body,
+                               "application/json");
+        return take(res);
+    }
+
+    // The raw answer body of a GET of `path` (under /datasnap/rest/).
+    std::string get(const std::string& path)
+    {
+        return take(m_http.Get(("/datasnap/rest/" + path).c_str(), sessionHeader()));
+    }
+
+    // The status of the last answer.
+    int lastStatus() const { return m_lastStatus; }
+
+private:
+    httplib::Headers sessionHeader() const
+    {
         httplib::Headers headers;
         if (!m_session.empty())
             headers.emplace("Pragma", "dssession=" + m_session);
-        auto res = m_http.Post(("/datasnap/rest/TServerMethods1/" + method).c_str(), headers, body, "application/json");
+        return headers;
+    }
+
+    std::string take(const httplib::Result& res)
+    {
+        m_lastStatus = res ? res->status : 0;
         if (!res)
             return "<no answer>";
         const std::string pragma = res->get_header_value("Pragma");
@@ -99,6 +144,7 @@ public:
         return res->body;
     }
 
+public:
     const std::string& session() const { return m_session; }
     void setSession(const std::string& id) { m_session = id; }
 
@@ -127,19 +173,24 @@ public:
 private:
     httplib::Client m_http;
     std::string m_session;
+    int m_lastStatus = 0;
 };
 
+// Every demo account's password, and that of the dealers the tests add.
+inline const QString kPassword = QStringLiteral("1234");
+
 // The login record of `user`, as the client gets it: a machine of the test's
-// own is registered to the account and looked up through `call`, which keeps
-// the session the lookup hands out (as the client does).
+// own is registered to the account and the password checked through `call`,
+// which keeps the session the login hands out (as the client does).
 inline QJsonObject LoginAs(const RunningServer& s, const QString& user, Caller& call)
 {
     const QString machine = "TEST-" + user;
     appserver::RegisterMachine(s.file(), machine, user);
-    return call.result("BuyukGetir", {machine}).at(0).toObject();
+    return call.result("GirisDogrula", {machine, user, kPassword}).at(0).toObject();
 }
 
-// The login record alone: its session is dropped.
+// The login record alone: its session is dropped (a call that carries the
+// record needs the session as well).
 inline QJsonObject LoginAs(const RunningServer& s, const QString& user, const char* from = nullptr)
 {
     Caller call(s.port(), from);
@@ -151,8 +202,9 @@ inline QString DealerOf(const RunningServer& s, int carino)
 {
     const QString user = QString("TEST%1").arg(carino);
     appserver::Connection db(s.file());
-    db.run("INSERT OR IGNORE INTO kullanici (ADI, SIFRE, MUSTERITIPI, AKTIF, CARINO) VALUES (?, 'sınama', 0, 1, ?)",
-           {user, carino});
+    if (!db.scalar("SELECT 1 FROM kullanici WHERE ADI = ?", {user}).isValid())
+        db.run("INSERT INTO kullanici (ADI, SIFRE, MUSTERITIPI, AKTIF, CARINO) VALUES (?, ?, 0, 1, ?)",
+               {user, appserver::HashPassword(kPassword), carino});
     return user;
 }
 

@@ -38,7 +38,11 @@ public:
         QFile::copy(SeededTemplate(), m_file);
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
         m_process.setStandardErrorFile(QProcess::nullDevice());
-        m_process.start(VELKORA_APPSERVER_BINARY, {"serve", "--db", m_file, "--port", "0"});
+        // The channel's clients all come from here, on one session: the
+        // limits for callers without a login are raised to let them in.
+        m_process.start(VELKORA_APPSERVER_BINARY,
+                        {"serve", "--db", m_file, "--port", "0", "--channel-clients-per-minute", "100000",
+                         "--channel-clients-per-session", "100000"});
         m_process.waitForStarted(10000);
         for (int i = 0; i < 300 && !m_process.canReadLine(); ++i)
             m_process.waitForReadyRead(100);
@@ -182,12 +186,13 @@ private:
     int m_refused = 0;
 };
 
-std::string pollRequest(int i)
+// The registering poll of channel client i, on the login session `session`.
+std::string pollRequest(int i, const std::string& session)
 {
     const std::string body = R"({"_parameters":[""]})";
     return "POST /datasnap/rest/DSAdmin/ConsumeClientChannel/Morvilo/MorviloId/Morvilo//client-" + std::to_string(i) +
-           " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\nContent-Length: " +
-           std::to_string(body.size()) + "\r\n\r\n" + body;
+           " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\nPragma: dssession=" + session +
+           "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
 // The body of the first whole answer in `received`; nothing while it is incomplete.
@@ -226,8 +231,17 @@ TEST(AppServerLoad, TenThousandChannelClientsBesideSlowClientsAndSearchers)
     ServerProcess server;
     ASSERT_GT(server.port(), 0);
 
+    // One dealer's login; its session registers the channel's clients, and the
+    // searchers share it.
+    appserver::RegisterMachine(server.file(), "YUK", "BAYI");
+    Caller login(server.port());
+    const QJsonObject record = login.result("GirisDogrula", {"YUK", "BAYI", kPassword}).at(0).toObject();
+    const std::string session = login.session();
+    ASSERT_FALSE(session.empty());
+
     RawClients channel;
-    ASSERT_TRUE(channel.connect(server.port(), kChannelClients, pollRequest)) << channel.refused() << " refused";
+    ASSERT_TRUE(channel.connect(server.port(), kChannelClients, [&](int i) { return pollRequest(i, session); }))
+        << channel.refused() << " refused";
     channel.sendAll();
     int registered = 0;
     for (int i = 0; i < 600 && (registered = registeredClients(server.port())) < kChannelClients; ++i)
@@ -241,13 +255,6 @@ TEST(AppServerLoad, TenThousandChannelClientsBesideSlowClientsAndSearchers)
                std::string(600, 'x');
     })) << slow.refused() << " refused";
 
-    std::vector<QJsonObject> logins;
-    for (int c = 0; c < kSearchers; ++c) {
-        const QString machine = QString("YUK-%1").arg(c);
-        appserver::RegisterMachine(server.file(), machine, "BAYI");
-        Caller call(server.port());
-        logins.push_back(call.result("BuyukGetir", {machine}).at(0).toObject());
-    }
 
     std::atomic<bool> searching{true};
     std::atomic<int> errors{0};
@@ -257,10 +264,11 @@ TEST(AppServerLoad, TenThousandChannelClientsBesideSlowClientsAndSearchers)
     for (int c = 0; c < kSearchers; ++c) {
         searchers.emplace_back([&, c] {
             Caller call(server.port());
+            call.setSession(session);
             for (int r = 0; r < kSearches; ++r) {
                 QElapsedTimer clock;
                 clock.start();
-                const QJsonObject answer = call.answer("StokAraGetir", {r % 2 ? "FILTRE" : "FREN", logins[size_t(c)]});
+                const QJsonObject answer = call.answer("StokAraGetir", {r % 2 ? "FILTRE" : "FREN", record});
                 const qint64 took = clock.nsecsElapsed() / 1000;
                 if (!answer.contains("result"))
                     ++errors;
@@ -314,7 +322,7 @@ TEST(AppServerLoad, TenThousandChannelClientsBesideSlowClientsAndSearchers)
             } else if (body) { // a keep-alive answer: the message waits for the next poll
                 c.received.clear();
                 c.sent = 0;
-                c.request = pollRequest(int(&c - channel.clients().data()));
+                c.request = pollRequest(int(&c - channel.clients().data()), session);
             }
         }
         channel.sendAll();

@@ -177,7 +177,7 @@ TEST_P(OrderFaultTest, EachMessageOnceTheNoteKeptAndTheOrderSentAtMostOnce)
     case Fault::ErrorAnswer: expected = {"Sunucu hatası", "Sipariş Göndermede Hata"}; break;
     case Fault::Refused:
     case Fault::Silent: expected = {kConnectionMessage, "Sipariş Göndermede Hata"}; break;
-    default: expected = {kConnectionMessage}; // the order may have arrived: the basket tells
+    default: expected = {testsupport::ConnectionMessage(fault)}; // the order may have arrived: the basket tells
     }
     EXPECT_EQ(messages.texts(), expected);
     const bool mayHaveArrived = testsupport::MayHaveArrived(fault);

@@ -239,7 +239,7 @@ TEST_F(DialogTest, TheOpenersFillTheirOwnWay)
 TEST_F(DialogTest, WebPictureOf1200BytesIsShownShorterKeepsThePlaceholder)
 {
     RecordingServer web;
-    const QString site = QStringLiteral("http://127.0.0.1:%1/").arg(web.port());
+    const QString site = QStringLiteral("https://127.0.0.1:%1/").arg(web.port());
     for (int length : {1199, 1200}) {
         SCOPED_TRACE(length);
         ScriptedAnswer answer = ScriptedAnswer::Json(testsupport::JpegOfLength(length).toStdString());
@@ -265,7 +265,7 @@ TEST_F(DialogTest, APictureArrivingAfterTheDialogClosedIsDropped)
     ScriptedAnswer late = ScriptedAnswer::Delayed(testsupport::JpegOfLength(2000).toStdString(), 300);
     late.contentType = "image/jpeg";
     web.setDefault("/resimgoster.ashx", late);
-    const QString site = QStringLiteral("http://127.0.0.1:%1/").arg(web.port());
+    const QString site = QStringLiteral("https://127.0.0.1:%1/").arg(web.port());
 
     // Closed but still there: the picture is not shown.
     item = StockItemAt(StockRow(), 0);

@@ -16,10 +16,10 @@ usr=$work/root/usr
 
 demo_server "$usr/bin/velkora-appserver" "$usr/bin/velkora" BAYI
 XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data QT_QPA_PLATFORM=offscreen \
-  timeout 120 "$usr/lib/velkora/velkora-demo" --server "127.0.0.1:$port" --web "$address" --maker "$address" \
+  timeout 120 "$usr/lib/velkora/velkora-demo" --server "127.0.0.1:$port" --ca "$authority" --web "$address" --maker "$address" \
   --locale tr_TR --screenshot-dir "$work/shots" --quit-after-login
 [ -f "$work/shots/login.png" ] && [ -f "$work/shots/main.png" ] || { echo "the demo login did not reach the main window"; exit 1; }
-grep -q "BuyukGetir" "$work/server.log" || { echo "the login never reached the server"; exit 1; }
+grep -q "GirisDogrula" "$work/server.log" || { echo "the login never reached the server"; exit 1; }
 echo "the packaged demo logged in and showed the main window"
 
 if command -v lintian >/dev/null; then

@@ -10,6 +10,7 @@
 #include "support/recordingserver.h"
 #include "support/referenceserver.h"
 #include "support/scriptedmessages.h"
+#include "support/testcertificates.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -89,10 +90,13 @@ QByteArray deflated(const QByteArray& data)
     return qCompress(data).mid(4);
 }
 
-// A web server of the test on loopback, answering the set-up path by a handler.
+// A web server of the test on loopback over HTTPS (the test authority vouches
+// for it), answering the set-up path by a handler.
 class WebServer {
 public:
     explicit WebServer(httplib::Server::Handler setup)
+        : m_http(testsupport::Certificates().chain.toLocal8Bit().constData(),
+                 testsupport::Certificates().privateKey.toLocal8Bit().constData())
     {
         m_http.Get("/exe/VelkoraSetup.exe", [this, setup](const httplib::Request& req, httplib::Response& res) {
             {
@@ -115,7 +119,7 @@ public:
         m_http.stop();
         m_thread.join();
     }
-    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_port); }
+    QString baseUrl() const { return QStringLiteral("https://127.0.0.1:%1/").arg(m_port); }
     int requests() const
     {
         std::lock_guard lock(m_mutex);
@@ -129,7 +133,7 @@ public:
     }
 
 private:
-    httplib::Server m_http;
+    httplib::SSLServer m_http;
     std::thread m_thread;
     int m_port = 0;
     mutable std::mutex m_mutex;
@@ -341,7 +345,7 @@ TEST_F(DosyaindirTest, AFailureShowsTheErrorEndsAndKeepsTheOldFile)
             });
             Deployment().makerWebServer = web->baseUrl();
         } else {
-            Deployment().makerWebServer = QStringLiteral("http://127.0.0.1:%1/").arg(testsupport::UnusedPort());
+            Deployment().makerWebServer = QStringLiteral("https://127.0.0.1:%1/").arg(testsupport::UnusedPort());
         }
         Tdosyaindir window(3);
         runToTheEnd(window);

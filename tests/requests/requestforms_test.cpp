@@ -53,7 +53,7 @@ protected:
     {
         env.registerThisMachine(user);
         TServerMethods1Client proxy(session.bagc());
-        const auto record = proxy.BuyukGetir(QString::fromLatin1(LoginEnvironment::kMachineId));
+        const auto record = proxy.GirisDogrula(QString::fromLatin1(LoginEnvironment::kMachineId), user, "1234");
         ASSERT_TRUE(record && record->Varmi());
         session.sbilgi().Kopyala(*record);
         session.bagc().close();
@@ -78,14 +78,6 @@ TEST_F(RequestFormsTest, PasswordRequestOpensWithTheMachineAndTheCompanyTheServe
     EXPECT_TRUE(window.yetkili->text().isEmpty());
     EXPECT_TRUE(window.sifre->text().isEmpty());
     EXPECT_EQ(window.sifre->echoMode(), QLineEdit::Normal);
-    EXPECT_EQ(env.messages.count(), 0);
-
-    // A machine the server does not know: the company boxes stay empty.
-    env.server.registerMachine(QStringLiteral("BASKAMAKINE"), QStringLiteral("BAYI"));
-    machineidentity::SetSources(std::make_shared<testsupport::FixedIdentity>(QStringLiteral("BILINMEYEN")));
-    Tkullanicikayit unknown(session);
-    EXPECT_TRUE(unknown.adres1->text().isEmpty());
-    EXPECT_EQ(unknown.firmaadi->text(), session.sbilgi().CariAdi());
     EXPECT_EQ(env.messages.count(), 0);
 }
 
@@ -151,6 +143,8 @@ TEST_F(RequestFormsTest, PasswordRequestIsSentAsTypedEachTime)
     EXPECT_EQ(sent.value("idsi").toString(), LoginEnvironment::kMachineId);
     EXPECT_EQ(sent.value("yetkili").toString(), "  Ayşe Işık  ");
     EXPECT_EQ(sent.value("firmaadi").toString(), session.sbilgi().CariAdi());
+    // The new password the dealer asks for is kept as its hash only.
+    EXPECT_TRUE(sent.value("sifre").toString().startsWith("$argon2id$")) << sent.value("sifre").toString().toStdString();
 }
 
 TEST(MessageLines, CommaSeparatedWithQuotesWhereNeeded)

@@ -7,6 +7,8 @@
 #include "platform/dsclient/dsconnection.h"
 #include "support/recordingserver.h"
 
+#include <QString>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +59,15 @@ struct FaultTestName {
 #define INSTANTIATE_FOR_EVERY_FAULT(Suite)                                                                     \
     INSTANTIATE_TEST_SUITE_P(Faults, Suite, ::testing::ValuesIn(testsupport::AllFaults()),                     \
                              testsupport::FaultTestName())
+
+// What the user is told of a call that failed by the transport: a slow
+// answer in words of its own, everything else as the connection message.
+inline QString ConnectionMessage(Fault f)
+{
+    return f == Fault::Slow ? QStringLiteral("Sunucudan bir süredir yanıt gelmiyor; bağlantınız çok yavaş ya da "
+                                             "kesilmiş olabilir. Lütfen tekrar deneyiniz.")
+                            : QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!");
+}
 
 // The faults after which the server may have received (and acted on) the call.
 inline bool MayHaveArrived(Fault f)

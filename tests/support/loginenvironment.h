@@ -2,10 +2,12 @@
 
 #include "platform/os/folders.h"
 #include "platform/os/identitysources.h"
+#include "platform/os/keyring.h"
 #include "platform/os/processend.h"
 #include "platform/os/shellopen.h"
 #include "platform/os/waits.h"
 #include "server/deployment.h"
+#include "support/memorykeyring.h"
 #include "support/modalwatcher.h"
 #include "support/referenceserver.h"
 #include "support/scriptedmessages.h"
@@ -43,7 +45,7 @@ private:
 // folders in a temporary directory, the deployment values pointing at the
 // server, message boxes answered, shell requests and process ends recorded
 // (an end also closes the modal window that is open, as the real end would),
-// and the reconnect waits shortened.
+// the reconnect waits shortened and a keyring in memory.
 class LoginEnvironment {
 public:
     static constexpr const char* kMachineId = "TESTDISK0001";
@@ -70,9 +72,11 @@ public:
             return true;
         });
         waits::SetHandler([](int) {});
+        keyring::SetKeyring(keys);
     }
     ~LoginEnvironment()
     {
+        keyring::SetKeyring(nullptr);
         // Workers may still hold the connection and the record of the test.
         WaitForWorkers();
         waits::SetHandler({});
@@ -94,6 +98,7 @@ public:
     std::function<void(QDialog* window)> onAdvertisements;
     int advertisementWindows = 0;
 
+    std::shared_ptr<MemoryKeyring> keys = std::make_shared<MemoryKeyring>();
     QList<int> ends;
     QList<shellopen::ShellRequest> shellRequests;
     ScriptedMessages messages;

@@ -1,5 +1,7 @@
 #include "support/recordingserver.h"
 
+#include "support/testcertificates.h"
+
 #include <httplib.h>
 
 #include <QJsonDocument>
@@ -46,6 +48,16 @@ void CloseServerSide(int serverPort, int clientPort)
             ::shutdown(fd, SHUT_RDWR);
             return;
         }
+    }
+}
+
+// Every connection a client holds to `serverPort`: shut down so that the
+// server's threads, waiting on kept-alive connections, end at once.
+void CloseEveryServerSide(int serverPort)
+{
+    for (int fd = 3; fd < 4096; ++fd) {
+        if (LocalPort(fd) == serverPort && PeerPort(fd) > 0)
+            ::shutdown(fd, SHUT_RDWR);
     }
 }
 
@@ -99,10 +111,26 @@ std::string RecordingServer::normaliseKey(const std::string& key)
     return key.find('/') == std::string::npos ? "TServerMethods1/" + key : key;
 }
 
-RecordingServer::RecordingServer(int port) : m_server(std::make_unique<httplib::Server>())
+namespace {
+
+std::unique_ptr<httplib::Server> NewServer(RecordingServer::Transport transport)
+{
+    if (transport == RecordingServer::Transport::Plain)
+        return std::make_unique<httplib::Server>();
+    const TestCertificates& tls = Certificates();
+    auto server = std::make_unique<httplib::SSLServer>(tls.chain.toLocal8Bit().constData(),
+                                                       tls.privateKey.toLocal8Bit().constData());
+    if (!server->is_valid())
+        throw std::runtime_error("the recording server could not load the test certificate");
+    return server;
+}
+
+} // namespace
+
+RecordingServer::RecordingServer(int port, Transport transport) : m_server(NewServer(transport))
 {
     m_server->set_keep_alive_max_count(100000);
-    m_server->set_keep_alive_timeout(60);
+    m_server->set_keep_alive_timeout(5);
 
     auto handle = [this](const httplib::Request& request, httplib::Response& response) {
         RecordedRequest recorded;
@@ -186,6 +214,9 @@ RecordingServer::~RecordingServer()
     }
     m_changed.notify_all();
     m_server->stop();
+    // Clients keep their connections alive in their pools; the server does
+    // not wait for them.
+    CloseEveryServerSide(m_port);
     if (m_thread.joinable())
         m_thread.join();
 }

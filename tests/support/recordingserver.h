@@ -50,13 +50,15 @@ struct ScriptedAnswer {
     static ScriptedAnswer Closing(Ending ending, std::string body = R"({"result":["x"]})");
 };
 
-// An HTTP server on 127.0.0.1 with a port chosen by the system, running on its
-// own thread. It records every request and answers by script: per key a queue
+// An HTTPS server on 127.0.0.1 (the test run's certificate, which the test
+// process trusts; plain HTTP when asked) with a port chosen by the system,
+// running on its own thread. It records every request and answers by script: per key a queue
 // of answers used once each, then the key's default. TServerMethods1/EchoString
 // echoes its parameters unless scripted, so connections open against it.
 class RecordingServer {
 public:
-    explicit RecordingServer(int port = 0);
+    enum class Transport { Tls, Plain };
+    explicit RecordingServer(int port = 0, Transport transport = Transport::Tls);
     ~RecordingServer();
     RecordingServer(const RecordingServer&) = delete;
     RecordingServer& operator=(const RecordingServer&) = delete;

@@ -1,5 +1,7 @@
 #include "support/referenceserver.h"
 
+#include "support/testcertificates.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -20,8 +22,9 @@ std::unique_ptr<QProcess> startServing(const QString& dbFile, int port, int* bou
         process->setStandardErrorFile(QProcess::nullDevice());
     else
         process->setStandardErrorFile(logFile, QIODevice::Append);
-    process->start(ReferenceServer::binary(),
-                   {"serve", "--db", dbFile, "--bind", "127.0.0.1", "--port", QString::number(port)});
+    const TestCertificates& tls = Certificates();
+    process->start(ReferenceServer::binary(), {"serve", "--db", dbFile, "--bind", "127.0.0.1", "--port",
+                                               QString::number(port), "--tls-cert", tls.chain, "--tls-key", tls.privateKey});
     if (!process->waitForStarted(kStartLimitMs))
         throw std::runtime_error("the reference server did not start: " + ReferenceServer::binary().toStdString());
     while (!process->canReadLine()) {
@@ -82,7 +85,7 @@ ReferenceServer::~ReferenceServer()
 
 QString ReferenceServer::baseUrl() const
 {
-    return QStringLiteral("http://127.0.0.1:%1/").arg(m_port);
+    return QStringLiteral("https://127.0.0.1:%1/").arg(m_port);
 }
 
 void ReferenceServer::start()
@@ -143,6 +146,16 @@ void ReferenceServer::registerMachine(const QString& machineId, const QString& u
     run({"register-machine", "--db", m_dbFile, machineId, user});
 }
 
+void ReferenceServer::setPassword(const QString& user, const QString& password)
+{
+    QProcess process;
+    process.start(binary(), {"set-password", "--db", m_dbFile, user});
+    process.write((password + QLatin1Char('\n')).toUtf8());
+    process.closeWriteChannel();
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        throw std::runtime_error("set-password failed: " + process.readAllStandardError().toStdString());
+}
+
 void ReferenceServer::setVersion(int version)
 {
     run({"set-version", "--db", m_dbFile, QString::number(version)});
@@ -150,7 +163,7 @@ void ReferenceServer::setVersion(int version)
 
 int ReferenceServer::notify(const QString& text)
 {
-    QStringList arguments{"notify", "--port", QString::number(m_port)};
+    QStringList arguments{"notify", "--port", QString::number(m_port), "--ca", Certificates().authority};
     if (!text.isEmpty())
         arguments << text;
     return run(arguments).trimmed().toInt();

@@ -10,7 +10,8 @@
 namespace testsupport {
 
 // The real reference application server, started as its own process on a free
-// loopback port with a fresh copy of the demo database. The demo data set is
+// loopback port with a fresh copy of the demo database, serving HTTPS with
+// the test run's certificate (which the test process trusts). The demo data set is
 // seeded once per test run and copied for every server.
 class ReferenceServer {
 public:
@@ -20,12 +21,14 @@ public:
     ReferenceServer& operator=(const ReferenceServer&) = delete;
 
     int port() const { return m_port; }
-    QString baseUrl() const; // http://127.0.0.1:PORT/
+    QString baseUrl() const; // https://127.0.0.1:PORT/ (the test authority vouches for it)
     const QString& databaseFile() const { return m_dbFile; }
 
     // The server's own command line on this server's database.
     void registerMachine(const QString& machineId, const QString& user);
     void setVersion(int version);
+    // Gives the account a new password; its sessions end.
+    void setPassword(const QString& user, const QString& password);
     // Broadcasts a notification; answers the number of clients it reached.
     int notify(const QString& text = {});
 

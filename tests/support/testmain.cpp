@@ -1,5 +1,6 @@
 #include "frame/messagenotices.h"
 #include "platform/widgets/webguncelle.h"
+#include "support/workers.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -27,5 +28,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     ShowFailuresInMessageBoxes();
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // No worker may still be on the network while the process ends.
+    testsupport::WaitForWorkers();
+    return result;
 }

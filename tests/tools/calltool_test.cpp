@@ -1,6 +1,7 @@
 #include "calltool.h"
 #include "support/recordingserver.h"
 #include "support/referenceserver.h"
+#include "support/testcertificates.h"
 
 #include <gtest/gtest.h>
 
@@ -20,12 +21,13 @@ struct ToolRun {
     QString err;
 };
 
-ToolRun Call(const QStringList& arguments)
+ToolRun Call(const QStringList& arguments, QString typed = {})
 {
     ToolRun run;
+    QTextStream in(&typed, QIODevice::ReadOnly);
     QTextStream out(&run.out);
     QTextStream err(&run.err);
-    run.code = RunCallTool(arguments, out, err);
+    run.code = RunCallTool(arguments, in, out, err);
     out.flush();
     err.flush();
     return run;
@@ -42,7 +44,8 @@ TEST(CallTool, EchoStringAsTheBinaryPrintsTheDecodedResult)
 {
     RecordingServer server;
     QProcess process;
-    process.start(VELKORA_CALL_BINARY, At(server, {"EchoString", "\"Merhaba dünya\""}));
+    process.start(VELKORA_CALL_BINARY,
+                  At(server, {"--ca", testsupport::Certificates().authority, "EchoString", "\"Merhaba dünya\""}));
     ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     EXPECT_EQ(QJsonDocument::fromJson(process.readAllStandardOutput()).object(),
@@ -93,22 +96,35 @@ TEST(CallTool, ExitCodesTellWhatWentWrong)
     }
 }
 
-TEST(CallTool, SearchesTheReferenceServersStock)
+// Support staff log in as the dealer (the password typed at the prompt) and
+// call with the login record the server answered.
+TEST(CallTool, LogsInAndSearchesTheReferenceServersStock)
 {
     testsupport::ReferenceServer server;
-    const QString address = QStringLiteral("127.0.0.1:%1").arg(server.port());
-    // The server checks the login record: support staff fetch it by the machine first.
+    const QString address = QStringLiteral("https://127.0.0.1:%1").arg(server.port());
     server.registerMachine("DESTEK", "BAYI");
-    const ToolRun login = Call({"--server", address, "BuyukGetir", "\"DESTEK\""});
-    ASSERT_EQ(login.code, 0) << login.err.toStdString();
-    const QJsonValue record = QJsonDocument::fromJson(login.out.toUtf8()).object().value("result").toArray()[0];
-    ASSERT_TRUE(record.isObject());
-    EXPECT_NE(Call({"--server", address, "StokAraGetir", "\"FREN\"", "null"}).code, 0);
-    const ToolRun run = Call({"--server", address, "StokAraGetir", "\"FREN\"",
-                              QString::fromUtf8(QJsonDocument(record.toObject()).toJson(QJsonDocument::Compact))});
+    EXPECT_NE(Call({"--server", address, "StokAraGetir", "\"FREN\"", "null"}).code, 0) << "nothing without a login";
+    const ToolRun wrong =
+        Call({"--server", address, "--user", "BAYI", "--machine", "DESTEK", "StokAraGetir", "\"FREN\"", "@login"}, "0000\n");
+    EXPECT_EQ(wrong.code, 1);
+    EXPECT_TRUE(wrong.err.contains("Şifre Hatalı")) << wrong.err.toStdString();
+
+    const ToolRun run =
+        Call({"--server", address, "--user", "BAYI", "--machine", "DESTEK", "StokAraGetir", "\"FREN\"", "@login"}, "1234\n");
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
     const QJsonObject table = QJsonDocument::fromJson(run.out.toUtf8()).object().value("result").toArray()[0].toObject();
     EXPECT_TRUE(table.value("table").isArray());
     EXPECT_GT(table.value("ADI").toArray().size(), 0);
     EXPECT_EQ(table.value("ADI").toArray().size(), table.value("IND1").toArray().size());
+}
+
+// A server whose certificate no trusted authority vouches for is not called.
+TEST(CallTool, RefusesAServerItCannotVerify)
+{
+    RecordingServer server;
+    const ToolRun run = Call(At(server, {"--ca", testsupport::OtherAuthority(), "EchoString", "\"x\""}));
+    testsupport::TrustTestAuthority();
+    EXPECT_EQ(run.code, 2);
+    EXPECT_TRUE(run.err.contains("certificate")) << run.err.toStdString();
+    EXPECT_TRUE(server.requests().empty());
 }

@@ -526,6 +526,12 @@ void ScheduleScreenshots(TForm1& form, const QStringList& arguments)
                     Save(login, options.dir, QStringLiteral("login.png"));
                     *loginWatch = ReportFailedLogin(options.dir);
                     ChooseFirstCustomer();
+                    // The demo account's password, typed as a dealer would
+                    // (it is never written into a file of the demo).
+                    const QString password = qEnvironmentVariable("VELKORA_DEMO_PASSWORD");
+                    auto* box = login->findChild<QLineEdit*>(QStringLiteral("sifre"));
+                    if (box && !password.isEmpty())
+                        box->setText(password);
                     if (auto* button = login->findChild<QPushButton*>(QStringLiteral("Button1")))
                         button->click();
                 });

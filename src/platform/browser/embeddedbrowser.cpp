@@ -2,6 +2,8 @@
 // program when a page is first shown.
 #include "platform/widgets/embeddedview.h"
 
+#include <QSslCertificate>
+#include <QWebEngineCertificateError>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -17,6 +19,16 @@ public:
         m_view->setPage(new QWebEnginePage(m_profile, m_view));
         QObject::connect(m_view, &QWebEngineView::loadFinished, m_view,
                          [loadFinished = std::move(loadFinished)](bool ok) { loadFinished(ok); });
+        QObject::connect(m_view->page(), &QWebEnginePage::certificateError, m_view,
+                         [this](QWebEngineCertificateError error) {
+                             QList<QByteArray> chain;
+                             for (const QSslCertificate& certificate : error.certificateChain())
+                                 chain << certificate.toDer();
+                             if (m_check && m_check(chain, error.url().host()))
+                                 error.acceptCertificate();
+                             else
+                                 error.rejectCertificate();
+                         });
     }
     // The page goes before the profile it was made with.
     ~WebEngineView() override
@@ -29,6 +41,7 @@ public:
     void setUrl(const QUrl& url) override { m_view->setUrl(url); }
     void setUserAgent(const QString& userAgent) override { m_profile->setHttpUserAgent(userAgent); }
     QString title() const override { return m_view->title(); }
+    void setCertificateCheck(CertificateCheck check) override { m_check = std::move(check); }
     void toPlainText(std::function<void(const QString&)> done) const override
     {
         m_view->page()->toPlainText([done = std::move(done)](const QString& text) { done(text); });
@@ -37,6 +50,7 @@ public:
 private:
     QWebEngineProfile* m_profile;
     QWebEngineView* m_view;
+    CertificateCheck m_check;
 };
 
 } // namespace

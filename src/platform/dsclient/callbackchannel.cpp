@@ -1,10 +1,10 @@
 #include "platform/dsclient/callbackchannel.h"
 
 #include "platform/dsclient/dsconnection.h"
-#include "platform/dsclient/httpsession.h"
 #include "platform/dsclient/servercallerror.h"
 #include "platform/dsclient/servercallresult.h"
 #include "platform/dsclient/serversession.h"
+#include "platform/http/httpclient.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -54,6 +54,7 @@ CallbackChannelSettings CallbackChannel::settingsFor(const DSConnection& connect
                                                      const QString& managerId)
 {
     CallbackChannelSettings settings;
+    settings.encrypted = connection.encrypted();
     settings.hostName = connection.hostName();
     settings.port = connection.port();
     settings.datasnapContext = connection.parameter(DSConnection::kDatasnapContext);
@@ -61,6 +62,7 @@ CallbackChannelSettings CallbackChannel::settingsFor(const DSConnection& connect
     settings.channelName = channelName;
     settings.managerId = managerId;
     settings.serverSession = connection.serverSession();
+    settings.pool = connection.pool();
     return settings;
 }
 
@@ -82,17 +84,17 @@ void CallbackChannel::run()
 {
     int pauseMs = m_settings.firstPauseMs;
     for (;;) {
-        HttpSession session;
+        http::Client client(m_settings.pool ? m_settings.pool : http::ProcessPool());
         {
             std::lock_guard lock(m_mutex);
             if (m_stopping)
                 return;
-            m_running = &session;
+            m_running = &client;
         }
         bool cancelled = false;
         bool answered = false;
         try {
-            consume(session, answered);
+            consume(client, answered);
         } catch (const ServerCallError& error) {
             cancelled = error.kind() == ServerCallError::Kind::Cancelled;
         } catch (const std::exception&) {
@@ -116,13 +118,14 @@ void CallbackChannel::run()
 }
 
 // One registration: polls until the channel closes or breaks (by exception).
-void CallbackChannel::consume(HttpSession& session, bool& answered)
+void CallbackChannel::consume(http::Client& client, bool& answered)
 {
     QString context = m_settings.datasnapContext;
     if (!context.isEmpty() && !context.endsWith(QLatin1Char('/')))
         context += QLatin1Char('/');
-    const QString base = QStringLiteral("http://%1:%2/%3rest/DSAdmin/ConsumeClientChannel/")
-                             .arg(m_settings.hostName, m_settings.port, context);
+    const QString base = QStringLiteral("%1://%2:%3/%4rest/DSAdmin/ConsumeClientChannel/")
+                             .arg(m_settings.encrypted ? QStringLiteral("https") : QStringLiteral("http"),
+                                  m_settings.hostName, m_settings.port, context);
     const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
 
     QString callbackId = m_callback->name();
@@ -130,15 +133,33 @@ void CallbackChannel::consume(HttpSession& session, bool& answered)
     for (;;) {
         const QString url = base + Segment(m_settings.channelName) + QLatin1Char('/') + Segment(m_settings.managerId)
                             + QLatin1Char('/') + Segment(callbackId) + QStringLiteral("//") + Segment(token);
-        const QByteArray body = QJsonDocument(QJsonObject{{QStringLiteral("_parameters"), QJsonArray{responseData}}})
-                                    .toJson(QJsonDocument::Compact);
-        HttpSession::Answer answer =
-            session.post(url.toStdString(), body, m_settings.connectTimeoutMs, m_settings.pollTimeoutMs,
-                         m_settings.serverSession ? m_settings.serverSession->requestHeader() : std::string());
+        http::Request request;
+        request.method = http::Request::Method::Post;
+        request.url = url.toStdString();
+        request.body = QJsonDocument(QJsonObject{{QStringLiteral("_parameters"), QJsonArray{responseData}}})
+                           .toJson(QJsonDocument::Compact);
+        request.protocols = m_settings.encrypted ? "https" : "http";
+        request.connectTimeoutMs = m_settings.connectTimeoutMs;
+        // The server holds a poll until a message comes: silence is expected.
+        request.stallTimeoutMs = 0;
+        request.totalTimeoutMs = m_settings.pollTimeoutMs;
+        request.maxBodySize = kMaxAnswerBodySize;
+        request.bodyPadding = kAnswerPadding;
+        if (m_settings.serverSession) {
+            const std::string session = m_settings.serverSession->requestHeader();
+            if (!session.empty())
+                request.headers.push_back(session);
+        }
+        http::Answer answer;
+        try {
+            answer = client.perform(request);
+        } catch (const http::Error& error) {
+            throw TransportFailure(error);
+        }
         if (answer.status != 200)
             throw ServerCallError(ServerCallError::Kind::BadAnswer,
                                   QStringLiteral("the channel poll was answered with HTTP status %1").arg(answer.status));
-        const ServerCallResult result(std::move(answer.paddedBody), answer.bodySize);
+        const ServerCallResult result(std::move(answer.body), answer.bodySize);
         answered = true;
         const QJsonValue message = result.count() > 0 ? result.value(0) : QJsonValue();
         callbackId.clear();

@@ -13,6 +13,11 @@
 #include <optional>
 #include <thread>
 
+namespace http {
+class Client;
+class Pool;
+}
+
 namespace dsclient {
 
 // The argument a channel message carries for the callback ({"broadcast":[arg, ...]}
@@ -20,10 +25,10 @@ namespace dsclient {
 std::optional<QJsonValue> ChannelMessageArgument(const QJsonValue& message);
 
 class DSConnection;
-class HttpSession;
 class ServerSession;
 
 struct CallbackChannelSettings {
+    bool encrypted = true; // https, unless the connection says http
     QString hostName;
     QString port;
     QString datasnapContext = QStringLiteral("datasnap/");
@@ -38,6 +43,8 @@ struct CallbackChannelSettings {
     int maxPauseMs = 30000;
     // The login's server session, sent with every poll; none before a login.
     std::shared_ptr<ServerSession> serverSession;
+    // The kept-alive connections of the login's connection; none: the process's.
+    std::shared_ptr<http::Pool> pool;
 };
 
 // A heavyweight callback channel in the REST long-poll form. Its own thread
@@ -72,7 +79,7 @@ public:
 
 private:
     void run();
-    void consume(HttpSession& session, bool& answered);
+    void consume(http::Client& client, bool& answered);
     bool pause(int ms);
 
     CallbackChannelSettings m_settings;
@@ -81,7 +88,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_stopRequested;
     bool m_stopping = false;
-    HttpSession* m_running = nullptr;  // the session of the current registration
+    http::Client* m_running = nullptr;  // the client of the current registration
 };
 
 } // namespace dsclient

@@ -5,9 +5,10 @@
 // the connection; everything else starts from these.
 namespace dsclient {
 
-// Connecting, and the first protocol answer of an open, must come within this.
-inline constexpr int kDefaultConnectTimeoutMs = 5000;
-// A call's answer must be complete within this; big tables take a while.
-inline constexpr int kDefaultResponseTimeoutMs = 120000;
+// Connecting, the TLS handshake included, must be done within this.
+inline constexpr int kDefaultConnectTimeoutMs = 10000;
+// A call fails after this long without a byte of its answer arriving; a big
+// table on a slow link keeps going as long as bytes come.
+inline constexpr int kDefaultResponseTimeoutMs = 30000;
 
 } // namespace dsclient

@@ -1,6 +1,5 @@
 #include "platform/dsclient/servercallresult.h"
 
-#include "platform/dsclient/httpsession.h"
 #include "platform/dsclient/servercallerror.h"
 
 #include <QJsonDocument>
@@ -8,7 +7,7 @@
 
 #include <simdjson.h>
 
-static_assert(dsclient::HttpSession::kBodyPadding >= simdjson::SIMDJSON_PADDING);
+static_assert(dsclient::kAnswerPadding >= simdjson::SIMDJSON_PADDING);
 
 namespace dsclient {
 

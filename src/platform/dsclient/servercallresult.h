@@ -10,6 +10,17 @@
 
 namespace dsclient {
 
+// Bytes of zeroed padding kept after every answer body, so that the table
+// decoder's fast JSON parser may read past its end.
+inline constexpr std::size_t kAnswerPadding = 64;
+// What one answer may take in memory, its decoding included. A table
+// answer's peak is about 4.3 times its body (body, parser buffers, the
+// decoded table; measured with a 216 MB and a 324 MB answer), so a body may
+// be a quarter of it; a bigger one is refused as bad: by its announced length
+// before any of it is kept, a streamed one as soon as it passes the limit.
+inline constexpr std::size_t kMaxAnswerMemory = std::size_t(1) << 30;
+inline constexpr std::size_t kMaxAnswerBodySize = kMaxAnswerMemory / 4;
+
 // The answer of one server call, {"result":[out0, ..., return]}. The raw bytes
 // are kept: small values are turned into QJsonValue when asked for, while big
 // tables are decoded straight from rawValue() by the table codec.

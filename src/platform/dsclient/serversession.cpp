@@ -36,4 +36,38 @@ void ServerSession::takeFrom(std::string_view pragma)
     }
 }
 
+void ServerSession::clear()
+{
+    std::lock_guard lock(m_mutex);
+    m_id.clear();
+}
+
+void ServerSession::setRenewal(Renewal renewal)
+{
+    std::lock_guard lock(m_renewing);
+    m_renewal = std::move(renewal);
+}
+
+bool ServerSession::renewAfter(const QString& ended)
+{
+    std::lock_guard lock(m_renewing);
+    const QString current = id();
+    if (!current.isEmpty() && current != ended)
+        return true; // another call has renewed it meanwhile
+    clear();
+    if (m_renewal && m_renewal() && !id().isEmpty())
+        return true;
+    if (m_lost && m_lostAfter != ended) {
+        m_lostAfter = ended;
+        m_lost();
+    }
+    return false;
+}
+
+void ServerSession::setLostHandler(std::function<void()> lost)
+{
+    std::lock_guard lock(m_renewing);
+    m_lost = std::move(lost);
+}
+
 } // namespace dsclient

@@ -151,6 +151,15 @@ bool IniFile::writeBool(const QString& section, const QString& key, bool value)
     return writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
+bool IniFile::removeKey(const QString& section, const QString& key)
+{
+    const int i = keyLine(section, key);
+    if (i < 0)
+        return false;
+    m_lines.removeAt(i);
+    return true;
+}
+
 bool IniFile::save(QString* error) const
 {
     if (m_unreadable) {

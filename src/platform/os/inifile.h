@@ -29,9 +29,11 @@ public:
     // nothing) for a section, key or value that cannot stand on one INI line.
     bool writeString(const QString& section, const QString& key, const QString& value);
     bool writeBool(const QString& section, const QString& key, bool value);
+    // Removes the key's line; true when there was one.
+    bool removeKey(const QString& section, const QString& key);
+    bool hasKey(const QString& section, const QString& key) const { return keyLine(section, key) >= 0; }
 
-    // Replaces the file atomically, readable and writable by its owner only
-    // (it may hold a password). On failure the old file is kept and error says why.
+    // Replaces the file atomically, readable and writable by its owner only. On failure the old file is kept and error says why.
     bool save(QString* error = nullptr) const;
 
 private:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QUrl>
 
@@ -19,6 +21,12 @@ public:
     virtual void setUserAgent(const QString& userAgent) = 0;
     virtual QString title() const = 0;
     virtual void toPlainText(std::function<void(const QString&)> done) const = 0;
+
+    // A page whose certificate the browser's own authorities do not vouch
+    // for is shown when this says yes for its chain (DER, the server's first)
+    // and host: the authority the deployment trusts beside the system's.
+    using CertificateCheck = std::function<bool(const QList<QByteArray>& chain, const QString& host)>;
+    virtual void setCertificateCheck(CertificateCheck check) = 0;
 };
 
 // The one function the module exports: a view inside `parent` that calls

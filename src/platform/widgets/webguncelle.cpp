@@ -1,5 +1,6 @@
 #include "platform/widgets/webguncelle.h"
 
+#include "platform/http/trust.h"
 #include "platform/os/shellopen.h"
 #include "platform/widgets/embeddedview.h"
 
@@ -82,6 +83,7 @@ EmbeddedView* WebBrowser::embedded()
         return nullptr;
     m_embedded = create(this, [this](bool ok) { emit loadFinished(ok); });
     m_embedded->setUserAgent(FUserAgent);
+    m_embedded->setCertificateCheck(&http::VouchedForByTrustedAuthority);
     m_note->hide();
     layout()->addWidget(m_embedded->widget());
     return m_embedded;

@@ -9,7 +9,7 @@ source "$(dirname "$0")/../../support/demologin.sh"
 demo_server "$build/appserver/velkora-appserver" "$build/src/velkora" "${2:-BAYI}"
 : >"$work/report.txt"
 XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data QT_QPA_PLATFORM=offscreen \
-  timeout 300 "$build/tools/velkora-demo" --server "127.0.0.1:$port" --web "$address" --maker "$address" \
+  timeout 300 "$build/tools/velkora-demo" --server "127.0.0.1:$port" --ca "$authority" --web "$address" --maker "$address" \
   --locale tr_TR --screenshot-dir "$work/shots" --quit-after-screenshots --accessibility-report "$work/report.txt" \
   2>"$work/demo.log" || { tail -20 "$work/demo.log"; exit 1; }
 shots=$(ls "$work/shots" | wc -l)

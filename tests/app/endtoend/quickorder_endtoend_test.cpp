@@ -20,10 +20,10 @@ protected:
         MainWindowFixture::SetUp();
         ask([this](TServerMethods1Client& p, qint32) { return p.SepetHepsiniSil(CopyLoginRecord(LoginOf(p))); });
     }
-    TSonucBilgisi LoginOf(TServerMethods1Client& proxy) const
+    TSonucBilgisi LoginOf(TServerMethods1Client&) const
     {
         TSonucBilgisi record;
-        record.Kopyala(*proxy.BuyukGetir(machine()));
+        record.Kopyala(window->session().sbilgi());
         return record;
     }
 

@@ -8,11 +8,20 @@
 #include "server/baglantiu.h"
 #include "support/faults.h"
 #include "support/loginenvironment.h"
+#include "support/testcertificates.h"
+#include "platform/dsclient/serversession.h"
+#include "platform/http/trust.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QStyle>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -196,23 +205,26 @@ TEST_F(LoginWindowTest, LowerCaseTypingLogsInUpperCaseAndRemembers)
     EXPECT_EQ(sbilgi.BilgiSayarAdi(), "TESTPC");
     EXPECT_EQ(sbilgi.BilgisayarKullanici(), "tester");
 
+    // The name in the file, the password in the keyring only.
     const QString text = settingsText();
     EXPECT_TRUE(text.contains("isim=BAYI"));
-    EXPECT_TRUE(text.contains("sifre=1234"));
+    EXPECT_FALSE(text.contains("sifre"));
+    EXPECT_FALSE(text.contains("1234"));
     EXPECT_TRUE(text.contains(QString::fromUtf8("hatırla=1")));
-    // It holds a password: readable by its owner only.
     EXPECT_EQ(QFile::permissions(Tgirisform::SettingsFile()) & (QFile::ReadGroup | QFile::ReadOther), 0);
+    EXPECT_EQ(env.keys->entries.value("BAYI"), "1234");
 
-    // The next start fills the boxes in.
+    // The next start fills the boxes in, the password once the keyring answers.
     open();
     EXPECT_EQ(named<QLineEdit>("adi")->text(), "BAYI");
-    EXPECT_EQ(named<QLineEdit>("sifre")->text(), "1234");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return named<QLineEdit>("sifre")->text() == "1234"; }, kLimitMs));
     EXPECT_TRUE(named<QCheckBox>("benihatirla")->isChecked());
 }
 
-TEST_F(LoginWindowTest, UncheckedRememberStillWritesButTheNextStartIsEmpty)
+TEST_F(LoginWindowTest, UncheckedRememberKeepsNoPasswordAndTheNextStartIsEmpty)
 {
     env.registerThisMachine(QStringLiteral("BAYI"));
+    env.keys->entries.insert("BAYI", "1234"); // remembered before
     open();
     named<QCheckBox>("benihatirla")->setChecked(false);
     type("adi", QStringLiteral("BAYI"));
@@ -221,12 +233,14 @@ TEST_F(LoginWindowTest, UncheckedRememberStillWritesButTheNextStartIsEmpty)
     ASSERT_TRUE(waitForOutcome());
     ASSERT_EQ(window->result(), QDialog::Accepted);
 
-    // The file is written literally, as a plain INI reader sees it.
+    // The file is written literally, as a plain INI reader sees it; the
+    // keyring forgets the password.
     const QString text = settingsText();
     EXPECT_TRUE(text.contains("[kullanici]"));
     EXPECT_TRUE(text.contains("isim=BAYI"));
-    EXPECT_TRUE(text.contains("sifre=1234"));
+    EXPECT_FALSE(text.contains("sifre"));
     EXPECT_TRUE(text.contains(QString::fromUtf8("hatırla=0")));
+    EXPECT_TRUE(env.keys->entries.isEmpty());
 
     open();
     EXPECT_TRUE(named<QLineEdit>("adi")->text().isEmpty());
@@ -236,14 +250,14 @@ TEST_F(LoginWindowTest, UncheckedRememberStillWritesButTheNextStartIsEmpty)
 
 TEST_F(LoginWindowTest, RejectedCredentialsGiveTheSameMessage)
 {
-    // A wrong password writes nothing; an inactive account with the right one
-    // is refused after the settings were written.
+    // A wrong password writes nothing, nor does an inactive account's right
+    // one: the server refuses both alike.
     struct Case {
         const char* user;
         const char* password;
         bool settingsWritten;
     };
-    const Case cases[] = {{"BAYI", "9999", false}, {"PASIF", "1234", true}};
+    const Case cases[] = {{"BAYI", "9999", false}, {"PASIF", "1234", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.user);
         QFile::remove(Tgirisform::SettingsFile());
@@ -265,8 +279,136 @@ TEST_F(LoginWindowTest, RejectedCredentialsGiveTheSameMessage)
         EXPECT_EQ(named<QPushButton>("Button1")->text(), "Giriş!");
         EXPECT_EQ(window->focusWidget(), named<QLineEdit>("adi"));
         EXPECT_EQ(QFile::exists(Tgirisform::SettingsFile()), c.settingsWritten);
+        EXPECT_TRUE(env.keys->entries.isEmpty());
     }
-    EXPECT_TRUE(settingsText().contains("isim=PASIF"));
+}
+
+// Over TLS the server checks the password; with "Beni hatırla" ticked it goes
+// to the keyring, and no file of the client's holds it.
+TEST_F(LoginWindowTest, TheServerChecksThePasswordAndNoFileHoldsIt)
+{
+    const QString password = QStringLiteral("KARTAL7391");
+    env.registerThisMachine(QStringLiteral("BAYI"));
+    env.server.setPassword(QStringLiteral("BAYI"), password);
+    ASSERT_TRUE(env.server.baseUrl().startsWith("https://"));
+    open();
+    type("adi", QStringLiteral("BAYI"));
+    type("sifre", password.toLower()); // typed as capitals
+    ASSERT_TRUE(named<QCheckBox>("benihatirla")->isChecked());
+    clickLogin();
+    ASSERT_TRUE(waitForOutcome());
+    ASSERT_EQ(window->result(), QDialog::Accepted) << env.messages.texts().join(" | ").toStdString();
+    EXPECT_FALSE(bagc.serverSession()->id().isEmpty()) << "the check opened the session";
+    EXPECT_TRUE(sbilgi.SIFRE().isEmpty());
+    EXPECT_EQ(sbilgi.CARINO(), 1);
+    EXPECT_EQ(env.keys->entries.value("BAYI"), password);
+
+    QDirIterator files(env.basePath(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    int read = 0;
+    while (files.hasNext()) {
+        QFile file(files.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        EXPECT_FALSE(file.readAll().contains(password.toUtf8())) << file.fileName().toStdString();
+        ++read;
+    }
+    EXPECT_GE(read, 1); // ayar.ini at least
+}
+
+// A password an older version wrote into ayar.ini moves to the keyring.
+TEST_F(LoginWindowTest, AnOldSettingsFilesPasswordMovesToTheKeyring)
+{
+    {
+        QDir().mkpath(QFileInfo(Tgirisform::SettingsFile()).path());
+        QFile file(Tgirisform::SettingsFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("[kullanici]\nisim=BAYI\nsifre=1234\nhatırla=1\n").toUtf8());
+    }
+    open();
+    EXPECT_EQ(named<QLineEdit>("adi")->text(), "BAYI");
+    EXPECT_EQ(named<QLineEdit>("sifre")->text(), "1234");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return env.keys->entries.value("BAYI") == "1234"; }, kLimitMs));
+    EXPECT_FALSE(settingsText().contains("sifre"));
+    EXPECT_TRUE(settingsText().contains("isim=BAYI"));
+}
+
+// A machine without a keyring remembers the name only, and says so.
+TEST_F(LoginWindowTest, WithoutAKeyringTheBoxSaysItCannotRemember)
+{
+    env.keys->available = false;
+    env.registerThisMachine(QStringLiteral("BAYI"));
+    open();
+    type("adi", QStringLiteral("BAYI"));
+    type("sifre", QStringLiteral("1234"));
+    clickLogin();
+    ASSERT_TRUE(waitForOutcome());
+    ASSERT_EQ(window->result(), QDialog::Accepted);
+
+    open();
+    auto* remember = named<QCheckBox>("benihatirla");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return remember->text().contains("yalnız kullanıcı adı"); }, kLimitMs));
+    EXPECT_FALSE(remember->toolTip().isEmpty());
+    EXPECT_EQ(named<QLineEdit>("adi")->text(), "BAYI");
+    EXPECT_TRUE(named<QLineEdit>("sifre")->text().isEmpty());
+    EXPECT_FALSE(settingsText().contains("1234"));
+}
+
+// A server no trusted authority vouches for hears nothing, and the dealer
+// reads why.
+TEST_F(LoginWindowTest, AServerThatCannotBeVerifiedIsRefusedWithTheWordSertifika)
+{
+    // The address echo on a plain server of its own, written out as http.
+    testsupport::RecordingServer echo(0, testsupport::RecordingServer::Transport::Plain);
+    echo.setDefault("/ip.php", testsupport::ScriptedAnswer::Json("10.1.2.3", 200));
+    Deployment().makerWebServer = QStringLiteral("http://127.0.0.1:%1/").arg(echo.port());
+    env.registerThisMachine(QStringLiteral("BAYI"));
+    open();
+    type("adi", QStringLiteral("BAYI"));
+    type("sifre", QStringLiteral("1234"));
+    ASSERT_TRUE(http::TrustAuthorityFile(testsupport::OtherAuthority()));
+    clickLogin();
+    const bool ended = waitForOutcome();
+    testsupport::TrustTestAuthority();
+    ASSERT_TRUE(ended);
+    ASSERT_GE(env.messages.count(), 1);
+    EXPECT_TRUE(env.messages.texts().join(" ").contains("sertifika")) << env.messages.texts().join(" | ").toStdString();
+    EXPECT_NE(window->result(), QDialog::Accepted);
+    EXPECT_FALSE(env.server.calledMethods().contains("GirisDogrula"));
+}
+
+// A server of the first kind has no password check of its own: it hands out
+// the account with its password and the client compares, as it always did.
+TEST_F(LoginWindowTest, AServerWithoutThePasswordCheckLeavesTheComparisonToTheClient)
+{
+    testsupport::RecordingServer old;
+    Deployment().makerWebServer = QStringLiteral("https://127.0.0.1:%1/").arg(old.port());
+    old.setDefault("/ip.php", testsupport::ScriptedAnswer::Json("10.1.2.3", 200));
+    TSonucBilgisi account;
+    account.setVarmi(true);
+    account.setVersion(kProgramVersion);
+    account.setADI("BAYI");
+    account.setSIFRE("1234");
+    account.setAKTIF(1);
+    account.setMusteriTipi(0);
+    account.setCARINO(1);
+    const std::string answer =
+        QJsonDocument(QJsonObject{{"result", QJsonArray{account.toJson()}}}).toJson(QJsonDocument::Compact).toStdString();
+    old.setDefault("BuyukGetir", testsupport::ScriptedAnswer::Json(answer));
+    old.setDefault("GirisDogrula", testsupport::ScriptedAnswer::Error("unknown method GirisDogrula"));
+    bagc.setPort(QString::number(old.port()));
+
+    for (const char* password : {"9999", "1234"}) {
+        SCOPED_TRACE(password);
+        env.messages.clear();
+        open();
+        type("adi", QStringLiteral("BAYI"));
+        type("sifre", QString::fromLatin1(password));
+        clickLogin();
+        ASSERT_TRUE(waitForOutcome());
+        const bool right = QByteArray(password) == "1234";
+        EXPECT_EQ(window->result() == QDialog::Accepted, right);
+        EXPECT_EQ(env.messages.texts(), right ? QStringList{} : QStringList{kWrongCredentials});
+    }
+    EXPECT_EQ(old.requests("GirisDogrula").size(), 2u);
 }
 
 TEST_F(LoginWindowTest, UnknownMachineOpensTheRequestPageThenEnds)
@@ -325,7 +467,7 @@ TEST_P(LoginFaultTest, TheFailureOnceAndWhatWasTypedKept)
     const testsupport::Fault fault = GetParam();
     testsupport::RecordingServer scripted;
     scripted.setDefault("/ip.php", testsupport::ScriptedAnswer::Json("10.1.2.3", 200));
-    Deployment().makerWebServer = QStringLiteral("http://127.0.0.1:%1/").arg(scripted.port());
+    Deployment().makerWebServer = QStringLiteral("https://127.0.0.1:%1/").arg(scripted.port());
     bagc.setPort(QString::number(scripted.port()));
     testsupport::FaultPlayer faults(scripted, bagc);
     faults.play(fault, "BuyukGetir");

@@ -44,7 +44,7 @@ protected:
         bag.setHostName("127.0.0.1");
         bag.setPort(QString::number(server->port()));
         TServerMethods1Client proxy(bag);
-        const auto record = proxy.BuyukGetir(kMachine);
+        const auto record = proxy.GirisDogrula(kMachine, "SATICI", "1234");
         ASSERT_TRUE(record && record->MusteriTipi() == 1);
         sbilgi = *record;
         bag.close();

@@ -167,38 +167,4 @@ TEST(HandOver, QueuedDoesNotWait)
     DrainBackground();
 }
 
-TEST(OneOffThread, RunsBesideTheMainThreadAndHandsOverSynchronously)
-{
-    QSemaphore release;
-    std::atomic<QThread*> threadOfWork = nullptr;
-    QThread* handOverThread = nullptr;
-    bool appliedBeforeEnd = false;
-    std::atomic<bool> ended = false;
-    StartOneOffThread([&] {
-        threadOfWork = QThread::currentThread();
-        if (!release.tryAcquire(1, kLimitMs))
-            return;
-        bool applied = false;
-        RunOnMainThreadSync([&] {
-            handOverThread = QThread::currentThread();
-            applied = true;
-        });
-        appliedBeforeEnd = applied;
-        ended = true;
-    });
-    release.release(); // the caller went on while the thread waits for this
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ended.load(); }, kLimitMs));
-    EXPECT_NE(threadOfWork.load(), MainThread());
-    EXPECT_EQ(handOverThread, MainThread());
-    EXPECT_TRUE(appliedBeforeEnd);
-
-    // An error of the procedure ends its thread quietly.
-    std::atomic<bool> thrown = false;
-    StartOneOffThread([&] {
-        thrown = true;
-        throw std::runtime_error("no answer");
-    });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return thrown.load(); }, kLimitMs));
-}
-
 } // namespace

@@ -171,7 +171,7 @@ TEST_F(ProxyTest, EveryCatalogueMethodRoundTrips)
         for (const auto& p : m.parameters)
             if (p.direction == Direction::In)
                 inputs.append(SampleInput(p.kind, p.recordType));
-        const std::size_t before = server.requests(m.name).size(); // the open sent EchoString once
+        const std::size_t before = server.requests(m.name).size();
         const MethodAnswer answer = proxy.Invoke(QLatin1String(m.name), inputs);
 
         const auto requests = server.requests(m.name);
@@ -246,6 +246,7 @@ TEST_F(ProxyTest, TypedOperationsCallTheirMethods)
         {"BannerResimVer2", [&] { EXPECT_EQ(proxy.BannerResimVer2(size), kStreamBytes); }},
         {"BannerResimVer3", [&] { EXPECT_EQ(proxy.BannerResimVer3(size), kStreamBytes); }},
         {"BuyukGetir", [&] { EXPECT_EQ(proxy.BuyukGetir("ID")->CARINO(), 77); }},
+        {"GirisDogrula", [&] { EXPECT_EQ(proxy.GirisDogrula("ID", "AD", "SIFRE")->CARINO(), 77); }},
         {"CariAra", [&] { EXPECT_EQ(proxy.CariAra(copy(), "A").rowCount(), 2); }},
         {"CariDurumVer", [&] { EXPECT_EQ(proxy.CariDurumVer(1), "yanıt"); }},
         {"CariEkstreVer", [&] { EXPECT_EQ(proxy.CariEkstreVer(1).rowCount(), 2); }},

@@ -73,13 +73,12 @@ TEST_F(ServerCallTest, TheRecordIsACopyTakenWithTheTarget)
 TEST_F(ServerCallTest, AnUnreachableServerMakesNoCallAndTellsAsAsked)
 {
     pointAt(testsupport::UnusedPort());
-    bool called = false;
-    const auto call = [&](TServerMethods1Client&) { called = true; };
+    const auto call = [&](TServerMethods1Client& proxy) { proxy.KayanYaziGetir(); };
 
-    // Retried eleven times; handed back, nothing is told.
+    // Tried eleven times, half a second between; handed back, nothing is told.
     const CallResult<void> quiet = CallServer(CallTarget::CloneOf(session), CallOptions::Quiet(), call);
     EXPECT_EQ(quiet.failure().kind(), CallFailure::Kind::NotOpened);
-    EXPECT_EQ(waits, 11);
+    EXPECT_EQ(waits, 10);
     EXPECT_EQ(messages.count(), 0);
 
     // Reported: the connection message, once.
@@ -91,7 +90,6 @@ TEST_F(ServerCallTest, AnUnreachableServerMakesNoCallAndTellsAsAsked)
     EXPECT_FALSE(CallServer(CallTarget::MainOf(session), {CallOptions::Open::Plain}, call));
     EXPECT_EQ(waits, 0);
     EXPECT_EQ(messages.count(), 2);
-    EXPECT_FALSE(called);
 }
 
 TEST_F(ServerCallTest, AFailedCallIsToldOnceOrHandedBackAndTheConnectionIsClosed)

@@ -1,5 +1,9 @@
 #include "server/reconnect.h"
 
+#include "server/proxim.h"
+#include "server/servercall.h"
+#include "server/session.h"
+
 #include "platform/dsclient/dsconnection.h"
 #include "platform/os/waits.h"
 #include "support/recordingserver.h"
@@ -49,21 +53,26 @@ void PointAt(DSConnection& connection, int port)
 
 } // namespace
 
-TEST(ReconnectServer, GivesUpAfterElevenAttemptsAndShowsTheMessageOnlyWhenAsked)
+// Opening costs nothing; a call that cannot reach the server is tried eleven
+// times, half a second apart, then reported once by the call frame.
+TEST(ReconnectServer, ACallThatCannotConnectIsTriedElevenTimesThenReportedOnce)
 {
-    for (const bool showMessage : {false, true}) {
-        SCOPED_TRACE(showMessage);
+    for (const CallOptions::Failure tell : {CallOptions::Failure::HandBack, CallOptions::Failure::Report}) {
         ScriptedMessages messages;
         RecordedWaits waits;
-        DSConnection connection;
-        PointAt(connection, testsupport::UnusedPort());
+        Session session;
+        PointAt(session.bagc(), testsupport::UnusedPort());
 
-        EXPECT_FALSE(ReconnectServer(connection, showMessage));
+        const CallResult<QString> answer =
+            CallServer(CallTarget::MainOf(session), {CallOptions::Open::Reconnect, tell, tell},
+                       [](TServerMethods1Client& proxy) { return proxy.KayanYaziGetir(); });
 
-        EXPECT_EQ(waits.waits(), std::vector<int>(11, 500));  // a wait after every failed attempt
-        EXPECT_FALSE(connection.isOpen());
-        ASSERT_EQ(messages.count(), showMessage ? 1 : 0);
-        if (showMessage) {
+        EXPECT_FALSE(answer);
+        EXPECT_EQ(answer.failure().kind(), CallFailure::Kind::NotOpened);
+        EXPECT_EQ(waits.waits(), std::vector<int>(10, 500)); // a pause between two attempts
+        const bool told = tell == CallOptions::Failure::Report;
+        ASSERT_EQ(messages.count(), told ? 1 : 0);
+        if (told) {
             EXPECT_EQ(messages.last().text, kMessage);
             EXPECT_EQ(messages.last().type, MsgDlgType::Error);
             EXPECT_EQ(messages.last().buttons, MsgDlgButtons(mbOK));
@@ -71,7 +80,7 @@ TEST(ReconnectServer, GivesUpAfterElevenAttemptsAndShowsTheMessageOnlyWhenAsked)
     }
 }
 
-TEST(ReconnectServer, OpensOnTheFirstAttemptThatSucceeds)
+TEST(ReconnectServer, TheCallGoesOutOnceTheServerIsThere)
 {
     const int port = testsupport::UnusedPort();
     std::unique_ptr<RecordingServer> server;
@@ -81,28 +90,32 @@ TEST(ReconnectServer, OpensOnTheFirstAttemptThatSucceeds)
         if (count == 3)
             server = std::make_unique<RecordingServer>(port);
     });
-    DSConnection connection;
-    PointAt(connection, port);
+    Session session;
+    PointAt(session.bagc(), port);
 
-    EXPECT_TRUE(ReconnectServer(connection, true));
-    EXPECT_TRUE(connection.isOpen());
+    const CallResult<QString> answer = CallServer(CallTarget::MainOf(session), {},
+                                                  [](TServerMethods1Client& proxy) { return proxy.EchoString("x"); });
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(*answer, "x");
     EXPECT_EQ(waits.waits().size(), 3u);
     EXPECT_EQ(messages.count(), 0);
-    EXPECT_EQ(server->requests("EchoString").size(), 1u);
+    EXPECT_EQ(server->requests("EchoString").size(), 1u) << "no call of its own to open the connection";
 }
 
-TEST(ReconnectServer, ReopensAnOpenConnectionOnAFreshSession)
+// A call that went out is never sent again, whatever became of its answer.
+TEST(ReconnectServer, ACallThatWentOutIsNeverRepeated)
 {
     RecordingServer server;
+    server.enqueue("KayanYaziGetir", testsupport::ScriptedAnswer::Closing(testsupport::ScriptedAnswer::Ending::CloseWithoutAnswer));
+    ScriptedMessages messages;
     RecordedWaits waits;
-    DSConnection connection;
-    PointAt(connection, server.port());
-    connection.open();
+    Session session;
+    PointAt(session.bagc(), server.port());
 
-    EXPECT_TRUE(ReconnectServer(connection, false));
-    const auto echoes = server.requests("EchoString");
-    ASSERT_EQ(echoes.size(), 2u);
-    EXPECT_NE(echoes[0].connectionId, echoes[1].connectionId);
+    const CallResult<QString> answer = CallServer(CallTarget::MainOf(session), CallOptions::Quiet(),
+                                                  [](TServerMethods1Client& proxy) { return proxy.KayanYaziGetir(); });
+    EXPECT_EQ(answer.failure().kind(), CallFailure::Kind::Broken);
+    EXPECT_EQ(server.requests("KayanYaziGetir").size(), 1u);
     EXPECT_TRUE(waits.waits().empty());
 }
 
@@ -111,17 +124,18 @@ TEST(ReconnectServer, AWorkerHandsTheMessageToTheMainThreadAndWaits)
     ScriptedMessages messages;
     RecordedWaits waits;
     std::atomic<bool> finished{false};
-    bool opened = true;
+    bool answered = true;
+    Session session;
+    PointAt(session.bagc(), testsupport::UnusedPort());
+    const CallTarget target = CallTarget::CloneOf(session);
     std::thread worker([&] {
-        DSConnection connection;
-        PointAt(connection, testsupport::UnusedPort());
-        opened = ReconnectServer(connection, true);
+        answered = CallServer(target, {}, [](TServerMethods1Client& proxy) { return proxy.KayanYaziGetir(); }).ok();
         finished = true;
     });
     // The main thread's event loop answers the hand-over.
     QTRY_VERIFY_WITH_TIMEOUT(finished.load(), 30000);
     worker.join();
-    EXPECT_FALSE(opened);
+    EXPECT_FALSE(answered);
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, kMessage);
 }

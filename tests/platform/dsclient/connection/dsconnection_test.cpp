@@ -1,7 +1,9 @@
 #include "platform/dsclient/callbackchannel.h"
 #include "platform/dsclient/dsconnection.h"
 #include "platform/dsclient/servercallerror.h"
+#include "platform/http/trust.h"
 #include "support/recordingserver.h"
+#include "support/testcertificates.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +65,9 @@ TEST(DSConnection, CarriesTheDriverParameters)
     const auto copy = connection.clone();
     EXPECT_EQ(copy->parameters(), connection.parameters());
     EXPECT_EQ(copy->responseTimeoutMs(), 777);
-    EXPECT_EQ(copy->restBaseUrl(), "http://b2b.example.test:9191/datasnap/rest/");
+    EXPECT_EQ(copy->restBaseUrl(), "https://b2b.example.test:9191/datasnap/rest/");
+    connection.setEncrypted(false); // plain HTTP only where it is written out
+    EXPECT_EQ(connection.restBaseUrl(), "http://b2b.example.test:9191/datasnap/rest/");
 }
 
 TEST(DSConnection, SendsInputsInOrderAndReadsOutputsThenResult)
@@ -86,27 +90,44 @@ TEST(DSConnection, SendsInputsInOrderAndReadsOutputsThenResult)
     EXPECT_EQ(BodyOf(calls[0]).value("_parameters").toArray(), (QJsonArray{77, "Ş metin", QJsonValue::Null, 2.5}));
 }
 
-TEST(DSConnection, OpenFailsAgainstPeersThatDoNotSpeakTheProtocol)
+// Opening costs no round trip; a peer that cannot be reached, verified or
+// understood shows with the first call.
+TEST(DSConnection, TheFirstCallFailsAgainstPeersThatCannotBeReachedOrTrusted)
 {
-    {
-        auto connection = ConnectionTo(testsupport::UnusedPort());
-        EXPECT_EQ(FailureOf([&] { connection->open(); }), Kind::ConnectionRefused);
-        EXPECT_FALSE(connection->isOpen());
-    }
-    {
-        testsupport::SilentPeer silent;
-        auto connection = ConnectionTo(silent.port());
+    struct Case {
+        const char* what;
+        int port;
+        Kind expected;
+    };
+    testsupport::SilentPeer silent;
+    RecordingServer plain(0, RecordingServer::Transport::Plain);
+    RecordingServer html;
+    html.setDefault("EchoString", ScriptedAnswer::Html());
+    const Case cases[] = {
+        {"nobody listens", testsupport::UnusedPort(), Kind::ConnectionRefused},
+        {"a silent peer", silent.port(), Kind::ConnectionRefused},
+        {"a peer without TLS", plain.port(), Kind::ConnectionRefused},
+        {"a page that is no answer", html.port(), Kind::BadAnswer},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto connection = ConnectionTo(c.port);
         connection->setConnectTimeoutMs(300);
-        EXPECT_EQ(FailureOf([&] { connection->open(); }), Kind::Timeout);
+        connection->open();
+        EXPECT_TRUE(connection->isOpen());
+        EXPECT_EQ(FailureOf([&] { connection->call("EchoString", {"x"}); }), c.expected);
         EXPECT_FALSE(connection->isOpen());
     }
-    {
-        RecordingServer server;
-        server.setDefault("EchoString", ScriptedAnswer::Html());
-        auto connection = ConnectionTo(server.port());
-        EXPECT_EQ(FailureOf([&] { connection->open(); }), Kind::BadAnswer);
-        EXPECT_FALSE(connection->isOpen());
-    }
+    EXPECT_TRUE(plain.requests().empty()) << "nothing goes out unencrypted";
+
+    // A server whose certificate no trusted authority vouches for hears nothing.
+    RecordingServer server;
+    ASSERT_TRUE(http::TrustAuthorityFile(testsupport::OtherAuthority()));
+    auto connection = ConnectionTo(server.port());
+    const Kind kind = FailureOf([&] { connection->call("EchoString", {"x"}); });
+    testsupport::TrustTestAuthority();
+    EXPECT_EQ(kind, Kind::Certificate);
+    EXPECT_TRUE(server.requests().empty());
 }
 
 TEST(DSConnection, EveryFaultyAnswerEndsInAClearError)
@@ -124,7 +145,7 @@ TEST(DSConnection, EveryFaultyAnswerEndsInAClearError)
         {"result is no array", ScriptedAnswer::Json(R"({"result":{"a":1}})"), Kind::BadAnswer},
         {"neither result nor error", ScriptedAnswer::Json(R"({"ok":true})"), Kind::BadAnswer},
         {"error status with HTML", ScriptedAnswer::Json("<h1>Internal Server Error</h1>", 500), Kind::BadAnswer},
-        {"too slow", ScriptedAnswer::Delayed(R"({"result":[1]})", 5000), Kind::Timeout},
+        {"too slow", ScriptedAnswer::Delayed(R"({"result":[1]})", 5000), Kind::Stalled},
         {"server error", ScriptedAnswer::Error("Sepet kilitli"), Kind::ServerError},
     };
     for (const auto& c : cases) {
@@ -173,7 +194,8 @@ TEST(DSConnection, ServerErrorTextReachesTheCaller)
     }
 }
 
-TEST(DSConnection, KeepsOneTcpConnectionWhileOpenAndNeverSharesIt)
+// Calls, clones and a connection opened again reuse one kept-alive connection.
+TEST(DSConnection, KeepsItsConnectionAliveAndSharesItWithItsClones)
 {
     RecordingServer server;
     auto connection = ConnectionTo(server.port());
@@ -188,14 +210,10 @@ TEST(DSConnection, KeepsOneTcpConnectionWhileOpenAndNeverSharesIt)
     connection->call("KargoVer");
 
     const auto all = server.requests();
-    ASSERT_EQ(all.size(), 7u);  // echo, 2 calls; clone: echo, call; reopen: echo, call
-    const int first = all[0].connectionId;
-    EXPECT_EQ(all[1].connectionId, first);
-    EXPECT_EQ(all[2].connectionId, first);
-    EXPECT_NE(all[3].connectionId, first);
-    EXPECT_EQ(all[4].connectionId, all[3].connectionId);
-    EXPECT_NE(all[5].connectionId, first);
-    EXPECT_EQ(all[6].connectionId, all[5].connectionId);
+    ASSERT_EQ(all.size(), 4u);
+    for (const auto& request : all)
+        EXPECT_EQ(request.connectionId, all[0].connectionId) << request.key;
+    EXPECT_TRUE(server.requests("EchoString").empty()) << "no call of its own to open";
 }
 
 // The order must never be placed twice: the server reads the call on the kept-alive
@@ -206,13 +224,13 @@ TEST(DSConnection, ACallIsNeverSentTwiceWhenItsKeptAliveConnectionDies)
     RecordingServer server;
     server.enqueue("SiparisKaydet", ScriptedAnswer::Closing(Ending::CloseWithoutAnswer));
     auto connection = ConnectionTo(server.port());
-    connection->open();
+    connection->call("KargoVer"); // the connection is kept alive
 
     EXPECT_EQ(FailureOf([&] { connection->call("SiparisKaydet", {1, 2}); }), Kind::ConnectionDropped);
 
     const auto calls = server.requests("SiparisKaydet");
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].connectionId, server.requests("EchoString").at(0).connectionId);
+    EXPECT_EQ(calls[0].connectionId, server.requests("KargoVer").at(0).connectionId);
     EXPECT_FALSE(connection->isOpen());
 
     // The connection opens again for the next call.
