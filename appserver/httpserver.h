@@ -48,7 +48,9 @@ using Handler = std::function<void(const Request&, Respond)>;
 // What one connection may take. Each phase has a deadline of its own that
 // runs from the phase's start: a client that trickles bytes cannot stretch it.
 struct Limits {
-    std::chrono::milliseconds idle{5000};    // a kept-alive connection waiting for its next request
+    // A kept-alive connection waiting for its next request: a dealer reading
+    // the screen between two calls keeps it (the client reuses it for 50 s).
+    std::chrono::milliseconds idle{60000};
     std::chrono::milliseconds header{10000}; // a request's first byte to the end of its headers
     std::chrono::milliseconds body{60000};   // the end of the headers to the end of the body
     std::chrono::milliseconds write{30000};  // sending one answer

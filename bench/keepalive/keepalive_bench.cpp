@@ -1,6 +1,7 @@
-// Calls per second of one kept-alive connection to the reference server
-// (EchoString through the client's own connection and proxy), against the
-// same calls each on a connection of its own.
+// Calls per second to the reference server (EchoString through the client's
+// own connection and proxy): on one kept-alive connection, over TLS and plain,
+// against the same calls each on a connection of its own (with TLS, each a
+// handshake of its own).
 #include "platform/dsclient/dsconnection.h"
 #include "server/proxim.h"
 #include "support/referenceserver.h"
@@ -11,17 +12,22 @@
 
 namespace {
 
-testsupport::ReferenceServer& Server()
+using Transport = testsupport::ReferenceServer::Transport;
+
+testsupport::ReferenceServer& Server(Transport transport)
 {
-    static testsupport::ReferenceServer server;
-    return server;
+    static testsupport::ReferenceServer tls(Transport::Tls);
+    static testsupport::ReferenceServer plain(Transport::Plain);
+    return transport == Transport::Tls ? tls : plain;
 }
 
-std::unique_ptr<dsclient::DSConnection> ConnectionToServer()
+// A connection with a pool of its own: its first call opens a connection.
+std::unique_ptr<dsclient::DSConnection> NewConnection(Transport transport)
 {
     auto connection = std::make_unique<dsclient::DSConnection>();
     connection->setHostName(QStringLiteral("127.0.0.1"));
-    connection->setPort(QString::number(Server().port()));
+    connection->setPort(QString::number(Server(transport).port()));
+    connection->setEncrypted(transport == Transport::Tls);
     return connection;
 }
 
@@ -30,30 +36,33 @@ void Report(benchmark::State& state)
     state.counters["calls_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-void BM_EchoOnOneKeptAliveConnection(benchmark::State& state)
+void EchoOnOneKeptAliveConnection(benchmark::State& state, Transport transport)
 {
-    auto connection = ConnectionToServer();
-    connection->open();
+    auto connection = NewConnection(transport);
     TServerMethods1Client proxy(*connection);
     for (auto _ : state)
         benchmark::DoNotOptimize(proxy.EchoString(QStringLiteral("Merhaba")));
     Report(state);
 }
 
-void BM_EchoOnAFreshConnectionEach(benchmark::State& state)
+void EchoOnAFreshConnectionEach(benchmark::State& state, Transport transport)
 {
-    const auto model = ConnectionToServer();
     for (auto _ : state) {
-        auto connection = model->clone();
-        connection->open();
+        auto connection = NewConnection(transport);
         TServerMethods1Client proxy(*connection);
         benchmark::DoNotOptimize(proxy.EchoString(QStringLiteral("Merhaba")));
-        connection->close();
     }
     Report(state);
 }
 
+void BM_EchoOnOneKeptAliveConnection_Tls(benchmark::State& state) { EchoOnOneKeptAliveConnection(state, Transport::Tls); }
+void BM_EchoOnOneKeptAliveConnection_Plain(benchmark::State& state) { EchoOnOneKeptAliveConnection(state, Transport::Plain); }
+void BM_EchoOnAFreshConnectionEach_Tls(benchmark::State& state) { EchoOnAFreshConnectionEach(state, Transport::Tls); }
+void BM_EchoOnAFreshConnectionEach_Plain(benchmark::State& state) { EchoOnAFreshConnectionEach(state, Transport::Plain); }
+
 } // namespace
 
-BENCHMARK(BM_EchoOnOneKeptAliveConnection)->MinTime(3.0)->UseRealTime();
-BENCHMARK(BM_EchoOnAFreshConnectionEach)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_EchoOnOneKeptAliveConnection_Tls)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_EchoOnOneKeptAliveConnection_Plain)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_EchoOnAFreshConnectionEach_Tls)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_EchoOnAFreshConnectionEach_Plain)->MinTime(3.0)->UseRealTime();

@@ -14,7 +14,8 @@ constexpr int kStartLimitMs = 120000; // seeding a fresh database may take a whi
 
 // Starts `serve` and reads the port it prints as its first line. The server's
 // log of calls goes to `logFile` (appended), or nowhere.
-std::unique_ptr<QProcess> startServing(const QString& dbFile, int port, int* boundPort, const QString& logFile = {})
+std::unique_ptr<QProcess> startServing(const QString& dbFile, int port, int* boundPort, const QString& logFile = {},
+                                       bool tls = true)
 {
     auto process = std::make_unique<QProcess>();
     process->setProcessChannelMode(QProcess::SeparateChannels);
@@ -22,9 +23,10 @@ std::unique_ptr<QProcess> startServing(const QString& dbFile, int port, int* bou
         process->setStandardErrorFile(QProcess::nullDevice());
     else
         process->setStandardErrorFile(logFile, QIODevice::Append);
-    const TestCertificates& tls = Certificates();
-    process->start(ReferenceServer::binary(), {"serve", "--db", dbFile, "--bind", "127.0.0.1", "--port",
-                                               QString::number(port), "--tls-cert", tls.chain, "--tls-key", tls.privateKey});
+    QStringList arguments{"serve", "--db", dbFile, "--bind", "127.0.0.1", "--port", QString::number(port)};
+    if (tls)
+        arguments << "--tls-cert" << Certificates().chain << "--tls-key" << Certificates().privateKey;
+    process->start(ReferenceServer::binary(), arguments);
     if (!process->waitForStarted(kStartLimitMs))
         throw std::runtime_error("the reference server did not start: " + ReferenceServer::binary().toStdString());
     while (!process->canReadLine()) {
@@ -68,7 +70,7 @@ QString ReferenceServer::binary()
     return QStringLiteral(VELKORA_APPSERVER_BINARY);
 }
 
-ReferenceServer::ReferenceServer()
+ReferenceServer::ReferenceServer(Transport transport) : m_transport(transport)
 {
     m_dbFile = m_dir.path() + "/demo.db";
     const QString source = seededTemplate();
@@ -85,14 +87,16 @@ ReferenceServer::~ReferenceServer()
 
 QString ReferenceServer::baseUrl() const
 {
-    return QStringLiteral("https://127.0.0.1:%1/").arg(m_port);
+    return QStringLiteral("%1://127.0.0.1:%2/")
+        .arg(m_transport == Transport::Tls ? QStringLiteral("https") : QStringLiteral("http"))
+        .arg(m_port);
 }
 
 void ReferenceServer::start()
 {
     if (isRunning())
         return;
-    m_process = startServing(m_dbFile, m_port, &m_port, m_dir.path() + "/server.log");
+    m_process = startServing(m_dbFile, m_port, &m_port, m_dir.path() + "/server.log", m_transport == Transport::Tls);
 }
 
 QStringList ReferenceServer::calledMethods() const
@@ -163,7 +167,9 @@ void ReferenceServer::setVersion(int version)
 
 int ReferenceServer::notify(const QString& text)
 {
-    QStringList arguments{"notify", "--port", QString::number(m_port), "--ca", Certificates().authority};
+    QStringList arguments{"notify", "--port", QString::number(m_port)};
+    if (m_transport == Transport::Tls)
+        arguments << "--ca" << Certificates().authority;
     if (!text.isEmpty())
         arguments << text;
     return run(arguments).trimmed().toInt();

@@ -15,13 +15,14 @@ namespace testsupport {
 // seeded once per test run and copied for every server.
 class ReferenceServer {
 public:
-    ReferenceServer();
+    enum class Transport { Tls, Plain };
+    explicit ReferenceServer(Transport transport = Transport::Tls);
     ~ReferenceServer();
     ReferenceServer(const ReferenceServer&) = delete;
     ReferenceServer& operator=(const ReferenceServer&) = delete;
 
     int port() const { return m_port; }
-    QString baseUrl() const; // https://127.0.0.1:PORT/ (the test authority vouches for it)
+    QString baseUrl() const; // https://127.0.0.1:PORT/ (the test authority vouches for it), or http://
     const QString& databaseFile() const { return m_dbFile; }
 
     // The server's own command line on this server's database.
@@ -48,6 +49,7 @@ private:
     QString run(const QStringList& arguments); // its standard output
 
     QTemporaryDir m_dir;
+    Transport m_transport;
     QString m_dbFile;
     int m_port = 0;
     std::unique_ptr<QProcess> m_process;

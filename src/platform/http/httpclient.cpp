@@ -310,6 +310,10 @@ Answer Client::perform(const Request& request)
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
+    // The authorities come from one shared store (SetUpTls), not from a
+    // bundle file read again for every new connection.
+    curl_easy_setopt(easy, CURLOPT_CAINFO, nullptr);
+    curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
     curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &SetUpTls);
     if (headers)
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);

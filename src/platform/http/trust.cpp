@@ -31,6 +31,33 @@ std::vector<Certificate>& Authorities()
     return authorities;
 }
 
+struct StoreFree {
+    void operator()(X509_STORE* s) const { X509_STORE_free(s); }
+};
+using Store = std::unique_ptr<X509_STORE, StoreFree>;
+
+// The store every new TLS connection verifies with: the system's
+// authorities, looked up in its certificate folder by name as they are
+// needed (not the whole bundle read for each connection), and the trusted
+// ones. Made again when those change.
+Store& SharedStore()
+{
+    static Store store;
+    return store;
+}
+
+X509_STORE* StoreLocked()
+{
+    Store& store = SharedStore();
+    if (!store) {
+        store.reset(X509_STORE_new());
+        X509_STORE_set_default_paths(store.get());
+        for (const Certificate& c : Authorities())
+            X509_STORE_add_cert(store.get(), c.get());
+    }
+    return store.get();
+}
+
 } // namespace
 
 bool TrustAuthorityFile(const QString& file, QString* error)
@@ -53,6 +80,7 @@ bool TrustAuthorityFile(const QString& file, QString* error)
     }
     std::lock_guard lock(Lock());
     Authorities() = std::move(read);
+    SharedStore().reset();
     return true;
 }
 
@@ -60,6 +88,7 @@ void ForgetTrustedAuthorities()
 {
     std::lock_guard lock(Lock());
     Authorities().clear();
+    SharedStore().reset();
 }
 
 bool VouchedForByTrustedAuthority(const QList<QByteArray>& chain, const QString& host)
@@ -100,10 +129,9 @@ bool VouchedForByTrustedAuthority(const QList<QByteArray>& chain, const QString&
 
 void AddTrustedAuthorities(void* sslContext)
 {
-    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
     std::lock_guard lock(Lock());
-    for (const Certificate& c : Authorities())
-        X509_STORE_add_cert(store, c.get()); // one already there is no harm
+    // Shared by reference: the context holds the store as long as it needs it.
+    SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(sslContext), StoreLocked());
 }
 
 } // namespace http

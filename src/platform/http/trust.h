@@ -22,8 +22,9 @@ void ForgetTrustedAuthorities();
 // for a peer whose TLS is not libcurl's (the embedded browser).
 bool VouchedForByTrustedAuthority(const QList<QByteArray>& chain, const QString& host);
 
-// Adds the trusted authorities to a TLS context being set up (an OpenSSL
-// SSL_CTX); called by the client for every new connection.
+// Gives a TLS context being set up (an OpenSSL SSL_CTX) the authorities to
+// verify with: the system's and the trusted ones. Called by the client for
+// every new connection.
 void AddTrustedAuthorities(void* sslContext);
 
 } // namespace http
