@@ -65,7 +65,7 @@ QStringList PathParameters(const std::string& rest)
 } // namespace
 
 ServerState::ServerState(const QString& dbFile, const CallerLimits& limits)
-    : m_database(dbFile),
+    : m_database(dbFile, limits.maxDatabaseBytes),
       m_callbacks(std::make_unique<CallbackHub>()),
       m_limits(limits),
       m_mailRequests(limits.mailRequestsPerHour, std::chrono::hours(1)),

@@ -59,6 +59,8 @@ const std::map<QString, Policy>& Policies()
         p["SepetSatirSil"].guards = {{"satirno", Owner::BasketLine}};
         p["SepetSecimGuncelle"].guards = {{"sirano", Owner::BasketLine}};
         p["SiparisKaydet"].guards = {{"_carino", Owner::Customer}};
+        p["SiparisKaydetOnayli"].guards = {{"_carino", Owner::Customer}};
+        p["SepetMiktarEkle"].guards = {{"_sepetsirano", Owner::BasketLine}};
         p["SiparisAyrintisi2"].guards = {{"carino", Owner::Customer}, {"idnosu", Owner::Order}};
         // The client sends 0 as the customer here; the order names it.
         p["SiparisAytintisiDip"].guards = {{"siranosu", Owner::Order}};

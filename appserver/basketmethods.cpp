@@ -15,10 +15,14 @@
 namespace appserver {
 namespace {
 
+} // namespace
+
 const QString kBasketSource = QStringLiteral(
     "SELECT SIRANO, 0 AS IDNO, CARINO, STOKNO, BARKOD, STOKADI, MIKTAR, KDV, FIYAT, FIYAT AS ILKFIYAT, "
     "IND1, IND2, IND3, IND4, 0.0 AS TESLIMEDILEN, MIKTAR AS KALAN, TARIH, SAAT, NULL AS TESLIMID, "
     "NULL AS KARGOID, '' AS ACIKLAMA, VERENID, SEC FROM sepet WHERE CARINO = ?");
+
+namespace {
 
 // Quantities the server accepts for a basket line.
 bool sensibleQuantity(double miktar)
@@ -114,6 +118,19 @@ void RegisterBasketMethods(HandlerTable& t)
     };
     t["SepetEkle2"] = [](CallContext& c) { return Answer{QJsonValue(addLine(c))}; };
     t["SepetGuncelle2"] = [](CallContext& c) { return Answer{QJsonValue(updateLine(c))}; };
+    // A quantity added as one change: two clients adding at once both count.
+    t["SepetMiktarEkle"] = [](CallContext& c) {
+        const auto bilgi = c.args.record<TSonucBilgisi>(0);
+        const int sirano = c.args.int32(1);
+        const double added = c.args.number(2);
+        Transaction t(c.db);
+        const QVariant now = c.db.scalar("SELECT MIKTAR FROM sepet WHERE SIRANO = ? AND CARINO = ?", {sirano, bilgi.CARINO()});
+        if (!now.isValid() || !sensibleQuantity(now.toDouble() + added))
+            return Answer{QJsonValue(0)};
+        c.db.run("UPDATE sepet SET MIKTAR = MIKTAR + ? WHERE SIRANO = ?", {added, sirano});
+        t.commit();
+        return Answer{QJsonValue(1)};
+    };
     t["SepetSecimGuncelle"] = [](CallContext& c) {
         changeOne(c, "UPDATE sepet SET SEC = ? WHERE SIRANO = ?", {c.args.int32(1) ? 1 : 0, c.args.int32(0)});
         return Answer{};

@@ -36,7 +36,7 @@ QString Usage()
         "  velkora-appserver serve --db FILE [--bind 127.0.0.1] [--port 9090]\n"
         "                          [--tls-cert CHAIN.pem --tls-key KEY.pem]\n"
         "                          [--mail-requests-per-hour N] [--channel-clients-per-minute N]\n"
-        "                          [--channel-clients-per-session N]\n"
+        "                          [--channel-clients-per-session N] [--max-db-mb N]\n"
         "  velkora-appserver register-machine --db FILE MACHINE_ID USER\n"
         "  velkora-appserver unregister-machine --db FILE MACHINE_ID\n"
         "  velkora-appserver set-password --db FILE USER      (the password on standard input)\n"
@@ -100,6 +100,11 @@ std::optional<Command> ParseCommand(const QStringList& args, QString* error)
         } else if (a == "--channel-clients-per-session" && hasValue && c.kind == K::Serve) {
             if (!takeCount(&c.callers.channelClientsPerSession))
                 return bad("invalid count " + args[i]);
+        } else if (a == "--max-db-mb" && hasValue && c.kind == K::Serve) {
+            int mb = 0;
+            if (!takeCount(&mb))
+                return bad("invalid size " + args[i]);
+            c.callers.maxDatabaseBytes = qint64(mb) << 20;
         } else if (a == "--ca" && hasValue && c.kind == K::Notify) {
             c.authority = args[++i];
         } else if (a == "--dir" && hasValue && c.kind == K::MakeCertificates) {

@@ -4,12 +4,15 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace appserver {
 namespace {
 
 [[noreturn]] void fail(sqlite3* db, const QString& what)
 {
-    throw DatabaseError((what + ": " + QString::fromUtf8(sqlite3_errmsg(db))).toStdString());
+    throw DatabaseError((what + ": " + QString::fromUtf8(sqlite3_errmsg(db))).toStdString(),
+                        sqlite3_errcode(db) & 0xff);
 }
 
 void bindOne(sqlite3* db, sqlite3_stmt* st, int index, const QVariant& v)
@@ -109,6 +112,24 @@ struct StatementGuard {
 
 } // namespace
 
+bool DatabaseError::isStorageFailure() const
+{
+    switch (m_code) {
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+        return true;
+    default:
+        return false;
+    }
+}
+
 Connection::Connection(const QString& file)
 {
     if (sqlite3_open_v2(file.toUtf8().constData(), &m_db,
@@ -137,7 +158,7 @@ void Connection::exec(const QString& sql)
     if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
         const QString msg = QString::fromUtf8(err ? err : "unknown error");
         sqlite3_free(err);
-        throw DatabaseError(msg.toStdString());
+        throw DatabaseError(msg.toStdString(), sqlite3_errcode(m_db) & 0xff);
     }
 }
 
@@ -224,7 +245,7 @@ void Transaction::commit()
     m_done = true;
 }
 
-Database::Database(QString file) : m_file(std::move(file)) {}
+Database::Database(QString file, qint64 maxBytes) : m_file(std::move(file)), m_maxBytes(maxBytes) {}
 
 Database::Lease Database::borrow()
 {
@@ -236,7 +257,12 @@ Database::Lease Database::borrow()
             return Lease(*this, std::move(c));
         }
     }
-    return Lease(*this, std::make_unique<Connection>(m_file));
+    auto connection = std::make_unique<Connection>(m_file);
+    if (m_maxBytes > 0) {
+        const qint64 pageSize = connection->scalar("PRAGMA page_size").toLongLong();
+        connection->exec(QStringLiteral("PRAGMA max_page_count = %1").arg(std::max<qint64>(1, m_maxBytes / pageSize)));
+    }
+    return Lease(*this, std::move(connection));
 }
 
 void Database::giveBack(std::unique_ptr<Connection> c)

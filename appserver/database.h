@@ -14,10 +14,18 @@ struct sqlite3_stmt;
 
 namespace appserver {
 
-// A failed SQLite step, carrying SQLite's own message.
+// A failed SQLite step, carrying SQLite's own message and result code.
 class DatabaseError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit DatabaseError(const std::string& what, int code = 0) : std::runtime_error(what), m_code(code) {}
+    // SQLite's primary result code (SQLITE_FULL, SQLITE_IOERR, …); 0 when unknown.
+    int code() const { return m_code; }
+    // The storage itself failed (full, broken, read-only, locked too long):
+    // the change was not kept, and the data already kept still reads.
+    bool isStorageFailure() const;
+
+private:
+    int m_code;
 };
 
 // One open SQLite connection (WAL journal, foreign keys on, generous busy
@@ -70,7 +78,9 @@ private:
 // gives it back afterwards.
 class Database {
 public:
-    explicit Database(QString file);
+    // With `maxBytes` the file grows no further (SQLite's max_page_count):
+    // a change past it fails as a full disk would, and reading goes on.
+    explicit Database(QString file, qint64 maxBytes = 0);
 
     class Lease {
     public:
@@ -92,6 +102,7 @@ private:
     void giveBack(std::unique_ptr<Connection> c);
 
     QString m_file;
+    qint64 m_maxBytes = 0;
     std::mutex m_mutex;
     std::vector<std::unique_ptr<Connection>> m_idle;
 };

@@ -12,4 +12,7 @@ namespace appserver {
 // "SELECT <line columns> FROM (<source>) l JOIN stok s ... JOIN cari c ..."
 QString LineSelect(const QString& source);
 
+// The source of a customer's basket lines (one parameter: CARINO).
+extern const QString kBasketSource;
+
 } // namespace appserver

@@ -141,6 +141,9 @@ QJsonArray decodeInputs(const catalogue::Method& m, const QStringList& pathParam
 
 } // namespace
 
+const char* const kStorageFailure =
+    "Sunucu şu anda kayıt yapamıyor; değişikliğiniz kaydedilmedi. Lütfen biraz sonra tekrar deneyiniz.";
+
 QByteArray ErrorAnswer(const QString& text)
 {
     return QJsonDocument(QJsonObject{{"error", text}}).toJson(QJsonDocument::Compact);
@@ -183,6 +186,12 @@ QByteArray AnswerCall(const QString& methodName, const QStringList& pathParamete
     } catch (const CallError& e) {
         if (logLine && logLine->isEmpty())
             *logLine = methodName + " (rejected)";
+        return ErrorAnswer(QString::fromStdString(e.what()));
+    } catch (const DatabaseError& e) {
+        if (logLine)
+            *logLine += QStringLiteral(" (storage: %1)").arg(QString::fromStdString(e.what()));
+        if (e.isStorageFailure())
+            return ErrorAnswer(QString::fromUtf8(kStorageFailure));
         return ErrorAnswer(QString::fromStdString(e.what()));
     } catch (const std::exception& e) {
         if (logLine && logLine->isEmpty())

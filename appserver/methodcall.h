@@ -101,4 +101,8 @@ QByteArray AnswerCall(const QString& methodName, const QStringList& pathParamete
 // {"error": text}
 QByteArray ErrorAnswer(const QString& text);
 
+// What a caller is told when the server's storage fails (full, broken,
+// locked): nothing was changed, and reading goes on.
+extern const char* const kStorageFailure;
+
 } // namespace appserver

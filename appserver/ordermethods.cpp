@@ -1,5 +1,6 @@
 #include "handlers.h"
 
+#include "authorization.h"
 #include "database.h"
 #include "domainrules.h"
 #include "linecolumns.h"
@@ -8,6 +9,13 @@
 #include "server/baglantiu.h"
 
 #include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cmath>
+#include <map>
+#include <set>
 
 namespace appserver {
 namespace {
@@ -25,18 +33,18 @@ QString orderLineSource(const QString& where)
            where;
 }
 
-// Moves exactly the selected lines of the customer's basket into a new order,
-// all in one transaction; with no selected line nothing changes.
-bool saveOrder(CallContext& c)
+const char* const kBasketChanged =
+    "Sepetiniz değişti: onaylanan satırlar sepettekilerle aynı değil. Sipariş kaydedilmedi.";
+
+const QString kLineColumns = QStringLiteral(
+    "SELECT SIRANO, STOKNO, BARKOD, STOKADI, MIKTAR, KDV, FIYAT, IND1, IND2, IND3, IND4, FIYATDEGISTIREN, FIYATZAMANI "
+    "FROM sepet ");
+
+// A new order of the basket lines `lines` (rows of kLineColumns), which
+// leave the basket; inside the caller's transaction. The order's number.
+qint64 insertOrder(CallContext& c, int carino, const std::vector<QVariantList>& lines)
 {
     const auto& a = c.args;
-    const int carino = a.int32(1);
-    Transaction t(c.db);
-    const auto lines = c.db.query("SELECT SIRANO, STOKNO, BARKOD, STOKADI, MIKTAR, KDV, FIYAT, IND1, IND2, IND3, IND4, "
-                                  "FIYATDEGISTIREN, FIYATZAMANI FROM sepet WHERE CARINO = ? AND SEC = 1 ORDER BY SIRANO",
-                                  {carino});
-    if (lines.empty())
-        return false;
     const QDateTime now = QDateTime::currentDateTime();
     // The order is given by the calling account, whatever the call says.
     c.db.run("INSERT INTO siparis (CARINO, TARIH, SAAT, TESLIMID, KARGOID, KARGOFIRMAID, ACIKLAMA, VERENID, DURUM) "
@@ -51,8 +59,86 @@ bool saveOrder(CallContext& c)
                  {idno, l[1], l[2], l[3], l[4], l[5], l[6], l[6], l[7], l[8], l[9], l[10], l[4], l[11], l[12]});
         c.db.run("DELETE FROM sepet WHERE SIRANO = ?", {l[0]});
     }
+    return idno;
+}
+
+// Moves exactly the selected lines of the customer's basket into a new order,
+// all in one transaction; with no selected line nothing changes.
+bool saveOrder(CallContext& c)
+{
+    const int carino = c.args.int32(1);
+    Transaction t(c.db);
+    const auto lines = c.db.query(kLineColumns + "WHERE CARINO = ? AND SEC = 1 ORDER BY SIRANO", {carino});
+    if (lines.empty())
+        return false;
+    insertOrder(c, carino, lines);
     t.commit();
     return true;
+}
+
+// A basket line as the person confirmed it.
+struct ConfirmedLine {
+    int sirano = 0;
+    double miktar = 0;
+    double tutar = 0;
+    double indirim = 0;
+};
+
+std::vector<ConfirmedLine> confirmedLines(const QString& text)
+{
+    const QJsonArray array = QJsonDocument::fromJson(text.toUtf8()).array();
+    std::vector<ConfirmedLine> lines;
+    for (const QJsonValue& v : array) {
+        const QJsonObject o = v.toObject();
+        if (!o.value("SIRANO").isDouble() || !o.value("MIKTAR").isDouble())
+            throw CallError(QStringLiteral("_satirlar: every line needs SIRANO and MIKTAR"));
+        lines.push_back({o.value("SIRANO").toInt(), o.value("MIKTAR").toDouble(), o.value("TUTAR").toDouble(),
+                         o.value("INDIRIMTUTAR").toDouble()});
+    }
+    if (lines.empty())
+        throw CallError(QStringLiteral("_satirlar: no line"));
+    return lines;
+}
+
+// The confirmed order: exactly the lines named, at the quantities and
+// amounts the person saw, or nothing (the basket changed meanwhile). A key
+// seen before is answered with its order: a send repeated after a lost
+// answer never makes a second one.
+qint32 saveConfirmedOrder(CallContext& c)
+{
+    const int carino = c.args.int32(1);
+    const QString key = c.args.text(8).trimmed();
+    if (key.isEmpty() || key.size() > 100)
+        throw CallError(QStringLiteral("_anahtar: a request key of at most 100 characters is needed"));
+    Transaction t(c.db);
+    const auto seen = c.db.query("SELECT CARINO, IDNO FROM siparisanahtar WHERE ANAHTAR = ?", {key});
+    if (!seen.empty()) {
+        if (seen.front()[0].toInt() != carino)
+            throw CallError(QString::fromUtf8(kNotAllowed));
+        return seen.front()[1].toInt();
+    }
+    const std::vector<ConfirmedLine> confirmed = confirmedLines(c.args.text(7));
+    // The lines as the basket holds them now, with the amounts the basket shows.
+    const auto current = c.db.query("SELECT SIRANO, MIKTAR, TUTAR, INDIRIMTUTAR FROM (" + LineSelect(kBasketSource) + ")",
+                                    {carino});
+    std::map<int, QVariantList> held;
+    for (const QVariantList& row : current)
+        held[row[0].toInt()] = row;
+    std::vector<QVariantList> lines;
+    std::set<int> named;
+    for (const ConfirmedLine& line : confirmed) {
+        const auto it = held.find(line.sirano);
+        const auto sameMoney = [](double a, double b) { return std::llround(a * 100) == std::llround(b * 100); };
+        if (!named.insert(line.sirano).second || it == held.end() || it->second[1].toDouble() != line.miktar ||
+            !sameMoney(it->second[2].toDouble(), line.tutar) || !sameMoney(it->second[3].toDouble(), line.indirim))
+            throw CallError(QString::fromUtf8(kBasketChanged));
+        lines.push_back(c.db.query(kLineColumns + "WHERE SIRANO = ?", {line.sirano}).front());
+    }
+    const qint64 idno = insertOrder(c, carino, lines);
+    c.db.run("INSERT INTO siparisanahtar (ANAHTAR, CARINO, IDNO, ZAMAN) VALUES (?, ?, ?, ?)",
+             {key, carino, idno, QDateTime::currentSecsSinceEpoch()});
+    t.commit();
+    return qint32(idno);
 }
 
 QJsonValue orderFooter(Connection& db, int idno)
@@ -93,6 +179,7 @@ int changeBalance(CallContext& c, const QString& sql, const QVariantList& params
 void RegisterOrderMethods(HandlerTable& t)
 {
     t["SiparisKaydet"] = [](CallContext& c) { return Answer{QJsonValue(saveOrder(c))}; };
+    t["SiparisKaydetOnayli"] = [](CallContext& c) { return Answer{QJsonValue(saveConfirmedOrder(c))}; };
     t["TeslimVer"] = [](CallContext& c) { return Answer{QueryTableAnswer(c.db, "SELECT ID, ADI FROM teslim ORDER BY ID")}; };
     t["KargoVer"] = [](CallContext& c) { return Answer{QueryTableAnswer(c.db, "SELECT ID, ADI FROM kargo ORDER BY ID")}; };
     t["KargolarVer"] = [](CallContext& c) {

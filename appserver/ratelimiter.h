@@ -32,8 +32,10 @@ private:
     Clock::time_point m_lastSweep;
 };
 
-// What callers without a login, and the callback channel's clients, may do.
+// What callers without a login, and the callback channel's clients, may do;
+// and how large the database may grow (0: as the disk allows).
 struct CallerLimits {
+    qint64 maxDatabaseBytes = 0;
     int mailRequestsPerHour = 10;       // MailGonserCari per address
     int channelClientsPerMinute = 30;   // new channel clients per address
     int channelClientsPerSession = 4;   // a session's registered channel clients (the oldest goes)

@@ -159,6 +159,12 @@ CREATE TABLE IF NOT EXISTS oturum (
 CREATE INDEX IF NOT EXISTS oturum_kullanici ON oturum (KULLANICI);
 CREATE INDEX IF NOT EXISTS oturum_makine ON oturum (BILGISAYARID);
 
+-- The request key of each confirmed order: the same key again is answered
+-- with that order, never a second one.
+CREATE TABLE IF NOT EXISTS siparisanahtar (
+  ANAHTAR TEXT PRIMARY KEY, CARINO INTEGER NOT NULL, IDNO INTEGER NOT NULL REFERENCES siparis(IDNO),
+  ZAMAN INTEGER NOT NULL);
+
 -- Wrong passwords of the last minutes, by the user name typed and the
 -- caller's address: guessing is slowed by them.
 CREATE TABLE IF NOT EXISTS girishatasi (

@@ -1,8 +1,14 @@
 #include "basket/basketcalls.h"
 
+#include "platform/dsclient/servercallerror.h"
+#include "platform/dsclient/dsconnection.h"
 #include "server/proxim.h"
+#include "server/servercall.h"
 
+#include <QSet>
 #include <QtMath>
+
+#include <mutex>
 
 namespace {
 
@@ -28,4 +34,29 @@ qint32 SendBasketLineChange(TServerMethods1Client& proxy, const TSonucBilgisi& s
     return proxy.SepetGuncelle2(CopyLoginRecord(sbilgi), sbilgi.CARINO(), 0, line.barkod, line.stokAdi, quantity,
                                 WholeRate(line.kdv), unitPrice, line.ind1, sbilgi.Sirano(), line.sirano, line.ind2,
                                 line.ind3, line.ind4);
+}
+
+qint32 SendBasketLineAddition(TServerMethods1Client& proxy, const TSonucBilgisi& sbilgi, const BasketLine& line,
+                              double added)
+{
+    // A server that has said it lacks the method is not asked again.
+    static std::mutex lock;
+    static QSet<QString> serversWithout;
+    const QString server = proxy.connection().restBaseUrl();
+    bool lacking = false;
+    {
+        std::lock_guard guard(lock);
+        lacking = serversWithout.contains(server);
+    }
+    if (!lacking) {
+        try {
+            return proxy.SepetMiktarEkle(CopyLoginRecord(sbilgi), line.sirano, added);
+        } catch (const dsclient::ServerCallError& error) {
+            if (error.kind() != dsclient::ServerCallError::Kind::ServerError || !SaysUnknownMethod(error.serverText()))
+                throw;
+            std::lock_guard guard(lock);
+            serversWithout.insert(server);
+        }
+    }
+    return SendBasketLineChange(proxy, sbilgi, line, line.miktar + added, line.birimFiyat);
 }

@@ -17,3 +17,8 @@ qint32 SendNewBasketLine(TServerMethods1Client& proxy, const TSonucBilgisi& sbil
 // rates, VAT and names.
 qint32 SendBasketLineChange(TServerMethods1Client& proxy, const TSonucBilgisi& sbilgi, const BasketLine& line,
                             double quantity, double unitPrice);
+// `added` more of `line`, applied by the server as one change so that
+// additions made at once by several clients all count (SepetMiktarEkle); a
+// server of the first kind gets the line's quantity as read plus `added`.
+qint32 SendBasketLineAddition(TServerMethods1Client& proxy, const TSonucBilgisi& sbilgi, const BasketLine& line,
+                              double added);

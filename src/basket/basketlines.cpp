@@ -91,11 +91,26 @@ void BasketLines::AddBasketLine(const StockItem& item, double quantity)
 
 void BasketLines::UpdateBasketLine(const BasketLine& line, double quantity, double unitPrice)
 {
+    // The line is read again right before it is written: what somebody else
+    // changed meanwhile (a salesperson's price) is not written over with what
+    // the dialog was opened with, and a line that went is not brought back.
     const CallResult<qint32> answer =
         CallServer(CallTarget::MainOf(m_session), {}, [&](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
-            return SendBasketLineChange(proxy, bilgi, line, quantity, unitPrice);
+            const DataTable basket = proxy.SepetVer2(bilgi.CARINO());
+            const int sirano = basket.indexOf(QStringLiteral("SIRANO"));
+            for (int row = 0; sirano >= 0 && row < basket.rowCount(); ++row) {
+                if (basket.column(sirano).value(row).toInt() != line.sirano)
+                    continue;
+                const BasketLine now = BasketLineAt(basket, row);
+                const double price = unitPrice != line.birimFiyat ? unitPrice : now.birimFiyat;
+                return SendBasketLineChange(proxy, bilgi, now, quantity, price);
+            }
+            return qint32(-1);
         });
-    if (answer && *answer == 1)
+    if (answer && *answer == -1)
+        ShowMessageDialog(QStringLiteral("Bu satır bu arada sepetten çıkarılmış; değişiklik kaydedilmedi."),
+                          MsgDlgType::Warning, mbOK, mbOK);
+    if (answer)
         emit basketChanged();
 }
 

@@ -265,30 +265,39 @@ void BasketTab::FitBasketColumns()
 
 bool BasketTab::UpdateLineSelection(int sirano, int flag)
 {
-    // A connection that cannot be opened is told for every line; a failed
-    // call is not: the flag is already changed on screen, the next load shows the server's.
-    const CallOptions options{CallOptions::Open::Reconnect, CallOptions::Failure::Report, CallOptions::Failure::HandBack};
-    return CallServer(CallTarget::CloneOf(session()), options,
+    // Whatever went wrong is told: a line whose tick the server did not take
+    // would otherwise be ordered (or left out) unseen.
+    return CallServer(CallTarget::CloneOf(session()), {},
                       [&](TServerMethods1Client& proxy) { proxy.SepetSecimGuncelle(sirano, flag); })
         .ok();
 }
 
-void BasketTab::SetSelection(int row, int flag)
+bool BasketTab::SetSelection(int row, int flag)
 {
     ClientDataSet& sepet = *dataSet();
+    const auto setFlag = [&](int value) {
+        sepet.moveTo(row);
+        sepet.edit();
+        sepet.setFieldValue(QStringLiteral("SEC"), value);
+        sepet.post();
+    };
     sepet.moveTo(row);
-    sepet.edit();
-    sepet.setFieldValue(QStringLiteral("SEC"), flag);
-    sepet.post();
-    UpdateLineSelection(int(sepet.fieldByName(QStringLiteral("SIRANO")).asInteger()), flag);
+    const int before = int(sepet.fieldByName(QStringLiteral("SEC")).asInteger());
+    setFlag(flag);
+    if (UpdateLineSelection(int(sepet.fieldByName(QStringLiteral("SIRANO")).asInteger()), flag))
+        return true;
+    setFlag(before); // the tick goes back to what the server holds
+    return false;
 }
 
 void BasketTab::SelectAll(int flag)
 {
     ClientDataSet& sepet = *dataSet();
     if (DataSetHasRows(sepet) && sepet.findField(QStringLiteral("SEC")) && sepet.findField(QStringLiteral("SIRANO")))
-        for (int row = 0; row < sepet.recordCount(); ++row)
-            SetSelection(row, flag);
+        for (int row = 0; row < sepet.recordCount(); ++row) {
+            if (!SetSelection(row, flag))
+                break; // told once; the lines after it stay as they were
+        }
     ComputeBasketTotals();
     focusSearchBox();
 }

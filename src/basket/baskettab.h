@@ -84,7 +84,7 @@ protected:
 
 private:
     void SelectAll(int flag);
-    void SetSelection(int row, int flag);
+    bool SetSelection(int row, int flag);
 
     QPushButton* Button4 = nullptr;
     QPushButton* Button5 = nullptr;

@@ -11,11 +11,6 @@ namespace {
 // Only amounts above this show their optional row.
 constexpr double kOptionalRowThreshold = 1.0;
 
-double ValueOf(const ClientDataSet& ds, int row, int column)
-{
-    return column >= 0 && !ds.isNull(row, column) ? ds.value(row, column).toDouble() : 0.0;
-}
-
 QString Money(double amount)
 {
     return FormatFloat(QString::fromLatin1(kMoneyFormat), amount);
@@ -23,26 +18,12 @@ QString Money(double amount)
 
 } // namespace
 
-BasketTotals ComputeBasketTotals(ClientDataSet& sepet)
+MoneyTotals ComputeBasketTotals(const ClientDataSet& sepet)
 {
-    BasketTotals totals;
-    ControlsDisabled quiet(sepet);
     const int sec = sepet.fieldIndex(QStringLiteral("SEC"));
-    const int tutar = sepet.fieldIndex(QStringLiteral("TUTAR"));
-    const int indirim = sepet.fieldIndex(QStringLiteral("INDIRIMTUTAR"));
-    const int vergi = sepet.fieldIndex(QStringLiteral("VERGITUTARI"));
-    if (sec >= 0) {
-        for (int row = 0; row < sepet.recordCount(); ++row) {
-            if (sepet.isNull(row, sec) || sepet.value(row, sec).toInt() != 1)
-                continue;
-            totals.toplam = RoundTwoDecimals(totals.toplam + ValueOf(sepet, row, tutar));
-            totals.indirim = RoundTwoDecimals(totals.indirim + ValueOf(sepet, row, indirim));
-            totals.vergi = RoundTwoDecimals(totals.vergi + ValueOf(sepet, row, vergi));
-        }
-    }
-    totals.net = RoundTwoDecimals(totals.toplam - totals.indirim);
-    totals.genel = RoundTwoDecimals(totals.vergi + totals.net);
-    return totals;
+    if (sec < 0)
+        return {};
+    return SumRows(sepet, [&](int row) { return !sepet.isNull(row, sec) && sepet.value(row, sec).toInt() == 1; });
 }
 
 BasketTotalsBlock::BasketTotalsBlock(QWidget* parent) : QWidget(parent)
@@ -77,18 +58,18 @@ BasketTotalsBlock::BasketTotalsBlock(QWidget* parent) : QWidget(parent)
     geneltoplaml = values[4];
     m_discountCaption = captions[1];
     m_vatCaption = captions[3];
-    showTotals(BasketTotals{});
+    showTotals(MoneyTotals{});
 }
 
-void BasketTotalsBlock::showTotals(const BasketTotals& totals)
+void BasketTotalsBlock::showTotals(const MoneyTotals& totals)
 {
-    aratoplaml->setText(Money(totals.toplam));
-    indiriml->setText(Money(totals.indirim));
-    nettutarl->setText(Money(totals.net));
-    vergil->setText(Money(totals.vergi));
-    geneltoplaml->setText(Money(totals.genel));
-    const bool discount = totals.indirim > kOptionalRowThreshold;
-    const bool vat = totals.vergi > kOptionalRowThreshold;
+    aratoplaml->setText(Money(totals.toplam()));
+    indiriml->setText(Money(totals.indirim()));
+    nettutarl->setText(Money(totals.ara()));
+    vergil->setText(Money(totals.vergi()));
+    geneltoplaml->setText(Money(totals.genel()));
+    const bool discount = totals.indirim() > kOptionalRowThreshold;
+    const bool vat = totals.vergi() > kOptionalRowThreshold;
     m_discountCaption->setVisible(discount);
     indiriml->setVisible(discount);
     m_vatCaption->setVisible(vat);

@@ -1,21 +1,14 @@
 #pragma once
 
+#include "server/moneytotals.h"
+
 #include <QWidget>
 
 class ClientDataSet;
 class QLabel;
 
-// The totals of the selected basket lines (SEC = 1), each step rounded to
-// two decimals as the distributor computes them.
-struct BasketTotals {
-    double toplam = 0;  // T: amount before discounts
-    double indirim = 0; // D: discount total
-    double net = 0;     // N: T − D
-    double vergi = 0;   // V: VAT total
-    double genel = 0;   // G: V + N
-};
-
-BasketTotals ComputeBasketTotals(ClientDataSet& sepet);
+// The totals of the selected basket lines (SEC = 1): what goes into the order.
+MoneyTotals ComputeBasketTotals(const ClientDataSet& sepet);
 
 // The totals block of the basket tab: five right-aligned rows of caption and
 // value ("Toplam:" aratoplaml, "İndirim Toplam:" indiriml, "Ara Toplam:"
@@ -26,7 +19,7 @@ class BasketTotalsBlock : public QWidget {
 public:
     explicit BasketTotalsBlock(QWidget* parent = nullptr);
 
-    void showTotals(const BasketTotals& totals);
+    void showTotals(const MoneyTotals& totals);
     // The grand total as shown (the order confirmation repeats it).
     QString grandTotalText() const;
 

@@ -11,7 +11,8 @@ QString OrderSummaryText(const OrderSummary& s)
     const QString lines[] = {
         QStringLiteral("Kullanıcı: ") + s.kullanici,  QStringLiteral("Cari     : ") + s.cari,
         QStringLiteral("Teslim   : ") + s.teslim,     QStringLiteral("Kargo    : ") + s.kargoTuru,
-        QStringLiteral("Tutar    : ") + s.tutar,      QStringLiteral("Kargo    : ") + s.kargoFirma,
+        QStringLiteral("Tutar    : ") + s.tutar,      QStringLiteral("Kalem    : ") + QString::number(s.kalem),
+        QStringLiteral("Kargo    : ") + s.kargoFirma,
         QStringLiteral("Açıklama : ") + s.aciklama,
     };
     return QStringList(std::begin(lines), std::end(lines)).join(QStringLiteral("\r\n"));
@@ -23,6 +24,14 @@ TONAYSIP::TONAYSIP(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Sipariş Onay"));
     setWindowFlags(Qt::Dialog | Qt::Tool);
     resize(527, 334);
+
+    basketChangedNotice = new QLabel(QStringLiteral("Sepetiniz değişti! Aşağıda sepetinizin şimdiki hali var; "
+                                                   "siparişi buna göre onaylayınız."),
+                                     this);
+    basketChangedNotice->setObjectName(QStringLiteral("basketChangedNotice"));
+    basketChangedNotice->setStyleSheet(QStringLiteral("color:#b00020; font-weight:bold;"));
+    basketChangedNotice->setWordWrap(true);
+    basketChangedNotice->hide();
 
     auto* frame = new QFrame(this);
     frame->setFrameShape(QFrame::StyledPanel);
@@ -65,9 +74,16 @@ TONAYSIP::TONAYSIP(QWidget* parent) : QDialog(parent)
     buttons->addStretch(1);
     buttons->addWidget(Hayir);
     auto* column = new QVBoxLayout(this);
+    column->addWidget(basketChangedNotice);
     column->addWidget(frame, 1);
     column->addWidget(question);
     column->addLayout(buttons);
+}
+
+void TONAYSIP::showBasketChanged()
+{
+    basketChangedNotice->show();
+    setWindowTitle(QStringLiteral("Sipariş Onay - Sepetiniz değişti"));
 }
 
 void TONAYSIP::setSummary(const QString& text)

@@ -12,17 +12,19 @@ struct OrderSummary {
     QString cari;       // the customer's name
     QString teslim;     // delivery kind
     QString kargoTuru;  // cargo kind
-    QString tutar;      // the grand total as the basket shows it
+    QString tutar;      // the grand total of the lines it sends
+    int kalem = 0;      // how many lines it sends
     QString kargoFirma; // cargo company
     QString aciklama;   // the order's message
 };
 
-// The seven summary lines joined by "\r\n", each label 11 characters wide so
-// that the colons line up in a fixed-pitch font.
+// The summary lines joined by "\r\n", each label 11 characters wide so that
+// the colons line up in a fixed-pitch font.
 QString OrderSummaryText(const OrderSummary& summary);
 
 // The order confirmation "Sipariş Onay": the summary in a fixed-pitch font,
-// the question, "Evet" (accepts) and "Hayır" (rejects).
+// the question, "Evet" (accepts) and "Hayır" (rejects). Asked again because
+// the basket changed, it says so above the summary.
 class TONAYSIP : public QDialog {
     Q_OBJECT
 public:
@@ -30,8 +32,11 @@ public:
 
     void setSummary(const QString& text);
     QString summary() const { return m_summary; }
+    // "Sepetiniz değişti": the summary is of the basket as it is now.
+    void showBasketChanged();
 
     QLabel* Label2 = nullptr;
+    QLabel* basketChangedNotice = nullptr;
     QPushButton* Evet = nullptr;
     QPushButton* Hayir = nullptr;
 

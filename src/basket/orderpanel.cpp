@@ -2,9 +2,12 @@
 
 #include "basket/baskettotals.h"
 #include "basket/onaysipu.h"
+#include "basket/ordersend.h"
 #include "frame/datasetutils.h"
 #include "platform/dataset/clientdataset.h"
+#include "platform/format/formatfloat.h"
 #include "platform/widgets/messagedialog.h"
+#include "server/beklesinu.h"
 #include "server/proxim.h"
 #include "server/servercall.h"
 #include "server/session.h"
@@ -18,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QUuid>
 #include <QVBoxLayout>
 
 namespace {
@@ -224,48 +228,75 @@ void OrderPanel::Button1Click()
     }
     if (!kargo->locate(QStringLiteral("ADI"), kargocombo->currentText()))
         return;
-    const int company = int(kargo->fieldByName(QStringLiteral("SIRANO")).asInteger());
+    const OrderChoices choices{m_deliveryKinds->checkedId(), m_cargoKinds->checkedId(),
+                               qint32(kargo->fieldByName(QStringLiteral("SIRANO")).asInteger()),
+                               aciklamagir->toPlainText()};
+    confirmAndSend(SelectedLinesOf(m_sepet), ComputeBasketTotals(m_sepet), choices, false);
+}
 
+void OrderPanel::confirmAndSend(const std::vector<ConfirmedLine>& lines, const MoneyTotals& totals,
+                                const OrderChoices& choices, bool basketChanged)
+{
+    if (lines.empty()) {
+        // Somebody else sent or took out every selected line meanwhile.
+        ShowMessageDialog(QStringLiteral("Gönderilecek Parça Yok "), MsgDlgType::Warning, mbOK, mbOK);
+        return;
+    }
     const TSonucBilgisi& sbilgi = m_session.sbilgi();
     TONAYSIP confirmation(m_window);
     confirmation.setSummary(OrderSummaryText({sbilgi.ADI(), sbilgi.CariAdi(), m_deliveryKinds->checkedButton()->text(),
-                                              m_cargoKinds->checkedButton()->text(), m_totals->grandTotalText(),
-                                              kargocombo->currentText(), aciklamagir->toPlainText()}));
+                                              m_cargoKinds->checkedButton()->text(),
+                                              FormatFloat(QString::fromLatin1(kMoneyFormat), totals.genel()),
+                                              int(lines.size()), kargocombo->currentText(), choices.message}));
+    if (basketChanged)
+        confirmation.showBasketChanged();
     if (confirmation.exec() != QDialog::Accepted)
         return;
-    switch (SaveOrder(company, m_cargoKinds->checkedId(), m_deliveryKinds->checkedId())) {
+    // One key for this confirmation: a send repeated after a lost answer
+    // makes no second order.
+    const QString key = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    setSending(true);
+    Async([target = CallTarget::CloneOf(m_session), lines, choices, key] {
+        return SendConfirmedOrder(target, lines, choices, key);
+    })->Await([this, choices](OrderSendResult result) {
+        setSending(false);
+        finishSend(result, choices);
+    }, this);
+}
+
+void OrderPanel::finishSend(const OrderSendResult& result, const OrderChoices& choices)
+{
+    using Outcome = OrderSendResult::Outcome;
+    switch (result.outcome) {
     case Outcome::Saved:
         ShowMessageDialog(QStringLiteral("Siparişiniz Gönderildi !"), MsgDlgType::Information, mbOK, mbOK);
         emit basketChanged();
         aciklamagir->clear();
         break;
     case Outcome::Refused:
+        if (!result.failure.isEmpty())
+            ShowMessageDialog(result.failure, MsgDlgType::Error, mbOK, mbOK);
         ShowMessageDialog(QStringLiteral("Sipariş Göndermede Hata"), MsgDlgType::Error, mbOK, mbOK);
         break;
+    case Outcome::Changed: {
+        // Shown as it is now, and asked about again.
+        emit basketChanged();
+        ClientDataSet now;
+        now.setData(*result.basket);
+        emit orderSendFinished(result.outcome);
+        confirmAndSend(SelectedLinesOf(now), ComputeBasketTotals(now), choices, true);
+        return;
+    }
     case Outcome::Unknown:
-        // The connection message was shown. Whether the order arrived is not
-        // known: the basket shows what the server holds now, so the lines are
-        // not sent a second time by mistake; the message stays.
+        ShowMessageDialog(kOrderMayHaveArrived, MsgDlgType::Warning, mbOK, mbOK);
         emit basketChanged();
         break;
     }
+    emit orderSendFinished(result.outcome);
 }
 
-OrderPanel::Outcome OrderPanel::SaveOrder(int company, int cargoKind, int deliveryKind)
+void OrderPanel::setSending(bool sending)
 {
-    const QString message = aciklamagir->toPlainText();
-    const CallResult<bool> recorded =
-        CallServer(CallTarget::MainOf(m_session), {}, [&](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
-            return proxy.SiparisKaydet(CopyLoginRecord(bilgi), bilgi.CARINO(), deliveryKind, cargoKind, message,
-                                       bilgi.Sirano(), company);
-        });
-    if (recorded)
-        return *recorded ? Outcome::Saved : Outcome::Refused;
-    switch (recorded.failure().kind()) {
-    case CallFailure::Kind::NotOpened:
-    case CallFailure::Kind::ServerError:
-        return Outcome::Refused; // nothing reached the server, or it answered: nothing was recorded
-    default:
-        return Outcome::Unknown; // the answer was lost: the order may be recorded
-    }
+    Button1->setEnabled(!sending);
+    Button1->setText(sending ? QStringLiteral("Gönderiliyor...") : QStringLiteral("Gönder"));
 }

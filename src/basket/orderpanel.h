@@ -1,8 +1,11 @@
 #pragma once
 
+#include "basket/ordersend.h"
+
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class BasketTotalsBlock;
 class ClientDataSet;
@@ -34,25 +37,27 @@ public:
     void boxkargoClick();
     void LoadCargoCompanies(int kind);
     void kargocomboChange();
-    // "Gönder": the checks, the confirmation, the order.
+    // "Gönder": the checks, the confirmation, the order, sent in the
+    // background exactly as confirmed; a basket that changed meanwhile is
+    // shown and asked about again.
     void Button1Click();
 
-    // How sending the order ended.
-    enum class Outcome {
-        Saved,    // the server recorded it
-        Refused,  // the server answered false, or the connection could not be opened
-        Unknown,  // the connection broke after the order was sent
-    };
-    Outcome SaveOrder(int company, int cargoKind, int deliveryKind);
-
 signals:
-    // The basket changed on the server (an order was sent, or may have been).
+    // The basket changed on the server (an order was sent, or may have been,
+    // or somebody else changed it).
     void basketChanged();
+    // A send has ended, however it ended.
+    void orderSendFinished(OrderSendResult::Outcome outcome);
     // "Excel Kaydet".
     void exportRequested();
 
 private:
     void orderTabs();
+    // Shows the confirmation of these lines; on "Evet" sends them.
+    void confirmAndSend(const std::vector<ConfirmedLine>& lines, const MoneyTotals& totals, const OrderChoices& choices,
+                        bool basketChanged);
+    void finishSend(const OrderSendResult& result, const OrderChoices& choices);
+    void setSending(bool sending);
 
     QGroupBox* teslimbox = nullptr;
     QGroupBox* boxkargo = nullptr;

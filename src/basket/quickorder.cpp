@@ -359,7 +359,7 @@ bool QuickOrder::addToBasket()
                         continue;
                     }
                     wish.unconfirmed = true;
-                    answer = SendBasketLineChange(proxy, bilgi, values, quantity, values.birimFiyat);
+                    answer = SendBasketLineAddition(proxy, bilgi, values, wish.quantity);
                 }
                 wish.unconfirmed = false;
                 wish.added = answer == 1;

@@ -1,20 +1,9 @@
 #include "basket/quote.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <cmath>
-
-namespace {
-
-qint64 Kurus(double lira)
-{
-    return qint64(std::llround(lira * 100.0));
-}
-
-double Lira(qint64 kurus)
-{
-    return double(kurus) / 100.0;
-}
-
-} // namespace
 
 QuoteLine QuoteLineOf(const BasketLine& line)
 {
@@ -31,7 +20,7 @@ QuoteLine QuoteLineOf(const BasketLine& line)
 PricedQuote PriceQuote(const std::vector<QuoteLine>& lines, double markup, bool withVat)
 {
     PricedQuote quote;
-    qint64 net = 0, vat = 0;
+    std::vector<LineMoney> money;
     for (const QuoteLine& line : lines) {
         QuotedLine q;
         q.markup = line.markup.value_or(markup);
@@ -39,28 +28,28 @@ PricedQuote PriceQuote(const std::vector<QuoteLine>& lines, double markup, bool 
         double unit = line.dealerNet * (1.0 + q.markup / 100.0);
         if (withVat)
             unit *= vatFactor;
-        const qint64 unitKurus = Kurus(unit);
-        const qint64 amount = std::llround(double(unitKurus) * line.quantity);
-        qint64 lineNet = amount, lineVat = 0;
+        const Kurus unitKurus = ToKurus(unit);
+        const Kurus amount = std::llround(double(unitKurus) * line.quantity);
+        Kurus lineNet = amount, lineVat = 0;
         if (withVat) {
             lineNet = std::llround(double(amount) / vatFactor);
             lineVat = amount - lineNet;
         } else {
-            lineVat = std::llround(double(amount) * line.vatRate / 100.0);
+            lineVat = VatAtRate(amount, line.vatRate);
         }
-        q.unitPrice = Lira(unitKurus);
-        q.amount = Lira(amount);
-        q.netAmount = Lira(lineNet);
-        q.vat = Lira(lineVat);
-        net += lineNet;
-        vat += lineVat;
+        q.unitPrice = FromKurus(unitKurus);
+        q.amount = FromKurus(amount);
+        q.netAmount = FromKurus(lineNet);
+        q.vat = FromKurus(lineVat);
+        money.push_back({lineNet, 0, lineVat});
         quote.lines.push_back(q);
     }
-    quote.totals = {Lira(net), Lira(vat), Lira(net + vat)};
+    const MoneyTotals totals = SumLines(money);
+    quote.totals = {totals.ara(), totals.vergi(), totals.genel()};
     return quote;
 }
 
-QString QuoteFileName(const QString& customerName, const QDate& date)
+QString QuoteFileName(const QString& customerName, const QDate& date, int number)
 {
     QString name = customerName.simplified();
     for (QChar& c : name) {
@@ -69,5 +58,16 @@ QString QuoteFileName(const QString& customerName, const QDate& date)
     }
     if (name.isEmpty())
         name = QStringLiteral("Musteri");
-    return QStringLiteral("Teklif_%1_%2.pdf").arg(name.left(40), date.toString(QStringLiteral("yyyyMMdd")));
+    const QString suffix = number > 1 ? QStringLiteral("_%1").arg(number) : QString();
+    return QStringLiteral("Teklif_%1_%2%3.pdf").arg(name.left(40), date.toString(QStringLiteral("yyyyMMdd")), suffix);
+}
+
+QString FreeQuotePath(const QString& folder, const QString& customerName, const QDate& date)
+{
+    const QDir dir(folder);
+    for (int number = 1;; ++number) {
+        const QString path = dir.filePath(QuoteFileName(customerName, date, number));
+        if (!QFileInfo::exists(path))
+            return path;
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/basketitems.h"
+#include "server/moneytotals.h"
 
 #include <QDate>
 #include <QString>
@@ -68,5 +69,11 @@ struct QuoteDocument {
 // the file cannot be written.
 bool WriteQuotePdf(const QString& path, const QuoteDocument& quote);
 
-// The file name a quote is saved under in the Documents folder.
-QString QuoteFileName(const QString& customerName, const QDate& date);
+// The file name a quote is saved under in the Documents folder: the
+// customer and the day, with "_2", "_3", … for a later quote of that
+// customer on that day (number 1 has none).
+QString QuoteFileName(const QString& customerName, const QDate& date, int number = 1);
+
+// The path of the next quote of that customer on that day in `folder`: one
+// that does not exist yet, so that no earlier quote is written over.
+QString FreeQuotePath(const QString& folder, const QString& customerName, const QDate& date);

@@ -6,6 +6,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 
 #include <algorithm>
 
@@ -176,11 +177,9 @@ private:
     const QuoteDocument& m_q;
 };
 
-} // namespace
-
-bool WriteQuotePdf(const QString& path, const QuoteDocument& quote)
+bool PaintQuote(QIODevice& device, const QuoteDocument& quote)
 {
-    QPdfWriter writer(path);
+    QPdfWriter writer(&device);
     if (!writer.setPageSize(QPageSize(QPageSize::A4)))
         return false;
     writer.setResolution(72); // a unit is a point
@@ -199,3 +198,17 @@ bool WriteQuotePdf(const QString& path, const QuoteDocument& quote)
     }
     return painter.end();
 }
+
+} // namespace
+
+bool WriteQuotePdf(const QString& path, const QuoteDocument& quote)
+{
+    // Written aside and put in place when whole: a failed write leaves nothing half made.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (!PaintQuote(file, quote))
+        return false;
+    return file.commit();
+}
+

@@ -307,8 +307,8 @@ QString QuoteWindow::pdfKaydetClick()
         return {};
     }
     const QuoteDocument quote = document();
-    const QString path = QDir(folders::DocumentsFolder()).filePath(QuoteFileName(quote.customerName, quote.date));
     QDir().mkpath(folders::DocumentsFolder());
+    const QString path = FreeQuotePath(folders::DocumentsFolder(), quote.customerName, quote.date);
     if (!WriteQuotePdf(path, quote)) {
         ShowMessageDialog(QStringLiteral("Teklif kaydedilemedi: %1").arg(path), MsgDlgType::Error, mbOK, mbOK);
         return {};

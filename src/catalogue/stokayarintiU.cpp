@@ -9,6 +9,7 @@
 #include "platform/widgets/moneyedit.h"
 #include "platform/widgets/wholenumberbox.h"
 #include "server/beklesinu.h"
+#include "server/moneytotals.h"
 
 #include <QFormLayout>
 #include <QFrame>
@@ -296,7 +297,9 @@ void Tstokayarinti::RecalculateLine()
     const DiscountResult line = ApplyDiscounts(birimfiyat->value() * quantity, ind1, ind2, ind3, ind4, quantity);
     indtutar->setValue(line.discountAmount);
     kdvdahiltutar->setValue(RoundTwoDecimals(line.netUnitPrice * (1 + kdvoran / 100)));
-    geneltutar->setValue(RoundTwoDecimals(kdvdahiltutar->value() * quantity));
+    // What the basket's line will show: its net amount and that amount's VAT.
+    const Kurus net = ToKurus(line.netAmount);
+    geneltutar->setValue(FromKurus(net + VatAtRate(net, kdvoran)));
 }
 
 void Tstokayarinti::ShowLineTotal()

@@ -12,7 +12,7 @@ class OrderFooterPanel;
 
 // The order detail "Sipariş Ayrıntısı": the lines of one order, its footer
 // (state, kinds, cargo, who gave it, both sides' messages and the
-// salesperson's note) and its totals with the fixed 18 % VAT.
+// salesperson's note) and its totals, each line with its own VAT.
 class Tayrinti_siparis : public GridWindow {
     Q_OBJECT
 public:

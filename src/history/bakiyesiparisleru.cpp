@@ -233,7 +233,7 @@ void Tbakiyesiparisler::F1Click()
     const FocusedBalance b{0, Whole(line, "SIRANO"), Whole(line, "STOKHAR_NO"), Number(line, "MIKTAR"),
                            Number(line, "KALAN"), Text(line, "BARKOD")};
     Tfiyatdegistir dialog(this);
-    dialog.setValues(Number(line, "BIRIMFIYAT"), Number(line, "INDIRIMORANI1"));
+    dialog.setValues(Number(line, "BIRIMFIYAT"), Number(line, "INDIRIMORANI1"), Number(line, "KDV"));
     if (dialog.exec() != QDialog::Accepted)
         return;
     const double price = dialog.fiyat(), rate = dialog.iskonto();

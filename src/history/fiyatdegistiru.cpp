@@ -57,10 +57,11 @@ Tfiyatdegistir::Tfiyatdegistir(QWidget* parent) : QDialog(parent)
     column->addLayout(buttons);
 }
 
-void Tfiyatdegistir::setValues(double fiyat, double iskonto)
+void Tfiyatdegistir::setValues(double fiyat, double iskonto, double kdv)
 {
     _fiyat->setValue(fiyat);
     _iskonto->setValue(iskonto);
+    m_vatRate = kdv;
 }
 
 double Tfiyatdegistir::fiyat() const
@@ -78,8 +79,9 @@ void Tfiyatdegistir::RecalculatePrice()
     const double price = fiyat();
     const double rate = iskonto();
     const double net = rate > 0 ? price - rate * price / 100 : price;
+    const Kurus netKurus = ToKurus(net);
     LBLNET->setText(FormatFloat(kGrandTotalFormat, net));
-    LABELKDV->setText(FormatFloat(kGrandTotalFormat, net * kOrderVatFactor));
+    LABELKDV->setText(FormatFloat(kGrandTotalFormat, FromKurus(netKurus + VatAtRate(netKurus, m_vatRate))));
 }
 
 bool Tfiyatdegistir::eventFilter(QObject* watched, QEvent* event)

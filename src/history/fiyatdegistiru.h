@@ -7,13 +7,15 @@ class QLabel;
 class QPushButton;
 
 // "Fiyat Değiştir": a new unit price and discount rate for an open balance,
-// with the net price and the price with VAT worked out as they are typed.
+// with the net price and the price with the line's own VAT worked out as
+// they are typed.
 class Tfiyatdegistir : public QDialog {
     Q_OBJECT
 public:
     explicit Tfiyatdegistir(QWidget* parent = nullptr);
 
-    void setValues(double fiyat, double iskonto);
+    // The line's price, discount rate and VAT rate (percent).
+    void setValues(double fiyat, double iskonto, double kdv);
     double fiyat() const;
     double iskonto() const;
     void RecalculatePrice();
@@ -27,4 +29,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    double m_vatRate = 0;
 };

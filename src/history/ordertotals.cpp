@@ -8,29 +8,9 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace {
-
-double ValueOf(const ClientDataSet& ds, int row, int column)
+MoneyTotals ComputeOrderTotals(const ClientDataSet& lines)
 {
-    return column >= 0 && !ds.isNull(row, column) ? ds.value(row, column).toDouble() : 0.0;
-}
-
-} // namespace
-
-OrderTotals ComputeOrderTotals(ClientDataSet& lines)
-{
-    OrderTotals totals;
-    ControlsDisabled quiet(lines);
-    const int tutar = lines.fieldIndex(QStringLiteral("TUTAR"));
-    const int indirim = lines.fieldIndex(QStringLiteral("INDIRIMTUTAR"));
-    for (int row = 0; row < lines.recordCount(); ++row) {
-        totals.toplam = RoundTwoDecimals(totals.toplam + ValueOf(lines, row, tutar));
-        totals.indirim = RoundTwoDecimals(totals.indirim + ValueOf(lines, row, indirim));
-    }
-    totals.net = RoundTwoDecimals(totals.toplam - totals.indirim);
-    totals.vergi = RoundTwoDecimals(totals.net * kOrderVatFactor) - totals.net;
-    totals.genel = RoundTwoDecimals(totals.net + totals.vergi);
-    return totals;
+    return SumRows(lines);
 }
 
 OrderTotalsGroup::OrderTotalsGroup(QWidget* parent) : QWidget(parent)
@@ -62,15 +42,15 @@ OrderTotalsGroup::OrderTotalsGroup(QWidget* parent) : QWidget(parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(group);
-    showTotals({});
+    showTotals(MoneyTotals{});
 }
 
-void OrderTotalsGroup::showTotals(const OrderTotals& totals)
+void OrderTotalsGroup::showTotals(const MoneyTotals& totals)
 {
     const QString money = QString::fromLatin1(kMoneyFormat);
-    aratoplaml->setText(FormatFloat(money, totals.toplam));
-    indiriml->setText(FormatFloat(money, totals.indirim));
-    nettutarl->setText(FormatFloat(money, totals.net));
-    vergil->setText(FormatFloat(money, totals.vergi));
-    geneltoplaml->setText(FormatFloat(kGrandTotalFormat, totals.genel));
+    aratoplaml->setText(FormatFloat(money, totals.toplam()));
+    indiriml->setText(FormatFloat(money, totals.indirim()));
+    nettutarl->setText(FormatFloat(money, totals.ara()));
+    vergil->setText(FormatFloat(money, totals.vergi()));
+    geneltoplaml->setText(FormatFloat(kGrandTotalFormat, totals.genel()));
 }

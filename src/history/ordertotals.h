@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/moneytotals.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -7,21 +9,11 @@ class ClientDataSet;
 class QLabel;
 
 // The totals of the lines of an order (or of open balances): every line
-// counts, the VAT is a fixed 18 % of the net amount, each step rounded to two
-// decimals. The grand total is shown with two digits before the decimal
-// separator at least ("00,00", "05,30").
-struct OrderTotals {
-    double toplam = 0;  // T
-    double indirim = 0; // D
-    double net = 0;     // N = T − D
-    double vergi = 0;   // V = round(N × 1,18) − N
-    double genel = 0;   // G = N + V
-};
-
-inline constexpr double kOrderVatFactor = 1.18;
+// counts, each with its own VAT. The grand total is shown with two digits
+// before the decimal separator at least ("00,00", "05,30").
 inline const QString kGrandTotalFormat = QStringLiteral("#,###,##00.00");
 
-OrderTotals ComputeOrderTotals(ClientDataSet& lines);
+MoneyTotals ComputeOrderTotals(const ClientDataSet& lines);
 
 // The group "Tutar" of the order windows: "Toplam:" aratoplaml, "İndirim
 // Toplam:" indiriml, "Ara Toplam:" nettutarl, "Vergi:" vergil and "Genel
@@ -30,7 +22,7 @@ class OrderTotalsGroup : public QWidget {
     Q_OBJECT
 public:
     explicit OrderTotalsGroup(QWidget* parent = nullptr);
-    void showTotals(const OrderTotals& totals);
+    void showTotals(const MoneyTotals& totals);
 
 private:
     QLabel* aratoplaml = nullptr;

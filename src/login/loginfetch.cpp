@@ -18,17 +18,6 @@ void StampThisMachine(TSonucBilgisi& record, const QString& externalAddress)
     record.setDisip(externalAddress);
 }
 
-// A server of the first kind answers a method it does not have with an error
-// that says so.
-bool IsUnknownMethod(const CallFailure& failure)
-{
-    if (failure.kind() != CallFailure::Kind::ServerError)
-        return false;
-    const QString text = failure.text();
-    return text.contains(QLatin1String("unknown method"), Qt::CaseInsensitive) ||
-           text.contains(QLatin1String("not found"), Qt::CaseInsensitive);
-}
-
 } // namespace
 
 LoginFetch FetchLoginRecordFor(const CallTarget& target, const QString& idsi, const QString& user,
@@ -65,7 +54,7 @@ LoginFetch FetchLoginRecordFor(const CallTarget& target, const QString& idsi, co
         StampThisMachine(fetched.account.emplace(**checked), externalAddress);
     } else if (checked) {
         fetched.check = LoginFetch::Check::Failed;
-    } else if (IsUnknownMethod(checked.failure())) {
+    } else if (checked.failure().isUnknownMethod()) {
         fetched.check = LoginFetch::Check::NotOffered;
     } else if (checked.failure().kind() == CallFailure::Kind::ServerError) {
         fetched.check = LoginFetch::Check::Refused;

@@ -60,6 +60,11 @@ PARAMS(pSiparisAyrintisi, {"carino", K::Int32}, {"idnosu", K::Int32});
 PARAMS(pSiparisDip, {"carino", K::Int32}, {"siranosu", K::Int32});
 PARAMS(pSiparisKaydet, {"BB", K::Record, Direction::In, kLoginRecord}, {"_carino", K::Int32}, {"_teslim", K::Int32},
        {"_kargo", K::Int32}, {"_aciklama", K::Text}, {"_verenid", K::Int32}, {"_kargoyeni", K::Int32});
+PARAMS(pSiparisKaydetOnayli, {"BB", K::Record, Direction::In, kLoginRecord}, {"_carino", K::Int32},
+       {"_teslim", K::Int32}, {"_kargo", K::Int32}, {"_aciklama", K::Text}, {"_verenid", K::Int32},
+       {"_kargoyeni", K::Int32}, {"_satirlar", K::Text}, {"_anahtar", K::Text});
+PARAMS(pSepetMiktarEkle, {"bilgim", K::Record, Direction::In, kLoginRecord}, {"_sepetsirano", K::Int32},
+       {"miktar", K::Double});
 PARAMS(pStokAraGetir, {"kod", K::Text}, {"bilgi", K::Record, Direction::In, kLoginRecord});
 PARAMS(pTumSiparisler, {"carino", K::Int32}, {"stokno", K::Int32});
 PARAMS(pValue, {"Value", K::Text});
@@ -114,6 +119,7 @@ const std::array kMethods = {
     Method{"SepetEkle2", P(pSepetEkle2), K::Int32},
     Method{"SepetGuncelle2", P(pSepetGuncelle2), K::Int32},
     Method{"SepetHepsiniSil", P(pBilgi), K::Int32},
+    Method{"SepetMiktarEkle", P(pSepetMiktarEkle), K::Int32},
     Method{"SepetSatirSil", P(pSepetSatirSil), K::Int32},
     Method{"SepetSayisi", P(pBil), K::Int32},
     Method{"SepetSecimGuncelle", P(pSepetSecim), K::None},
@@ -121,6 +127,7 @@ const std::array kMethods = {
     Method{"SiparisAyrintisi2", P(pSiparisAyrintisi), K::Rows},
     Method{"SiparisAytintisiDip", P(pSiparisDip), K::Record, kOrderFooterRecord},
     Method{"SiparisKaydet", P(pSiparisKaydet), K::Boolean},
+    Method{"SiparisKaydetOnayli", P(pSiparisKaydetOnayli), K::Int32},
     Method{"StokAraGetir", P(pStokAraGetir), K::DataPacket},
     Method{"Tahsilat", P(pIdnosu), K::Rows},
     Method{"TeslimVer", none, K::Rows},

@@ -354,6 +354,19 @@ bool TServerMethods1Client::SiparisKaydet(LoginRecordCopy BB, qint32 _carino, qi
     return answer.boolean(answer.resultPosition());
 }
 
+qint32 TServerMethods1Client::SiparisKaydetOnayli(LoginRecordCopy BB, qint32 _carino, qint32 _teslim, qint32 _kargo,
+                                                  const QString& _aciklama, qint32 _verenid, qint32 _kargoyeni,
+                                                  const QString& _satirlar, const QString& _anahtar)
+{
+    return int32Result(Invoke("SiparisKaydetOnayli", {recordParameter(std::move(BB)), _carino, _teslim, _kargo,
+                                                      _aciklama, _verenid, _kargoyeni, _satirlar, _anahtar}));
+}
+
+qint32 TServerMethods1Client::SepetMiktarEkle(LoginRecordCopy bilgim, qint32 _sepetsirano, double miktar)
+{
+    return int32Result(Invoke("SepetMiktarEkle", {recordParameter(std::move(bilgim)), _sepetsirano, miktar}));
+}
+
 DataTable TServerMethods1Client::StokAraGetir(const QString& kod, LoginRecordCopy bilgi)
 {
     return tableResult(Invoke("StokAraGetir", {kod, recordParameter(std::move(bilgi))}));

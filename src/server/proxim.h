@@ -38,6 +38,9 @@ public:
     // programming errors reported as std::invalid_argument.
     MethodAnswer Invoke(const QString& method, const QJsonArray& inputs);
 
+    // The connection the proxy calls on.
+    dsclient::DSConnection& connection() const { return m_connection; }
+
     std::optional<TAcilisEkranlariki> AcilisEkranlarVer2();
     std::optional<TAcilisEkran> AcilisREklamVer(qint32 sira);
     qint32 AcilisReklamAdet();
@@ -103,6 +106,16 @@ public:
     DataTable SepetVer2(qint32 carino);
     DataTable SiparisAyrintisi2(qint32 carino, qint32 idnosu);
     std::optional<TSiparisDipAyrinti> SiparisAytintisiDip(qint32 carino, qint32 siranosu);
+    // The confirmed order (servers of the second kind): exactly the basket
+    // lines named in `_satirlar` (JSON: SIRANO, MIKTAR, TUTAR, INDIRIMTUTAR
+    // of each), at what the person saw, or nothing; the same `_anahtar` again
+    // is answered with the first order and no second one. The order's number.
+    qint32 SiparisKaydetOnayli(LoginRecordCopy BB, qint32 _carino, qint32 _teslim, qint32 _kargo,
+                               const QString& _aciklama, qint32 _verenid, qint32 _kargoyeni, const QString& _satirlar,
+                               const QString& _anahtar);
+    // Adds `miktar` to a basket line's quantity as one change on the server
+    // (servers of the second kind); 1 when applied.
+    qint32 SepetMiktarEkle(LoginRecordCopy bilgim, qint32 _sepetsirano, double miktar);
     bool SiparisKaydet(LoginRecordCopy BB, qint32 _carino, qint32 _teslim, qint32 _kargo, const QString& _aciklama,
                        qint32 _verenid, qint32 _kargoyeni);
     DataTable StokAraGetir(const QString& kod, LoginRecordCopy bilgi);

@@ -53,6 +53,17 @@ CallFailure FailureOf(const ServerCallError& e)
 
 } // namespace
 
+bool SaysUnknownMethod(const QString& serverText)
+{
+    return serverText.contains(QLatin1String("unknown method"), Qt::CaseInsensitive) ||
+           serverText.contains(QLatin1String("not found"), Qt::CaseInsensitive);
+}
+
+bool CallFailure::isUnknownMethod() const
+{
+    return m_kind == Kind::ServerError && SaysUnknownMethod(m_text);
+}
+
 QString CallFailure::message() const
 {
     if (!m_message.isEmpty())

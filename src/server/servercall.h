@@ -67,6 +67,10 @@ public:
     bool failed() const { return m_kind != Kind::None; }
     // The server's own text, or the reason the answer cannot be used.
     const QString& text() const { return m_text; }
+    // The server does not have the method called: a server of the first kind,
+    // which answers an addition of the program's with its own error.
+    bool isUnknownMethod() const;
+
     // What the user is told: the server's text, the connection message for a
     // connection that could not be opened or broke (the certificate or the
     // slow link named where that was the cause), or the reason.
@@ -77,6 +81,9 @@ private:
     QString m_text;
     QString m_message;
 };
+
+// True for the error text with which a server answers a method it does not have.
+bool SaysUnknownMethod(const QString& serverText);
 
 // What the user is told when the server's certificate cannot be verified, and
 // when an answer stops arriving.

@@ -1,5 +1,12 @@
 #include "runningserver.h"
 
+#include "authorization.h"
+#include "methodcall.h"
+
+#include <QFileInfo>
+
+#include <atomic>
+
 using namespace testkit;
 
 namespace {
@@ -71,6 +78,131 @@ TEST(AppServerOrders, SiparisKaydetTakesExactlyTheSelectedBasketLines)
     EXPECT_EQ(call.result("BakiyeDegistir", {dealer, 0, line, line, -1.0, -1.0, ""}).at(0).toInt(), 0);
     EXPECT_EQ(call.result("BakiyeDuzenle", {dealer, 0, line, line, 1.0, 1.0, ""}).at(0).toInt(), 1);
     EXPECT_EQ(call.table("TumSiparislerVer", {carino, 10}).rowCount() >= 1, true);
+}
+
+// The confirmed send: exactly the lines named, at what the person saw, or
+// nothing; a key seen before gives its order back and no second one.
+TEST(AppServerOrders, TheConfirmedSendOrdersExactlyTheNamedLinesOnceAKey)
+{
+    RunningServer s;
+    Caller call(s.port());
+    const int carino = 2;
+    const QJsonObject dealer = LoginOf(s, carino, call);
+    call.result("SepetHepsiniSil", {dealer});
+    for (int stokno : {10, 20, 30}) {
+        SetItemTerms(s, stokno, 100.0, 10.0, 5.0, 20.0);
+        ASSERT_EQ(call.result("SepetEkle2", addParams(dealer, carino, stokno, 2)).at(0).toInt(), 1);
+    }
+    const DataTable basket = call.table("SepetVer2", {carino});
+    const auto lineJson = [&](int row, double miktar) {
+        return QJsonObject{{"SIRANO", Cell(basket, "SIRANO", row).toInt()}, {"MIKTAR", miktar},
+                           {"TUTAR", Cell(basket, "TUTAR", row).toDouble()},
+                           {"INDIRIMTUTAR", Cell(basket, "INDIRIMTUTAR", row).toDouble()}};
+    };
+    const auto send = [&](const QJsonArray& lines, const QString& key) {
+        return call.answer("SiparisKaydetOnayli", {dealer, carino, 1, 1, "Onaylı", 1, 2,
+                                                   QString::fromUtf8(QJsonDocument(lines).toJson(QJsonDocument::Compact)),
+                                                   key});
+    };
+    const int before = call.table("OncekiSiparisler", {carino}).rowCount();
+    const QString changed = QString::fromUtf8("Sepetiniz değişti: onaylanan satırlar sepettekilerle aynı değil. Sipariş kaydedilmedi.");
+
+    // Lines that are not what the basket holds: nothing is ordered.
+    struct Case { const char* what; QJsonArray lines; };
+    const Case refused[] = {
+        {"another quantity", {lineJson(0, 3)}},
+        {"another amount", {QJsonObject{{"SIRANO", Cell(basket, "SIRANO", 0).toInt()}, {"MIKTAR", 2.0}, {"TUTAR", 150.0},
+                                        {"INDIRIMTUTAR", Cell(basket, "INDIRIMTUTAR", 0).toDouble()}}}},
+        {"a line that is not there", {QJsonObject{{"SIRANO", 999999}, {"MIKTAR", 1.0}, {"TUTAR", 1.0}, {"INDIRIMTUTAR", 0.0}}}},
+        {"a line twice", {lineJson(0, 2), lineJson(0, 2)}},
+    };
+    for (const Case& c : refused)
+        EXPECT_EQ(send(c.lines, QString("k-%1").arg(c.what)).value("error").toString(), changed) << c.what;
+    EXPECT_EQ(call.table("OncekiSiparisler", {carino}).rowCount(), before);
+
+    // The first and the third line, whatever is ticked (the second stays).
+    const QJsonArray two{lineJson(0, 2), lineJson(2, 2)};
+    const QJsonObject first = send(two, "anahtar-1");
+    const int idno = first.value("result").toArray().at(0).toInt();
+    ASSERT_GT(idno, 0) << QJsonDocument(first).toJson().toStdString();
+    const DataTable lines = call.table("SiparisAyrintisi2", {carino, idno});
+    ASSERT_EQ(lines.rowCount(), 2);
+    EXPECT_EQ(Cell(lines, "STOKNO", 0).toInt(), 10);
+    EXPECT_EQ(Cell(lines, "STOKNO", 1).toInt(), 30);
+    EXPECT_DOUBLE_EQ(Cell(lines, "MIKTAR", 0).toDouble(), 2.0);
+    EXPECT_DOUBLE_EQ(Cell(lines, "BIRIMFIYAT", 0).toDouble(), 100.0);
+    const DataTable left = call.table("SepetVer2", {carino});
+    ASSERT_EQ(left.rowCount(), 1);
+    EXPECT_EQ(Cell(left, "STOKNO", 0).toInt(), 20);
+
+    // The same key again (an answer lost on the way back): the same order, no second one.
+    EXPECT_EQ(send(two, "anahtar-1").value("result").toArray().at(0).toInt(), idno);
+    EXPECT_EQ(call.table("OncekiSiparisler", {carino}).rowCount(), before + 1);
+    // Another customer's dealer cannot learn of it through the key.
+    Caller other(s.port());
+    const QJsonObject three = LoginOf(s, 3, other);
+    EXPECT_EQ(other.answer("SiparisKaydetOnayli", {three, 3, 1, 1, "", 1, 2, "[]", "anahtar-1"}).value("error").toString(),
+              QString::fromUtf8(appserver::kNotAllowed));
+}
+
+// Six clients add a piece to one line 25 times each, all at once: every
+// piece counts.
+TEST(AppServerOrders, AdditionsToOneLineFromSeveralClientsAllCount)
+{
+    RunningServer s;
+    const int carino = 2;
+    Caller first(s.port());
+    const QJsonObject dealer = LoginOf(s, carino, first);
+    first.result("SepetHepsiniSil", {dealer});
+    SetItemTerms(s, 10, 100.0, 0.0, 0.0, 20.0);
+    ASSERT_EQ(first.result("SepetEkle2", addParams(dealer, carino, 10, 1)).at(0).toInt(), 1);
+    const int line = Cell(first.table("SepetVer2", {carino}), "SIRANO", 0).toInt();
+
+    constexpr int kClients = 6, kAdditions = 25;
+    std::vector<std::unique_ptr<Caller>> callers;
+    std::vector<QJsonObject> records;
+    for (int c = 0; c < kClients; ++c) {
+        callers.push_back(std::make_unique<Caller>(s.port()));
+        records.push_back(LoginOf(s, carino, *callers.back()));
+    }
+    std::atomic<int> refused{0};
+    std::vector<std::thread> clients;
+    for (int c = 0; c < kClients; ++c)
+        clients.emplace_back([&, c] {
+            for (int i = 0; i < kAdditions; ++i)
+                if (callers[size_t(c)]->answer("SepetMiktarEkle", {records[size_t(c)], line, 1.0})
+                        .value("result").toArray().at(0).toInt() != 1)
+                    ++refused;
+        });
+    for (auto& t : clients)
+        t.join();
+    EXPECT_EQ(refused.load(), 0);
+    EXPECT_DOUBLE_EQ(Cell(first.table("SepetVer2", {carino}), "MIKTAR", 0).toDouble(), 1.0 + kClients * kAdditions);
+}
+
+// A full disk is told in Turkish and changes nothing; what is kept still reads.
+TEST(AppServerOrders, AFullDiskIsToldInTurkishAndReadingGoesOn)
+{
+    RunningServer s;
+    Caller call(s.port());
+    const int carino = 2;
+    const QJsonObject dealer = LoginOf(s, carino, call);
+    // A server started anew on the file, which may grow no further than it is.
+    appserver::CallerLimits limits;
+    limits.maxDatabaseBytes = QFileInfo(s.file()).size();
+    appserver::AppServer full(s.file(), {}, limits);
+    full.setLogging(false);
+    const int port = full.bind("127.0.0.1", 0);
+    std::thread serving([&] { full.serve(); });
+    Caller there(port);
+    LoginOf(s, carino, there);
+    QString error;
+    for (int i = 0; i < 200 && error.isEmpty(); ++i)
+        error = there.answer("SepetEkle2", addParams(dealer, carino, 10 + i, 1)).value("error").toString();
+    EXPECT_EQ(error, QString::fromUtf8(appserver::kStorageFailure));
+    EXPECT_TRUE(there.answer("SepetVer2", {carino}).contains("result")) << "reading goes on";
+    full.stop();
+    serving.join();
 }
 
 TEST(AppServerOrders, BasketChangesStayWithinTheCustomer)

@@ -79,6 +79,8 @@ protected:
                           ScriptedAnswer::Json(ResultOf("\"Vadesi geçmiş bakiyeniz bulunmaktadır.\"")));
         server.setDefault("SepetSecimGuncelle", ScriptedAnswer::Json("{\"result\":[]}"));
         server.setDefault("SiparisKaydet", ScriptedAnswer::Json(ResultOf("true")));
+        server.setDefault("SiparisKaydetOnayli", ScriptedAnswer::Json(ResultOf("321")));
+        server.setDefault("SepetMiktarEkle", ScriptedAnswer::Json(ResultOf("1")));
         for (const char* method : {"SepetSatirSil", "SepetHepsiniSil", "SepetEkle2", "SepetGuncelle2"})
             server.setDefault(method, ScriptedAnswer::Json(ResultOf("1")));
     }

@@ -2,10 +2,12 @@
 #include "basketfixture.h"
 
 #include "basket/onaysipu.h"
+#include "basket/ordersend.h"
 #include "support/faults.h"
 #include "support/modalwatcher.h"
 
 #include <QComboBox>
+#include <QJsonDocument>
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -28,21 +30,36 @@ protected:
         named<QPlainTextEdit>("aciklamagir")->setPlainText(QStringLiteral("Acil, öğleden önce"));
     }
 
-    // Presses "Gönder"; `answer` decides the confirmation and reads its summary.
-    void send(bool confirm)
+    // Presses "Gönder" and answers each confirmation in turn from
+    // `answers` (later ones "Hayır"), keeping what each said, until the send
+    // has ended or no confirmation is left to answer.
+    void send(std::vector<bool> answers)
     {
+        summaries.clear();
+        changedNotices.clear();
+        QSignalSpy finished(order, &OrderPanel::orderSendFinished);
         testsupport::ModalWatcher watcher([&](QWidget* modal) {
             if (auto* confirmation = qobject_cast<TONAYSIP*>(modal)) {
-                summary = confirmation->summary();
-                (confirm ? confirmation->Evet : confirmation->Hayir)->click();
+                summaries << confirmation->summary();
+                changedNotices << confirmation->basketChangedNotice->isVisibleTo(confirmation);
+                const bool yes = summaries.size() <= int(answers.size()) && answers[size_t(summaries.size() - 1)];
+                (yes ? confirmation->Evet : confirmation->Hayir)->click();
             }
         });
         QTimer::singleShot(0, [this] { named<QPushButton>("Button1")->click(); });
-        QTRY_VERIFY_WITH_TIMEOUT(!summary.isEmpty() || messages.count() > 0, 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!summaries.isEmpty() || messages.count() > 0, 30000);
+        // A "Hayır" ends it at once; an "Evet" when the send has ended.
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget() &&
+                                     (finished.count() >= summaries.size() || !answers[size_t(summaries.size() - 1)]),
+                                 60000);
     }
+    void send(bool confirm) { send(std::vector<bool>{confirm}); }
 
-    QString summary;
+    // The confirmed lines of a send, as sent.
+    static QJsonArray LinesOf(const QJsonArray& call) { return QJsonDocument::fromJson(call.at(7).toString().toUtf8()).array(); }
+
+    QStringList summaries;
+    QList<bool> changedNotices;
 };
 
 } // namespace
@@ -112,22 +129,26 @@ TEST_F(OrderTest, NoToTheConfirmationSendsNothingAndKeepsTheMessage)
     showBasket();
     choose();
     send(false);
-    EXPECT_EQ(summary, "Kullanıcı: BAYI\r\nCari     : Yıldız Motor\r\nTeslim   : Servis Aracı ile\r\n"
-                       "Kargo    : Alıcı Ödemeli\r\nTutar    : 165,55\r\nKargo    : Yurtiçi Kargo\r\n"
-                       "Açıklama : Acil, öğleden önce");
-    EXPECT_TRUE(summary.contains("Tutar    : " + named<QLabel>("geneltoplaml")->text()));
+    ASSERT_EQ(summaries.size(), 1);
+    EXPECT_EQ(summaries[0], "Kullanıcı: BAYI\r\nCari     : Yıldız Motor\r\nTeslim   : Servis Aracı ile\r\n"
+                            "Kargo    : Alıcı Ödemeli\r\nTutar    : 165,55\r\nKalem    : 2\r\n"
+                            "Kargo    : Yurtiçi Kargo\r\nAçıklama : Acil, öğleden önce");
+    EXPECT_TRUE(summaries[0].contains("Tutar    : " + named<QLabel>("geneltoplaml")->text()));
+    EXPECT_TRUE(sent("SiparisKaydetOnayli").empty());
     EXPECT_TRUE(sent("SiparisKaydet").empty());
     EXPECT_EQ(named<QPlainTextEdit>("aciklamagir")->toPlainText(), "Acil, öğleden önce");
 }
 
-TEST_F(OrderTest, YesSendsTheOrderThenTheBasketIsReloadedAndTheMessageEmptied)
+// "Evet": the basket is read once more, then exactly the confirmed lines go
+// with a request key, and the basket is shown as the server left it.
+TEST_F(OrderTest, YesSendsTheConfirmedLinesThenTheBasketIsReloadedAndTheMessageEmptied)
 {
     showBasket();
     choose();
     const size_t loads = server.requests("SepetVer2").size();
     send(true);
-    ASSERT_EQ(sent("SiparisKaydet").size(), 1u);
-    const QJsonArray call = sent("SiparisKaydet")[0];
+    ASSERT_EQ(sent("SiparisKaydetOnayli").size(), 1u);
+    const QJsonArray call = sent("SiparisKaydetOnayli")[0];
     EXPECT_EQ(call.at(0).toObject().value("fields").toObject().value("FADI").toString(), "BAYI");
     EXPECT_EQ(call.at(1).toInt(), 1);  // the customer
     EXPECT_EQ(call.at(2).toInt(), 2);  // "Servis Aracı ile"
@@ -135,10 +156,16 @@ TEST_F(OrderTest, YesSendsTheOrderThenTheBasketIsReloadedAndTheMessageEmptied)
     EXPECT_EQ(call.at(4).toString(), "Acil, öğleden önce");
     EXPECT_EQ(call.at(5).toInt(), 5);  // who gave it
     EXPECT_EQ(call.at(6).toInt(), 7);  // "Yurtiçi Kargo"
+    // The two selected lines, with the quantities and amounts the dealer saw.
+    EXPECT_EQ(LinesOf(call), QJsonDocument::fromJson(R"([{"SIRANO":11,"MIKTAR":1,"TUTAR":100,"INDIRIMTUTAR":10},
+                                                       {"SIRANO":12,"MIKTAR":1,"TUTAR":50.25,"INDIRIMTUTAR":0}])")
+                                 .array());
+    EXPECT_GE(call.at(8).toString().size(), 32) << "a request key";
+    EXPECT_TRUE(sent("SiparisKaydet").empty());
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, "Siparişiniz Gönderildi !");
     EXPECT_EQ(messages.last().type, MsgDlgType::Information);
-    EXPECT_EQ(server.requests("SepetVer2").size(), loads + 1);
+    EXPECT_EQ(server.requests("SepetVer2").size(), loads + 2); // read before the send, reloaded after
     EXPECT_TRUE(named<QPlainTextEdit>("aciklamagir")->toPlainText().isEmpty());
 }
 
@@ -146,22 +173,66 @@ TEST_F(OrderTest, RefusedOrderKeepsBasketAndMessage)
 {
     showBasket();
     choose();
-    server.setDefault("SiparisKaydet", testsupport::ScriptedAnswer::Json(ResultOf("false")));
+    server.setDefault("SiparisKaydetOnayli", testsupport::ScriptedAnswer::Json(ResultOf("0")));
     const size_t loads = server.requests("SepetVer2").size();
     send(true);
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, "Sipariş Göndermede Hata");
     EXPECT_EQ(messages.last().type, MsgDlgType::Error);
-    EXPECT_EQ(server.requests("SepetVer2").size(), loads);
+    EXPECT_EQ(server.requests("SepetVer2").size(), loads + 1); // only the read before the send
     EXPECT_EQ(named<QPlainTextEdit>("aciklamagir")->toPlainText(), "Acil, öğleden önce");
 }
 
-// Whatever goes wrong with the call: each message once, the order sent at
-// most once and never again on its own, the note kept, and the basket
-// reloaded only when the server may hold the order now.
+// A line somebody else changed or added between "Sipariş Onay" and "Evet" is
+// not ordered unseen: the basket as it is now is confirmed again, with the
+// words "Sepetiniz değişti".
+TEST_F(OrderTest, ABasketThatChangedIsConfirmedAgainBeforeAnythingIsSent)
+{
+    showBasket();
+    choose();
+    // While the dealer reads the confirmation, a salesperson adds a selected line.
+    const DataTable changed =
+        BasketTable({{1, 11, 101, "VK100811", "Fren balatası", 1, 100.0, 10.0, 16.2, 90.0},
+                     {1, 12, 102, "VK101625", "Fren diski", 1, 50.25, 0.0, 9.1, 50.25},
+                     {1, 15, 105, "VK100900", "Silecek", 2, 40.0, 0.0, 7.2, 40.0}});
+    setBasket(changed);
+    send(std::vector<bool>{true, false});
+    ASSERT_EQ(summaries.size(), 2);
+    EXPECT_EQ(changedNotices, (QList<bool>{false, true}));
+    EXPECT_TRUE(summaries[1].contains("Kalem    : 3"));
+    EXPECT_TRUE(summaries[1].contains("Tutar    : 212,75")); // 165,55 + 40,00 + 7,20
+    EXPECT_TRUE(sent("SiparisKaydetOnayli").empty()) << "nothing sent unseen";
+
+    // Confirmed as it is now, the three lines go.
+    send(true);
+    ASSERT_EQ(sent("SiparisKaydetOnayli").size(), 1u);
+    EXPECT_EQ(LinesOf(sent("SiparisKaydetOnayli")[0]).size(), 3);
+    EXPECT_EQ(messages.last().text, "Siparişiniz Gönderildi !");
+}
+
+// A server of the first kind, without the confirmed send, gets the order the
+// way it always did.
+TEST_F(OrderTest, AServerWithoutTheConfirmedSendGetsSiparisKaydet)
+{
+    showBasket();
+    choose();
+    server.setDefault("SiparisKaydetOnayli",
+                      testsupport::ScriptedAnswer::Error("TServerMethods1.SiparisKaydetOnayli method not found"));
+    send(true);
+    ASSERT_EQ(sent("SiparisKaydet").size(), 1u);
+    const QJsonArray call = sent("SiparisKaydet")[0];
+    EXPECT_EQ(call.size(), 7);
+    EXPECT_EQ(call.at(1).toInt(), 1);
+    EXPECT_EQ(call.at(6).toInt(), 7);
+    EXPECT_EQ(messages.texts(), QStringList{"Siparişiniz Gönderildi !"});
+}
+
+// Whatever goes wrong with the call: each message once, the note kept, the
+// order tried again only with its own key (so the server can never record
+// it twice), and the basket reloaded when the server may hold the order now.
 class OrderFaultTest : public OrderTest, public ::testing::WithParamInterface<testsupport::Fault> {};
 
-TEST_P(OrderFaultTest, EachMessageOnceTheNoteKeptAndTheOrderSentAtMostOnce)
+TEST_P(OrderFaultTest, EachMessageOnceTheNoteKeptAndTheOrderNeverTwice)
 {
     using testsupport::Fault;
     const Fault fault = GetParam();
@@ -169,21 +240,27 @@ TEST_P(OrderFaultTest, EachMessageOnceTheNoteKeptAndTheOrderSentAtMostOnce)
     choose();
     const size_t loads = server.requests("SepetVer2").size();
     testsupport::FaultPlayer faults(server, window->session().bagc());
-    faults.play(fault, "SiparisKaydet");
+    faults.play(fault, "SiparisKaydetOnayli");
     send(true);
 
+    const bool mayHaveArrived = testsupport::MayHaveArrived(fault);
     QStringList expected;
     switch (fault) {
     case Fault::ErrorAnswer: expected = {"Sunucu hatası", "Sipariş Göndermede Hata"}; break;
     case Fault::Refused:
     case Fault::Silent: expected = {kConnectionMessage, "Sipariş Göndermede Hata"}; break;
-    default: expected = {testsupport::ConnectionMessage(fault)}; // the order may have arrived: the basket tells
+    default: expected = {kOrderMayHaveArrived}; // the order may have arrived: the dealer is told where to look
     }
     EXPECT_EQ(messages.texts(), expected);
-    const bool mayHaveArrived = testsupport::MayHaveArrived(fault);
-    EXPECT_EQ(server.requests("SiparisKaydet").size(), mayHaveArrived ? 1u : 0u);
+    const auto sends = sent("SiparisKaydetOnayli");
+    const size_t tries = !mayHaveArrived ? 0u : fault == Fault::ErrorAnswer ? 1u : size_t(kConfirmedSendTries);
+    ASSERT_EQ(sends.size(), tries);
+    for (const QJsonArray& again : sends)
+        EXPECT_EQ(again.at(8), sends.front().at(8)) << "every try carries the one key";
+    EXPECT_TRUE(sent("SiparisKaydet").empty());
     EXPECT_EQ(named<QPlainTextEdit>("aciklamagir")->toPlainText(), "Acil, öğleden önce");
-    EXPECT_EQ(server.requests("SepetVer2").size(), loads + (mayHaveArrived && fault != Fault::ErrorAnswer ? 1 : 0));
+    const size_t reloads = mayHaveArrived && fault != Fault::ErrorAnswer ? 1 : 0;
+    EXPECT_EQ(server.requests("SepetVer2").size(), loads + (mayHaveArrived ? 1 : 0) + reloads);
 }
 
 INSTANTIATE_FOR_EVERY_FAULT(OrderFaultTest);

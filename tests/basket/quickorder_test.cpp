@@ -64,23 +64,39 @@ TEST_F(QuickOrderTest, TheDealerChoosesBetweenItemsThatShareACode)
     EXPECT_TRUE(sent("SepetGuncelle2").empty());
 }
 
-TEST_F(QuickOrderTest, AnItemInTheBasketHasItsLineChangedWithTheSum)
+// An item already in the basket gets the pieces added to its line, as one
+// change the server makes (so that what another client adds at the same
+// time is not lost); a server of the first kind gets the line with the sum.
+TEST_F(QuickOrderTest, AnItemInTheBasketHasThePiecesAddedToItsLine)
 {
-    QuickOrderWindow window(basket->session(), this->window.get());
-    basket->follow(window.order());
-    window.show();
-    paste(window, "VK100811 4");
-    ASSERT_EQ(window.order().count(QuickOrderState::Matched), 1);
-    QSignalSpy added(&window.order(), &QuickOrder::addFinished);
-    window.sepeteEkleClick();
-    ASSERT_TRUE(added.wait(30000));
-    EXPECT_TRUE(sent("SepetEkle2").empty());
-    const std::vector<QJsonArray> changes = sent("SepetGuncelle2");
-    ASSERT_EQ(changes.size(), 1u);
-    EXPECT_EQ(changes[0].at(10).toInt(), 11);     // the basket's line of that item
-    EXPECT_EQ(changes[0].at(5).toDouble(), 5.0);  // 1 in the basket + 4
-    EXPECT_EQ(changes[0].at(7).toDouble(), 100.0); // the line's own unit price (BIRIMFIYAT), never 0
-    EXPECT_EQ(window.order().count(QuickOrderState::Added), 1);
+    for (const bool secondKind : {true, false}) {
+        SCOPED_TRACE(secondKind ? "with SepetMiktarEkle" : "a server of the first kind");
+        if (!secondKind)
+            server.setDefault("SepetMiktarEkle", testsupport::ScriptedAnswer::Error("unknown method SepetMiktarEkle"));
+        QuickOrderWindow window(basket->session(), this->window.get());
+        basket->follow(window.order());
+        window.show();
+        paste(window, "VK100811 4");
+        ASSERT_EQ(window.order().count(QuickOrderState::Matched), 1);
+        QSignalSpy added(&window.order(), &QuickOrder::addFinished);
+        window.sepeteEkleClick();
+        ASSERT_TRUE(added.wait(30000));
+        EXPECT_TRUE(sent("SepetEkle2").empty());
+        EXPECT_EQ(window.order().count(QuickOrderState::Added), 1);
+        if (secondKind) {
+            const std::vector<QJsonArray> additions = sent("SepetMiktarEkle");
+            ASSERT_EQ(additions.size(), 1u);
+            EXPECT_EQ(additions[0].at(1).toInt(), 11);    // the basket's line of that item
+            EXPECT_EQ(additions[0].at(2).toDouble(), 4.0); // the pieces added
+            EXPECT_TRUE(sent("SepetGuncelle2").empty());
+        } else {
+            const std::vector<QJsonArray> changes = sent("SepetGuncelle2");
+            ASSERT_EQ(changes.size(), 1u);
+            EXPECT_EQ(changes[0].at(10).toInt(), 11);      // the basket's line of that item
+            EXPECT_EQ(changes[0].at(5).toDouble(), 5.0);   // 1 in the basket + 4
+            EXPECT_EQ(changes[0].at(7).toDouble(), 100.0); // the line's own unit price (BIRIMFIYAT), never 0
+        }
+    }
 }
 
 // The item's code and its maker's code name one item: one line, the sum,
@@ -100,9 +116,9 @@ TEST_F(QuickOrderTest, TwoCodesOfOneItemBecomeOneLine)
     QSignalSpy added(&window.order(), &QuickOrder::addFinished);
     window.sepeteEkleClick();
     ASSERT_TRUE(added.wait(30000));
-    const std::vector<QJsonArray> changes = sent("SepetGuncelle2");
-    ASSERT_EQ(changes.size(), 1u);
-    EXPECT_EQ(changes[0].at(5).toDouble(), 7.0); // 1 in the basket + 6
+    const std::vector<QJsonArray> additions = sent("SepetMiktarEkle");
+    ASSERT_EQ(additions.size(), 1u);
+    EXPECT_EQ(additions[0].at(2).toDouble(), 6.0); // added to the 1 in the basket
 }
 
 } // namespace

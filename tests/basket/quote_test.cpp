@@ -4,6 +4,8 @@
 
 #include "platform/format/formatfloat.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -13,7 +15,7 @@
 
 namespace {
 
-qint64 Kurus(double v)
+qint64 InKurus(double v)
 {
     return std::llround(v * 100);
 }
@@ -60,18 +62,18 @@ TEST(Quote, TotalsAreTheSumsOfTheLinesForEveryMarkup)
                 EXPECT_EQ(q.markup, markup);
                 // The unit price is the dealer's net with the markup (and VAT), to the kuruş.
                 const double unit = lines[i].dealerNet * (1 + markup / 100) * (withVat ? 1 + lines[i].vatRate / 100 : 1);
-                EXPECT_EQ(Kurus(q.unitPrice), std::llround(unit * 100)) << i;
-                EXPECT_EQ(Kurus(q.amount), std::llround(Kurus(q.unitPrice) * lines[i].quantity)) << i;
-                EXPECT_EQ(Kurus(q.netAmount) + Kurus(q.vat), withVat ? Kurus(q.amount) : Kurus(q.amount) + Kurus(q.vat));
-                net += Kurus(q.netAmount);
-                vat += Kurus(q.vat);
-                amounts += Kurus(q.amount);
+                EXPECT_EQ(InKurus(q.unitPrice), std::llround(unit * 100)) << i;
+                EXPECT_EQ(InKurus(q.amount), std::llround(InKurus(q.unitPrice) * lines[i].quantity)) << i;
+                EXPECT_EQ(InKurus(q.netAmount) + InKurus(q.vat), withVat ? InKurus(q.amount) : InKurus(q.amount) + InKurus(q.vat));
+                net += InKurus(q.netAmount);
+                vat += InKurus(q.vat);
+                amounts += InKurus(q.amount);
             }
-            EXPECT_EQ(Kurus(quote.totals.net), net);
-            EXPECT_EQ(Kurus(quote.totals.vat), vat);
-            EXPECT_EQ(Kurus(quote.totals.total), net + vat);
+            EXPECT_EQ(InKurus(quote.totals.net), net);
+            EXPECT_EQ(InKurus(quote.totals.vat), vat);
+            EXPECT_EQ(InKurus(quote.totals.total), net + vat);
             // What the customer reads adds up: with VAT the amounts are the total.
-            EXPECT_EQ(withVat ? amounts : net, withVat ? Kurus(quote.totals.total) : amounts);
+            EXPECT_EQ(withVat ? amounts : net, withVat ? InKurus(quote.totals.total) : amounts);
         }
     }
 }
@@ -145,4 +147,24 @@ TEST(Quote, ThePdfShowsTheMarkedUpPricesAndNeverThePurchasePrice)
         EXPECT_FALSE(text.contains(money(lines[i].dealerNet))) << "the dealer's own price, line " << i;
     }
     SetCurrentLocale(QLocale::system());
+}
+
+// A second quote for one customer on one day gets a name of its own: no
+// quote is ever written over.
+TEST(Quote, ALaterQuoteOfTheDayGetsANameOfItsOwn)
+{
+    QTemporaryDir dir;
+    const QDate day(2026, 12, 13);
+    QuoteDocument quote;
+    quote.customerName = QStringLiteral("Öztürk Oto / Servis");
+    quote.date = day;
+    QStringList written;
+    for (int i = 0; i < 3; ++i) {
+        const QString path = FreeQuotePath(dir.path(), quote.customerName, day);
+        ASSERT_TRUE(WriteQuotePdf(path, quote));
+        written << QFileInfo(path).fileName();
+    }
+    EXPECT_EQ(written, (QStringList{"Teklif_Öztürk_Oto___Servis_20261213.pdf", "Teklif_Öztürk_Oto___Servis_20261213_2.pdf",
+                                    "Teklif_Öztürk_Oto___Servis_20261213_3.pdf"}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3) << "nothing left half written beside them";
 }

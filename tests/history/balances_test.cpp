@@ -73,7 +73,9 @@ TEST_F(BalancesTest, TotalsOfEveryLineAndTheTabFetchesAgainWhenShownAgain)
     tab->activate();
     ASSERT_NE(tab->balances(), nullptr);
     EXPECT_EQ(tab->balances()->dataSet()->recordCount(), 2);
-    EXPECT_EQ(tab->balances()->findChild<QLabel*>("geneltoplaml")->text(), "767,00"); // (700 − 50) × 1,18
+    // 450 with 20 % and 200 with 10 %: each line's own VAT.
+    EXPECT_EQ(tab->balances()->findChild<QLabel*>("geneltoplaml")->text(), "760,00");
+    EXPECT_EQ(tab->balances()->findChild<QLabel*>("vergil")->text(), "110,00");
     EXPECT_EQ(sent("BakiyelerVer2").size(), 1u);
     EXPECT_EQ(sent("BakiyelerVer2")[0], (QJsonArray{1}));
 
@@ -134,19 +136,20 @@ TEST_F(BalancesTest, ChangingABalanceSendsTheNewQuantityTwice)
     EXPECT_TRUE(sent("BakiyeDuzenle").empty());
 }
 
-TEST_F(BalancesTest, ThePriceDialogWorksOutTheNetAndTheVat)
+// The price with VAT is at the line's own rate.
+TEST_F(BalancesTest, ThePriceDialogWorksOutTheNetAndTheLinesVat)
 {
     Tfiyatdegistir dialog;
-    dialog.setValues(100, 10);
+    dialog.setValues(100, 10, 20);
     dialog.show();
     dialog.RecalculatePrice();
     EXPECT_EQ(dialog.LBLNET->text(), "90,00");
-    EXPECT_EQ(dialog.LABELKDV->text(), "106,20");
+    EXPECT_EQ(dialog.LABELKDV->text(), "108,00");
     EXPECT_EQ(dialog._fiyat->text(), "100,00 TL");
-    dialog.setValues(100, 0);
+    dialog.setValues(100, 0, 10);
     dialog.RecalculatePrice();
     EXPECT_EQ(dialog.LBLNET->text(), "100,00");
-    EXPECT_EQ(dialog.LABELKDV->text(), "118,00");
+    EXPECT_EQ(dialog.LABELKDV->text(), "110,00");
 }
 
 TEST_F(BalancesTest, AnotherCustomersBalancesLeaveTheLoginRecordAlone)

@@ -22,12 +22,16 @@ inline DataTable OrderLines(std::initializer_list<std::tuple<int, const char*, d
                                  {"TUTAR", FieldType::Double}, {"INDIRIMTUTAR", FieldType::Double},
                                  {"KALAN", FieldType::Double}, {"BIRIMFIYAT", FieldType::Double},
                                  {"INDIRIMORANI1", FieldType::Double}, {"TESLIMEDILEN", FieldType::Double},
-                                 {"ELDEKI", FieldType::WideString}, {"DURUM", FieldType::Int32}},
+                                 {"ELDEKI", FieldType::WideString}, {"DURUM", FieldType::Int32},
+                                 {"KDV", FieldType::Double}, {"VERGITUTARI", FieldType::Double}},
                                 {});
     int n = 0;
     for (const auto& [sirano, barkod, miktar, tutar, indirim, kalan] : rows) {
+        // Odd lines at 20 %, even ones at 10 %, each with its own VAT amount.
+        const double kdv = sirano % 2 ? 20.0 : 10.0;
         const QVariantList values{sirano, 70, 500 + sirano, 900 + sirano, QString::fromUtf8(barkod), miktar, tutar,
-                                  indirim, kalan, tutar / miktar, 10.0, miktar - kalan, "12", 1};
+                                  indirim, kalan, tutar / miktar, 10.0, miktar - kalan, "12", 1, kdv,
+                                  (tutar - indirim) * kdv / 100.0};
         for (int c = 0; c < values.size(); ++c)
             table.column(c).appendValue(values[c]);
         ++n;

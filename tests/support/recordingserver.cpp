@@ -99,6 +99,14 @@ ScriptedAnswer ScriptedAnswer::Delayed(std::string body, int delayMs)
     return answer;
 }
 
+ScriptedAnswer ScriptedAnswer::ForwardedButLost()
+{
+    ScriptedAnswer answer;
+    answer.forward = true;
+    answer.ending = Ending::CloseWithoutAnswer;
+    return answer;
+}
+
 ScriptedAnswer ScriptedAnswer::Closing(Ending ending, std::string body)
 {
     ScriptedAnswer answer = Json(std::move(body));
@@ -147,7 +155,32 @@ RecordingServer::RecordingServer(int port, Transport transport) : m_server(NewSe
         } else {
             recorded.key = request.path; // a web page: "/resimgoster.ashx"
         }
-        const ScriptedAnswer answer = answerFor(recorded);
+        ScriptedAnswer answer = answerFor(recorded);
+        if (answer.forward) {
+            int upstream = 0;
+            {
+                std::lock_guard lock(m_mutex);
+                upstream = m_upstreamPort;
+            }
+            httplib::Client client("https://127.0.0.1:" + std::to_string(upstream));
+            client.set_ca_cert_path(Certificates().authority.toLocal8Bit().constData());
+            client.enable_server_certificate_verification(true);
+            client.set_read_timeout(60);
+            httplib::Headers headers;
+            if (!recorded.pragma.empty())
+                headers.emplace("Pragma", recorded.pragma);
+            const std::string& target = request.target; // as the client sent it
+            const httplib::Result passed =
+                request.method == "GET" ? client.Get(target.c_str(), headers)
+                                        : client.Post(target.c_str(), headers, request.body, "application/json");
+            if (passed) {
+                answer.status = passed->status;
+                answer.body = passed->body;
+                answer.pragma = passed->get_header_value("Pragma");
+            } else {
+                answer.ending = ScriptedAnswer::Ending::CloseWithoutAnswer;
+            }
+        }
 
         if (answer.delayMs > 0) {
             std::unique_lock lock(m_mutex);
@@ -236,6 +269,12 @@ void RecordingServer::setDefault(const std::string& key, ScriptedAnswer answer)
     m_defaults[normaliseKey(key)] = std::move(answer);
 }
 
+void RecordingServer::forwardTo(int upstreamPort)
+{
+    std::lock_guard lock(m_mutex);
+    m_upstreamPort = upstreamPort;
+}
+
 void RecordingServer::setHold(const std::string& key, int holdMs)
 {
     std::lock_guard lock(m_mutex);
@@ -261,6 +300,11 @@ ScriptedAnswer RecordingServer::answerFor(const RecordedRequest& request)
     }
     if (auto found = m_defaults.find(request.key); found != m_defaults.end())
         return found->second;
+    if (m_upstreamPort) {
+        ScriptedAnswer forwarded;
+        forwarded.forward = true;
+        return forwarded;
+    }
     if (request.key == "TServerMethods1/EchoString")
         return ScriptedAnswer::Json(EchoBody(request.body));
     return ScriptedAnswer{};

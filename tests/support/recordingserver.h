@@ -42,12 +42,17 @@ struct ScriptedAnswer {
     std::string pragma; // a Pragma header of the answer, when not empty
     int delayMs = 0;  // wait before answering (cut short when the server stops)
     Ending ending = Ending::Complete;
+    // Passed on to the server forwardTo() names, whose answer is the answer;
+    // with CloseWithoutAnswer the server has acted on it and the answer is lost.
+    bool forward = false;
 
     static ScriptedAnswer Json(std::string body, int status = 200);
     static ScriptedAnswer Error(const std::string& text);  // {"error": text}, status 500
     static ScriptedAnswer Html();
     static ScriptedAnswer Delayed(std::string body, int delayMs);
     static ScriptedAnswer Closing(Ending ending, std::string body = R"({"result":["x"]})");
+    // Passed on to the real server, which acts on it, and its answer lost on the way back.
+    static ScriptedAnswer ForwardedButLost();
 };
 
 // An HTTPS server on 127.0.0.1 (the test run's certificate, which the test
@@ -71,6 +76,10 @@ public:
     // A request finding no queued answer for key waits up to holdMs for one to be
     // enqueued (a long poll), then takes the default.
     void setHold(const std::string& key, int holdMs);
+    // A request with nothing scripted for it goes on to the reference server
+    // (HTTPS) on this port, and comes back with its answer: the recording
+    // server stands between a client and a real server.
+    void forwardTo(int upstreamPort);
 
     std::vector<RecordedRequest> requests() const;
     std::vector<RecordedRequest> requests(const std::string& key) const;
@@ -93,6 +102,7 @@ private:
     std::map<std::string, std::deque<ScriptedAnswer>> m_queued;
     std::map<std::string, ScriptedAnswer> m_defaults;
     std::map<std::string, int> m_holds;
+    int m_upstreamPort = 0;
 };
 
 // A port on 127.0.0.1 where nobody listens (taken from the system, then freed).

@@ -15,6 +15,8 @@
 #include "basket/quickorder.h"
 #include "basket/quickorderwindow.h"
 #include "catalogue/productlisttab.h"
+#include "history/balancestab.h"
+#include "history/bakiyesiparisleru.h"
 #include "database.h"
 #include "mainwindowfixture.h"
 #include "platform/widgets/moneyedit.h"
@@ -604,7 +606,10 @@ protected:
             }
         };
         messages.clear();
+        QSignalSpy sendFinished(basket->orderPanel(), &OrderPanel::orderSendFinished);
         Named<QPushButton>(basket->page(), "Button1")->click();
+        if (anySelected && sendFinished.isEmpty() && !sendFinished.wait(kLimitMs))
+            check(false, QStringLiteral("the send did not end"));
         onModal = {};
         if (!anySelected) {
             check(messages.texts() == QStringList{"Gönderilecek Parça Yok "},
@@ -615,6 +620,11 @@ protected:
                    QStringLiteral("the order said: %1").arg(messages.texts().join(" | "))))
             return;
         const QString tutarLine = confirmed.split(QStringLiteral("\r\n")).value(4);
+        check(confirmed.split(QStringLiteral("\r\n")).value(5) ==
+                  QStringLiteral("Kalem    : %1").arg(std::count_if(model.begin(), model.end(), [](const auto& l) {
+                      return l.second.sec;
+                  })),
+              QStringLiteral("the confirmation counted \"%1\"").arg(confirmed.split(QStringLiteral("\r\n")).value(5)));
         check(tutarLine == QStringLiteral("Tutar    : ") + footerTotal && footerTotal == Shown(e.g),
               QStringLiteral("the confirmation said \"%1\", the footer %2, the rules %3").arg(tutarLine, footerTotal, Shown(e.g)));
 
@@ -659,6 +669,53 @@ protected:
         for (auto it = model.begin(); it != model.end();)
             it = it->second.sec ? model.erase(it) : std::next(it);
         ++ordersSent;
+        verifyOrderDetail(idno, e);
+        verifyBalances();
+    }
+
+    // The order's detail window adds its stored lines up as the basket's
+    // footer and the confirmation did: each line with its own VAT.
+    void verifyOrderDetail(int idno, const Totals& e)
+    {
+        showPreviousOrders(idno);
+        QStringList shown;
+        onModal = [&shown](QWidget* modal) {
+            if (auto* detail = qobject_cast<Tayrinti_siparis*>(modal)) {
+                for (const char* name : {"aratoplaml", "indiriml", "nettutarl", "vergil", "geneltoplaml"})
+                    shown << detail->findChild<QLabel*>(name)->text();
+                detail->close();
+            }
+        };
+        window->tabScreen<PreviousOrdersTab>()->S1Click();
+        onModal = {};
+        const QStringList expected{Shown(e.t), Shown(e.d), Shown(e.n), Shown(e.v), FormatFloat(kGrandTotalFormat, e.g)};
+        check(shown == expected, QStringLiteral("order %1's detail shows %2, its lines make %3")
+                                     .arg(idno)
+                                     .arg(shown.join(" / "), expected.join(" / ")));
+    }
+
+    // The balances add up every open line the server holds, each with its own VAT.
+    void verifyBalances()
+    {
+        auto* tab = window->tabScreen<BalancesTab>();
+        tab->activate();
+        if (!check(tab->balances() != nullptr, QStringLiteral("no balances")))
+            return;
+        const DataTable lines = ask([](TServerMethods1Client& p, qint32 c) { return p.BakiyelerVer2(c); });
+        double t = 0, d = 0, v = 0;
+        for (int r = 0; r < lines.rowCount(); ++r) {
+            t = Money(t + cell(lines, "TUTAR", r).toDouble());
+            d = Money(d + cell(lines, "INDIRIMTUTAR", r).toDouble());
+            v = Money(v + cell(lines, "VERGITUTARI", r).toDouble());
+        }
+        const QString total = tab->balances()->findChild<QLabel*>("geneltoplaml")->text();
+        const QString vat = tab->balances()->findChild<QLabel*>("vergil")->text();
+        check(total == FormatFloat(kGrandTotalFormat, Money(t - d + v)) && vat == Shown(v),
+              QStringLiteral("the balances show %1 with VAT %2; their %3 lines make %4 with VAT %5")
+                  .arg(total, vat)
+                  .arg(lines.rowCount())
+                  .arg(FormatFloat(kGrandTotalFormat, Money(t - d + v)), Shown(v)));
+        window->tabScreen<StockListTab>()->activate();
     }
 
     void playSession()
@@ -816,7 +873,9 @@ protected:
             if (auto* confirmation = qobject_cast<TONAYSIP*>(modal))
                 confirmation->Evet->click();
         });
+        QSignalSpy sendFinished(basket->orderPanel(), &OrderPanel::orderSendFinished);
         Named<QPushButton>(basket->page(), "Button1")->click();
+        EXPECT_TRUE(!sendFinished.isEmpty() || sendFinished.wait(kLimitMs));
         EXPECT_EQ(messages.texts(), QStringList{"Siparişiniz Gönderildi !"});
         messages.clear();
         return int(Rows(ask([](TServerMethods1Client& p, qint32 c) { return p.OncekiSiparisler(c); }))

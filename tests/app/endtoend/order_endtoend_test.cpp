@@ -2,6 +2,13 @@
 // server: find parts, put them into the basket, send the selected lines.
 #include "mainwindowfixture.h"
 
+#include "basket/orderpanel.h"
+#include "support/recordingserver.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 namespace {
 
 class OrderEndToEnd : public MainWindowFixture {};
@@ -107,6 +114,125 @@ TEST_F(OrderEndToEnd, FindAddAndSendTheSelectedLines)
     previous->S1Click();
     EXPECT_EQ(shownLines, 1);
     EXPECT_EQ(shownMessage, message);
-    EXPECT_EQ(shownTotal, FormatFloat(kGrandTotalFormat, ComputeOrderTotals(*lines).genel));
+    // The lines' net plus each line's own VAT, added here on their own.
+    double net = 0, vat = 0;
+    for (int r = 0; r < lines->recordCount(); ++r) {
+        net += lines->value(r, lines->fieldIndex("NETTUTAR")).toDouble();
+        vat += lines->value(r, lines->fieldIndex("VERGITUTARI")).toDouble();
+    }
+    EXPECT_EQ(shownTotal, FormatFloat(kGrandTotalFormat, RoundTwoDecimals(net + vat)));
     EXPECT_NE(shownTotal, "00,00");
+}
+
+namespace {
+
+// The dealer's basket with the first item of a search, the kinds and a company chosen.
+class ConfirmedOrderEndToEnd : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        ask([this](TServerMethods1Client& p, qint32) { return p.SepetHepsiniSil(CopyLoginRecord(window->session().sbilgi())); });
+        search("fren");
+        first = int(stock->dataSet()->value(stock->grid()->dataSetRow(0), stock->dataSet()->fieldIndex("STOK_STOKNO")).toInt());
+        second = int(stock->dataSet()->value(stock->grid()->dataSetRow(1), stock->dataSet()->fieldIndex("STOK_STOKNO")).toInt());
+        addWithDoubleClick(stock->grid(), 0, "2");
+        basket->activate();
+        Named<QGroupBox>(window.get(), "boxkargo")->findChildren<QRadioButton*>().first()->click();
+        Named<QComboBox>(window.get(), "kargocombo")->setCurrentIndex(1);
+        ordersBefore = orders();
+    }
+
+    int orders()
+    {
+        return Rows(ask([](TServerMethods1Client& p, qint32 c) { return p.OncekiSiparisler(c); }))->recordCount();
+    }
+
+    // "Gönder"; each confirmation is handed to `confirm`, which answers it;
+    // returns when the send has ended (or was turned down).
+    void send(const std::function<void(TONAYSIP&)>& confirm)
+    {
+        QSignalSpy finished(basket->orderPanel(), &OrderPanel::orderSendFinished);
+        bool declined = false;
+        testsupport::ModalWatcher watcher([&](QWidget* modal) {
+            if (auto* confirmation = qobject_cast<TONAYSIP*>(modal)) {
+                confirm(*confirmation);
+                declined = declined || !confirmation->isVisible() && confirmation->result() == QDialog::Rejected;
+            }
+        });
+        QTimer::singleShot(0, [this] { basket->page()->findChild<QPushButton*>("Button1")->click(); });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty() || declined; }, kLimitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !QApplication::activeModalWidget(); }, kLimitMs));
+    }
+
+    int first = 0, second = 0, ordersBefore = 0;
+};
+
+} // namespace
+
+// A line a salesperson adds while the dealer reads "Sipariş Onay" is not
+// ordered unseen: "Evet" finds the basket changed and asks again with the
+// words "Sepetiniz değişti".
+TEST_F(ConfirmedOrderEndToEnd, ALineAddedWhileTheDealerConfirmsIsShownBeforeItIsOrdered)
+{
+    Session salesperson;
+    salesperson.bagc().setHostName("127.0.0.1");
+    salesperson.bagc().setPort(QString::number(server.port()));
+    testsupport::LogIn(salesperson, server, "SATICI2");
+    salesperson.ChooseCustomer(window->session().sbilgi().CARINO(), {}, {});
+
+    QStringList summaries;
+    QList<bool> notices;
+    send([&](TONAYSIP& confirmation) {
+        summaries << confirmation.summary();
+        notices << confirmation.basketChangedNotice->isVisibleTo(&confirmation);
+        if (summaries.size() == 1) {
+            // Meanwhile, on the salesperson's machine.
+            TServerMethods1Client proxy(salesperson.bagc());
+            ASSERT_EQ(proxy.SepetEkle2(CopyLoginRecord(salesperson.sbilgi()), salesperson.sbilgi().CARINO(), second,
+                                       "", "Parça", 3, 20, 0, 0, salesperson.sbilgi().Sirano(), 0, 0, 0, 0),
+                      1);
+            confirmation.Evet->click();
+        } else {
+            confirmation.Hayir->click();
+        }
+    });
+    ASSERT_EQ(summaries.size(), 2);
+    EXPECT_EQ(notices, (QList<bool>{false, true}));
+    EXPECT_TRUE(summaries[0].contains("Kalem    : 1"));
+    EXPECT_TRUE(summaries[1].contains("Kalem    : 2"));
+    EXPECT_EQ(orders(), ordersBefore) << "nothing was ordered unseen";
+    EXPECT_EQ(Rows(ask([](TServerMethods1Client& p, qint32 c) { return p.SepetVer2(c); }))->recordCount(), 2);
+
+    // Seen and confirmed, both lines go.
+    send([](TONAYSIP& confirmation) { confirmation.Evet->click(); });
+    ASSERT_EQ(orders(), ordersBefore + 1);
+    const int idno = int(Rows(ask([](TServerMethods1Client& p, qint32 c) { return p.OncekiSiparisler(c); }))
+                             ->fieldByName("IDNO")
+                             .asInteger());
+    auto lines = Rows(ask([idno](TServerMethods1Client& p, qint32 c) { return p.SiparisAyrintisi2(c, idno); }));
+    EXPECT_EQ(lines->recordCount(), 2);
+    EXPECT_EQ(messages.last().text, "Siparişiniz Gönderildi !");
+}
+
+// The answer to the send is lost on the way back although the server stored
+// the order: the same send with its key finds that out, the dealer reads that
+// the order was sent, and there is one order.
+TEST_F(ConfirmedOrderEndToEnd, AnOrderWhoseAnswerIsLostIsReportedAsSentAndStoredOnce)
+{
+    testsupport::RecordingServer between;
+    between.forwardTo(server.port());
+    between.enqueue("SiparisKaydetOnayli", testsupport::ScriptedAnswer::ForwardedButLost());
+    window->session().bagc().setPort(QString::number(between.port()));
+
+    messages.clear();
+    send([](TONAYSIP& confirmation) { confirmation.Evet->click(); });
+    EXPECT_EQ(messages.texts(), QStringList{"Siparişiniz Gönderildi !"});
+    const auto sends = between.requests("SiparisKaydetOnayli");
+    ASSERT_EQ(sends.size(), 2u);
+    EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(sends[0].body)).object().value("_parameters").toArray().at(8),
+              QJsonDocument::fromJson(QByteArray::fromStdString(sends[1].body)).object().value("_parameters").toArray().at(8))
+        << "the second try carries the first one's key";
+    EXPECT_EQ(orders(), ordersBefore + 1) << "stored once";
+    EXPECT_EQ(Rows(ask([](TServerMethods1Client& p, qint32 c) { return p.SepetVer2(c); }))->recordCount(), 0);
 }

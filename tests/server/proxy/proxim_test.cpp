@@ -225,83 +225,104 @@ TEST_F(ProxyTest, EveryCatalogueMethodRoundTrips)
     }
 }
 
-// Each typed operation reaches its own method with the right number of inputs
-// and hands back its result; a typo in a wrapper fails here.
-TEST_F(ProxyTest, TypedOperationsCallTheirMethods)
+// Each typed operation reaches its own method with its inputs in the
+// catalogue's order (every value a different one, so a swap shows) and hands
+// back its result; a typo in a wrapper fails here.
+TEST_F(ProxyTest, TypedOperationsCallTheirMethodsWithTheirInputsInOrder)
 {
     TServerMethods1Client proxy(connection);
-    const TSonucBilgisi sbilgi;
+    TSonucBilgisi sbilgi;
+    sbilgi.setCARINO(31);
     auto copy = [&] { return CopyLoginRecord(sbilgi); };
+    const QJsonValue R = sbilgi.toJson();
     qint64 size = 0;
-    const std::vector<std::pair<const char*, std::function<void()>>> calls = {
-        {"AcilisEkranlarVer2", [&] { EXPECT_EQ(proxy.AcilisEkranlarVer2()->Ekranlar().size(), 2); }},
-        {"AcilisREklamVer", [&] { EXPECT_EQ(proxy.AcilisREklamVer(1)->Baslik(), "Kampanya"); }},
-        {"AcilisReklamAdet", [&] { EXPECT_EQ(proxy.AcilisReklamAdet(), 42); }},
-        {"BakiyeDegistir", [&] { EXPECT_EQ(proxy.BakiyeDegistir(copy(), 1, 2, 3, 4, 5, "B"), 42); }},
-        {"BakiyeDuzenle", [&] { EXPECT_EQ(proxy.BakiyeDuzenle(copy(), 1, 2, 3, 4, 5, "B"), 42); }},
-        {"BakiyeFiyatDegistir", [&] { EXPECT_EQ(proxy.BakiyeFiyatDegistir(copy(), 1, 2, 3, 4, 5, "B", 6, 7), 42); }},
-        {"BakiyelerVer2", [&] { EXPECT_EQ(proxy.BakiyelerVer2(1).rowCount(), 2); }},
-        {"BalonGetir", [&] { EXPECT_EQ(proxy.BalonGetir(copy()).rowCount(), 2); }},
-        {"BannerResimVer", [&] { EXPECT_EQ(proxy.BannerResimVer(size), kStreamBytes); }},
-        {"BannerResimVer2", [&] { EXPECT_EQ(proxy.BannerResimVer2(size), kStreamBytes); }},
-        {"BannerResimVer3", [&] { EXPECT_EQ(proxy.BannerResimVer3(size), kStreamBytes); }},
-        {"BuyukGetir", [&] { EXPECT_EQ(proxy.BuyukGetir("ID")->CARINO(), 77); }},
-        {"GirisDogrula", [&] { EXPECT_EQ(proxy.GirisDogrula("ID", "AD", "SIFRE")->CARINO(), 77); }},
-        {"CariAra", [&] { EXPECT_EQ(proxy.CariAra(copy(), "A").rowCount(), 2); }},
-        {"CariDurumVer", [&] { EXPECT_EQ(proxy.CariDurumVer(1), "yanıt"); }},
-        {"CariEkstreVer", [&] { EXPECT_EQ(proxy.CariEkstreVer(1).rowCount(), 2); }},
-        {"CariSepetVer", [&] { EXPECT_EQ(proxy.CariSepetVer(copy(), 1).rowCount(), 2); }},
-        {"CariVadeGunGecmismiBul", [&] { EXPECT_EQ(proxy.CariVadeGunGecmismiBul(1), "yanıt"); }},
-        {"FaturaAltGetir", [&] { EXPECT_EQ(proxy.FaturaAltGetir(1).rowCount(), 2); }},
-        {"FaturaGetir", [&] { EXPECT_EQ(proxy.FaturaGetir(1, 2).rowCount(), 2); }},
-        {"KampanyaliVer2", [&] { EXPECT_EQ(proxy.KampanyaliVer2(1, 2).rowCount(), 2); }},
-        {"KargoVer", [&] { EXPECT_EQ(proxy.KargoVer().rowCount(), 2); }},
-        {"KargolarVer", [&] { EXPECT_EQ(proxy.KargolarVer(1).rowCount(), 2); }},
-        {"KayanYaziGetir", [&] { EXPECT_EQ(proxy.KayanYaziGetir(), "yanıt"); }},
+    struct Case {
+        const char* method;
+        std::function<void()> call;
+        QJsonArray sent;
+    };
+    const std::vector<Case> calls = {
+        {"AcilisEkranlarVer2", [&] { EXPECT_EQ(proxy.AcilisEkranlarVer2()->Ekranlar().size(), 2); }, {}},
+        {"AcilisREklamVer", [&] { EXPECT_EQ(proxy.AcilisREklamVer(1)->Baslik(), "Kampanya"); }, {1}},
+        {"AcilisReklamAdet", [&] { EXPECT_EQ(proxy.AcilisReklamAdet(), 42); }, {}},
+        {"BakiyeDegistir", [&] { EXPECT_EQ(proxy.BakiyeDegistir(copy(), 1, 2, 3, 4.5, 5.5, "B"), 42); },
+         {R, 1, 2, 3, 4.5, 5.5, "B"}},
+        {"BakiyeDuzenle", [&] { EXPECT_EQ(proxy.BakiyeDuzenle(copy(), 1, 2, 3, 4.5, 5.5, "B"), 42); },
+         {R, 1, 2, 3, 4.5, 5.5, "B"}},
+        {"BakiyeFiyatDegistir", [&] { EXPECT_EQ(proxy.BakiyeFiyatDegistir(copy(), 1, 2, 3, 4.5, 5.5, "B", 6.5, 7.5), 42); },
+         {R, 1, 2, 3, 4.5, 5.5, "B", 6.5, 7.5}},
+        {"BakiyelerVer2", [&] { EXPECT_EQ(proxy.BakiyelerVer2(1).rowCount(), 2); }, {1}},
+        {"BalonGetir", [&] { EXPECT_EQ(proxy.BalonGetir(copy()).rowCount(), 2); }, {R}},
+        {"BannerResimVer", [&] { EXPECT_EQ(proxy.BannerResimVer(size), kStreamBytes); }, {}},
+        {"BannerResimVer2", [&] { EXPECT_EQ(proxy.BannerResimVer2(size), kStreamBytes); }, {}},
+        {"BannerResimVer3", [&] { EXPECT_EQ(proxy.BannerResimVer3(size), kStreamBytes); }, {}},
+        {"BuyukGetir", [&] { EXPECT_EQ(proxy.BuyukGetir("ID")->CARINO(), 77); }, {"ID"}},
+        {"CariAra", [&] { EXPECT_EQ(proxy.CariAra(copy(), "A").rowCount(), 2); }, {R, "A"}},
+        {"CariDurumVer", [&] { EXPECT_EQ(proxy.CariDurumVer(1), "yanıt"); }, {1}},
+        {"CariEkstreVer", [&] { EXPECT_EQ(proxy.CariEkstreVer(1).rowCount(), 2); }, {1}},
+        {"CariSepetVer", [&] { EXPECT_EQ(proxy.CariSepetVer(copy(), 1).rowCount(), 2); }, {R, 1}},
+        {"CariVadeGunGecmismiBul", [&] { EXPECT_EQ(proxy.CariVadeGunGecmismiBul(1), "yanıt"); }, {1}},
+        {"EchoString", [&] { EXPECT_EQ(proxy.EchoString("abc"), "abc"); }, {"abc"}}, // echoed by the server
+        {"FaturaAltGetir", [&] { EXPECT_EQ(proxy.FaturaAltGetir(1).rowCount(), 2); }, {1}},
+        {"FaturaGetir", [&] { EXPECT_EQ(proxy.FaturaGetir(1, 2).rowCount(), 2); }, {1, 2}},
+        {"GirisDogrula", [&] { EXPECT_EQ(proxy.GirisDogrula("ID", "AD", "SIFRE")->CARINO(), 77); }, {"ID", "AD", "SIFRE"}},
+        {"KampanyaliVer2", [&] { EXPECT_EQ(proxy.KampanyaliVer2(1, 2).rowCount(), 2); }, {1, 2}},
+        {"KargoVer", [&] { EXPECT_EQ(proxy.KargoVer().rowCount(), 2); }, {}},
+        {"KargolarVer", [&] { EXPECT_EQ(proxy.KargolarVer(1).rowCount(), 2); }, {1}},
+        {"KayanYaziGetir", [&] { EXPECT_EQ(proxy.KayanYaziGetir(), "yanıt"); }, {}},
         {"MailGonserCari",
          [&] { EXPECT_EQ(proxy.MailGonserCari("1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13",
-                                              "14", "15", "16"), 42); }},
+                                              "14", "15", "16"), 42); },
+         {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16"}},
         {"MailGonserCariNormal",
          [&] { EXPECT_EQ(proxy.MailGonserCariNormal("1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12",
-                                                    "13", "14", "15", "16", "17"), 42); }},
-        {"MobilCariBilgisiGetir", [&] { EXPECT_EQ(proxy.MobilCariBilgisiGetir(1, "ID")->CARIADI(), "Öz Oto"); }},
-        {"OncekiSiparisler", [&] { EXPECT_EQ(proxy.OncekiSiparisler(1).rowCount(), 2); }},
-        {"RaporAlinanSiparisler", [&] { EXPECT_EQ(proxy.RaporAlinanSiparisler(copy(), 1, 2).rowCount(), 2); }},
-        {"RaporEnCokSatilanStoklar", [&] { EXPECT_EQ(proxy.RaporEnCokSatilanStoklar(copy(), 1, 2).rowCount(), 2); }},
-        {"RaporGetir", [&] { EXPECT_EQ(proxy.RaporGetir(1, 2, 3, 4, "S", 5, 6, size), kStreamBytes); }},
-        {"ResimVer5", [&] { EXPECT_EQ(proxy.ResimVer5(1, size), kStreamBytes); }},
-        {"ReverseString", [&] { EXPECT_EQ(proxy.ReverseString("abc"), "yanıt"); }},
-        {"SAnalPosPdfVer", [&] { EXPECT_EQ(proxy.SAnalPosPdfVer(1, size), kStreamBytes); }},
-        {"SanalposSiranoVer", [&] { EXPECT_EQ(proxy.SanalposSiranoVer(1), 42); }},
+                                                    "13", "14", "15", "16", "17"), 42); },
+         {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16", "17"}},
+        {"MobilCariBilgisiGetir", [&] { EXPECT_EQ(proxy.MobilCariBilgisiGetir(1, "ID")->CARIADI(), "Öz Oto"); }, {1, "ID"}},
+        {"OncekiSiparisler", [&] { EXPECT_EQ(proxy.OncekiSiparisler(1).rowCount(), 2); }, {1}},
+        {"RaporAlinanSiparisler", [&] { EXPECT_EQ(proxy.RaporAlinanSiparisler(copy(), 1.5, 2.5).rowCount(), 2); },
+         {R, 1.5, 2.5}},
+        {"RaporEnCokSatilanStoklar", [&] { EXPECT_EQ(proxy.RaporEnCokSatilanStoklar(copy(), 1.5, 2.5).rowCount(), 2); },
+         {R, 1.5, 2.5}},
+        {"RaporGetir", [&] { EXPECT_EQ(proxy.RaporGetir(1, 2, 3, 4, "S", 5.5, 6.5, size), kStreamBytes); },
+         {1, 2, 3, 4, "S", 5.5, 6.5}},
+        {"ResimVer5", [&] { EXPECT_EQ(proxy.ResimVer5(1, size), kStreamBytes); }, {1}},
+        {"ReverseString", [&] { EXPECT_EQ(proxy.ReverseString("abc"), "yanıt"); }, {"abc"}},
+        {"SAnalPosPdfVer", [&] { EXPECT_EQ(proxy.SAnalPosPdfVer(1, size), kStreamBytes); }, {1}},
+        {"SanalposSiranoVer", [&] { EXPECT_EQ(proxy.SanalposSiranoVer(1), 42); }, {1}},
         {"SepetEkle2",
-         [&] { EXPECT_EQ(proxy.SepetEkle2(copy(), 1, 2, "B", "A", 1, 18, 100, 10, 3, 0, 5, 0, 0), 42); }},
+         [&] { EXPECT_EQ(proxy.SepetEkle2(copy(), 1, 2, "B", "A", 3.5, 18, 100.5, 10.5, 4, 5, 6.5, 7.5, 8.5), 42); },
+         {R, 1, 2, "B", "A", 3.5, 18, 100.5, 10.5, 4, 5, 6.5, 7.5, 8.5}},
         {"SepetGuncelle2",
-         [&] { EXPECT_EQ(proxy.SepetGuncelle2(copy(), 1, 2, "B", "A", 1, 18, 100, 10, 3, 9, 5, 0, 0), 42); }},
-        {"SepetHepsiniSil", [&] { EXPECT_EQ(proxy.SepetHepsiniSil(copy()), 42); }},
-        {"SepetSatirSil", [&] { EXPECT_EQ(proxy.SepetSatirSil(copy(), 1, "x"), 42); }},
-        {"SepetSayisi", [&] { EXPECT_EQ(proxy.SepetSayisi(copy()), 42); }},
-        {"SepetSecimGuncelle", [&] { proxy.SepetSecimGuncelle(1, 1); }},
-        {"SepetVer2", [&] { EXPECT_EQ(proxy.SepetVer2(1).rowCount(), 2); }},
-        {"SiparisAyrintisi2", [&] { EXPECT_EQ(proxy.SiparisAyrintisi2(1, 2).rowCount(), 2); }},
-        {"SiparisAytintisiDip", [&] { EXPECT_EQ(proxy.SiparisAytintisiDip(1, 2)->Durumu(), "Onaylandı"); }},
-        {"SiparisKaydet", [&] { EXPECT_TRUE(proxy.SiparisKaydet(copy(), 1, 2, 3, "m", 4, 5)); }},
-        {"StokAraGetir", [&] { EXPECT_EQ(proxy.StokAraGetir("FREN", copy()).rowCount(), 2); }},
-        {"Tahsilat", [&] { EXPECT_EQ(proxy.Tahsilat(1).rowCount(), 2); }},
-        {"TeslimVer", [&] { EXPECT_EQ(proxy.TeslimVer().rowCount(), 2); }},
-        {"TumSiparislerVer", [&] { EXPECT_EQ(proxy.TumSiparislerVer(1, 2).rowCount(), 2); }},
-        {"TusSonuclariVer", [&] { EXPECT_EQ(proxy.TusSonuclariVer(copy())->Alindi(), 3); }},
-        {"YenilerVer2", [&] { EXPECT_EQ(proxy.YenilerVer2(1).rowCount(), 2); }},
+         [&] { EXPECT_EQ(proxy.SepetGuncelle2(copy(), 1, 2, "B", "A", 3.5, 18, 100.5, 10.5, 4, 9, 6.5, 7.5, 8.5), 42); },
+         {R, 1, 2, "B", "A", 3.5, 18, 100.5, 10.5, 4, 9, 6.5, 7.5, 8.5}},
+        {"SepetHepsiniSil", [&] { EXPECT_EQ(proxy.SepetHepsiniSil(copy()), 42); }, {R}},
+        {"SepetMiktarEkle", [&] { EXPECT_EQ(proxy.SepetMiktarEkle(copy(), 1, 2.5), 42); }, {R, 1, 2.5}},
+        {"SepetSatirSil", [&] { EXPECT_EQ(proxy.SepetSatirSil(copy(), 1, "x"), 42); }, {R, 1, "x"}},
+        {"SepetSayisi", [&] { EXPECT_EQ(proxy.SepetSayisi(copy()), 42); }, {R}},
+        {"SepetSecimGuncelle", [&] { proxy.SepetSecimGuncelle(1, 2); }, {1, 2}},
+        {"SepetVer2", [&] { EXPECT_EQ(proxy.SepetVer2(1).rowCount(), 2); }, {1}},
+        {"SiparisAyrintisi2", [&] { EXPECT_EQ(proxy.SiparisAyrintisi2(1, 2).rowCount(), 2); }, {1, 2}},
+        {"SiparisAytintisiDip", [&] { EXPECT_EQ(proxy.SiparisAytintisiDip(1, 2)->Durumu(), "Onaylandı"); }, {1, 2}},
+        {"SiparisKaydet", [&] { EXPECT_TRUE(proxy.SiparisKaydet(copy(), 1, 2, 3, "m", 4, 5)); }, {R, 1, 2, 3, "m", 4, 5}},
+        {"SiparisKaydetOnayli", [&] { EXPECT_EQ(proxy.SiparisKaydetOnayli(copy(), 1, 2, 3, "m", 4, 5, "[]", "k"), 42); },
+         {R, 1, 2, 3, "m", 4, 5, "[]", "k"}},
+        {"StokAraGetir", [&] { EXPECT_EQ(proxy.StokAraGetir("FREN", copy()).rowCount(), 2); }, {"FREN", R}},
+        {"Tahsilat", [&] { EXPECT_EQ(proxy.Tahsilat(1).rowCount(), 2); }, {1}},
+        {"TeslimVer", [&] { EXPECT_EQ(proxy.TeslimVer().rowCount(), 2); }, {}},
+        {"TumSiparislerVer", [&] { EXPECT_EQ(proxy.TumSiparislerVer(1, 2).rowCount(), 2); }, {1, 2}},
+        {"TusSonuclariVer", [&] { EXPECT_EQ(proxy.TusSonuclariVer(copy())->Alindi(), 3); }, {R}},
+        {"YenilerVer2", [&] { EXPECT_EQ(proxy.YenilerVer2(1).rowCount(), 2); }, {1}},
     };
-    for (const auto& [method, call] : calls) {
-        SCOPED_TRACE(method);
-        call();
-        const auto requests = server.requests(method);
-        ASSERT_EQ(requests.size(), 1u);
-        EXPECT_EQ(SentParameters(method).size(), catalogue::FindMethod(method)->inputCount());
+    for (const Case& c : calls) {
+        SCOPED_TRACE(c.method);
+        c.call();
+        ASSERT_EQ(server.requests(c.method).size(), 1u);
+        EXPECT_EQ(SentParameters(c.method), c.sent);
     }
     EXPECT_EQ(size, kStreamBytes.size());
-    // EchoString is what the connection opens with; the rest each have a wrapper.
-    EXPECT_EQ(calls.size() + 1, catalogue::Methods().size());
+    // Every method of the catalogue has its wrapper.
+    EXPECT_EQ(calls.size(), catalogue::Methods().size());
 }
 
 TEST_F(ProxyTest, OutParameterAndStreamComeFromTheSameCall)
