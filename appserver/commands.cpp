@@ -5,8 +5,11 @@
 #include "demodata.h"
 #include "passwords.h"
 
+#include "platform/release/releasemanifest.h"
+
 #include <httplib.h>
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -37,6 +40,7 @@ QString Usage()
         "                          [--tls-cert CHAIN.pem --tls-key KEY.pem]\n"
         "                          [--mail-requests-per-hour N] [--channel-clients-per-minute N]\n"
         "                          [--channel-clients-per-session N] [--max-db-mb N]\n"
+        "                          [--update-signing-key SECRET_KEY_FILE]\n"
         "  velkora-appserver register-machine --db FILE MACHINE_ID USER\n"
         "  velkora-appserver unregister-machine --db FILE MACHINE_ID\n"
         "  velkora-appserver set-password --db FILE USER      (the password on standard input)\n"
@@ -91,6 +95,8 @@ std::optional<Command> ParseCommand(const QStringList& args, QString* error)
             c.tlsCertificate = args[++i];
         } else if (a == "--tls-key" && hasValue && c.kind == K::Serve) {
             c.tlsKey = args[++i];
+        } else if (a == "--update-signing-key" && hasValue && c.kind == K::Serve) {
+            c.updateSigningKey = args[++i];
         } else if (a == "--mail-requests-per-hour" && hasValue && c.kind == K::Serve) {
             if (!takeCount(&c.callers.mailRequestsPerHour))
                 return bad("invalid count " + args[i]);
@@ -167,6 +173,17 @@ std::optional<Command> ParseCommand(const QStringList& args, QString* error)
         break;
     }
     return c;
+}
+
+QByteArray ReadSigningKey(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error((path + ": " + file.errorString()).toStdString());
+    const QByteArray key = release::FromText(file.readAll(), release::kSecretKeyBytes);
+    if (key.isEmpty())
+        throw std::runtime_error((path + ": not a secret key of velkora-sign").toStdString());
+    return key;
 }
 
 namespace {

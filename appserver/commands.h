@@ -26,6 +26,7 @@ struct Command {
     int port = 9090;
     QString tlsCertificate; // serve: PEM chain; with tlsKey the server speaks HTTPS
     QString tlsKey;
+    QString updateSigningKey; // serve: the secret key file that signs the set-up files' manifests
     CallerLimits callers;
     QString machineId;
     QString user;
@@ -36,6 +37,9 @@ struct Command {
     QString folder;    // make-certificates
     QStringList hosts; // make-certificates: further names or addresses of the server
 };
+
+// The secret key of velkora-sign in FILE; throws with the reason.
+QByteArray ReadSigningKey(const QString& file);
 
 // Parses the arguments after the program name; on a mistake returns nothing
 // and sets `error`.

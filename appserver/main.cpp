@@ -2,6 +2,7 @@
 #include "certificates.h"
 #include "commands.h"
 #include "demodata.h"
+#include "serverstate.h"
 
 #include <QGuiApplication>
 #include <QTextStream>
@@ -42,6 +43,8 @@ int main(int argc, char** argv)
             AppServer server(cmd->db, {}, cmd->callers);
             if (!cmd->tlsCertificate.isEmpty())
                 server.enableTls(cmd->tlsCertificate, cmd->tlsKey);
+            if (!cmd->updateSigningKey.isEmpty())
+                server.state().setUpdateSigningKey(ReadSigningKey(cmd->updateSigningKey));
             const int port = server.bind(cmd->bind, cmd->port);
             if (port < 0) {
                 std::fprintf(stderr, "cannot listen on %s:%d\n", qPrintable(cmd->bind), cmd->port);

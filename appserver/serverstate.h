@@ -24,12 +24,18 @@ public:
     RateLimiter& mailRequests() { return m_mailRequests; }
     RateLimiter& channelRegistrations() { return m_channelRegistrations; }
 
+    // The secret key that signs the manifests of the set-up files; empty:
+    // no manifest is offered. Set before serving.
+    void setUpdateSigningKey(const QByteArray& secretKey) { m_updateSigningKey = secretKey; }
+    const QByteArray& updateSigningKey() const { return m_updateSigningKey; }
+
 private:
     Database m_database;
     std::unique_ptr<CallbackHub> m_callbacks;
     CallerLimits m_limits;
     RateLimiter m_mailRequests;
     RateLimiter m_channelRegistrations;
+    QByteArray m_updateSigningKey;
 };
 
 } // namespace appserver

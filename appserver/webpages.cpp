@@ -8,6 +8,9 @@
 
 #include "httpserver.h"
 
+#include "platform/release/releasemanifest.h"
+
+#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -123,16 +126,43 @@ void InstallWebPages(http::Server& server, ServerState& state)
     server.route("GET", "/formmailgonder.aspx", [](const http::Request& req, http::Respond respond) {
         respond(page(queryPage("İstek Formu", req), kHtml));
     });
-    server.route("GET", "/exe/VelkoraSetup.exe", [](const http::Request&, http::Respond respond) {
-        static const std::string program = setupProgram();
-        respond(page(program, "application/octet-stream"));
-    });
-    // The new version for Linux clients, of the version the login reports.
-    server.route("GET", "/deb/velkora_amd64.deb", [&state](const http::Request&, http::Respond respond) {
-        auto lease = state.database().borrow();
-        const int version = lease->scalar("SELECT DEGER FROM ayar WHERE ANAHTAR = 'Version'").toInt();
-        respond(page(DemoDebianPackage(version).toStdString(), "application/vnd.debian.binary-package"));
-    });
+    // The new version, of the version the login reports: the set-up program
+    // for Windows clients, the package for Linux clients; beside each its
+    // manifest, signed with the server's update key when it has one.
+    const auto setupFile = [&server, &state](const QString& path, const char* contentType,
+                                             QByteArray (*bytesOf)(int version)) {
+        const auto currentVersion = [&state] {
+            auto lease = state.database().borrow();
+            return lease->scalar("SELECT DEGER FROM ayar WHERE ANAHTAR = 'Version'").toInt();
+        };
+        server.route("GET", path.toStdString(), [=](const http::Request&, http::Respond respond) {
+            respond(page(bytesOf(currentVersion()).toStdString(), contentType));
+        });
+        const auto manifest = [=] {
+            const QByteArray bytes = bytesOf(currentVersion());
+            release::Manifest m;
+            m.version = currentVersion();
+            m.file = path.section(u'/', -1);
+            m.size = bytes.size();
+            m.sha256 = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+            return m.toJson();
+        };
+        server.route("GET", release::ManifestNameOf(path).toStdString(), [=, &state](const http::Request&, http::Respond respond) {
+            if (state.updateSigningKey().isEmpty())
+                return respond(page(std::string(), "text/plain", 404));
+            respond(page(manifest().toStdString(), "application/json"));
+        });
+        server.route("GET", release::SignatureNameOf(path).toStdString(), [=, &state](const http::Request&, http::Respond respond) {
+            if (state.updateSigningKey().isEmpty())
+                return respond(page(std::string(), "text/plain", 404));
+            respond(page(release::ToText(release::Sign(manifest(), state.updateSigningKey())).toStdString() + "\n",
+                         "text/plain"));
+        });
+    };
+    setupFile(QStringLiteral("/exe/VelkoraSetup.exe"), "application/octet-stream",
+              [](int) { return QByteArray::fromStdString(setupProgram()); });
+    setupFile(QStringLiteral("/deb/velkora_amd64.deb"), "application/vnd.debian.binary-package",
+              [](int version) { return DemoDebianPackage(version); });
 
     // Callback channel: .../ConsumeClientChannel/<channel>/<manager id>/<callback id>/<channel names>/<token>.
     // The first poll names the callback and registers the client: it needs

@@ -19,7 +19,7 @@ LoginFollowUps StandardLoginFollowUps()
         window.bag = &session.bagc();
         window.exec();
     };
-    followUps.openRequestForm = [](const QString& address, QWidget* parent) {
+    followUps.openRequestForm = [](const QUrl& address, QWidget* parent) {
         Tformistekyeni window(parent);
         window.setWindowTitle(QStringLiteral("Velkora B2B Programı İstek Formu"));
         window.Navigate(address);

@@ -16,6 +16,11 @@ std::optional<int> HandleCommandLine(const QStringList& arguments)
         std::fprintf(stderr, "velkora: %s\n", qPrintable(error));
         return 2;
     }
+    if (arguments.contains(QStringLiteral("--program-version"))) {
+        std::printf("%d\n", kProgramVersion);
+        std::fflush(stdout);
+        return 0;
+    }
     if (arguments.contains(QStringLiteral("--machine-id"))) {
         std::printf("%s\n", GetMachineId().toUtf8().constData());
         std::fflush(stdout);

@@ -10,6 +10,8 @@
 //   --maker URL          the maker's web server (address echo, set-up download)
 //   --locale NAME        number formatting
 //   --machine-id         print this machine's identifier and end
+//   --program-version    print the program's version number (the one a
+//                        release's signed manifest names) and end
 // (the environment variables VELKORA_SERVER, VELKORA_WEB, VELKORA_MAKER and
 // VELKORA_LOCALE give the same values). Returns the exit code when the program
 // ends here (after --machine-id, or 2 for a bad value with its reason on

@@ -1,6 +1,7 @@
 #include "content/virtualpostab.h"
 
 #include "login/utils.h"
+#include "platform/http/webaddress.h"
 #include "platform/os/shellopen.h"
 #include "platform/widgets/messagedialog.h"
 #include "platform/widgets/webguncelle.h"
@@ -23,16 +24,19 @@ VirtualPosTab::VirtualPosTab(const ScreenContext& context, const TabInfo& info, 
 {
     sitem = new WebBrowser(page());
     sitem->setObjectName(QStringLiteral("sitem"));
+    sitem->setShowsAddress(true);
     auto* layout = new QVBoxLayout(page());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(sitem);
 }
 
-QString VirtualPosTab::PaymentPageAddress(const QString& webSite, qint32 carino, const QString& cariAdi,
-                                          const QString& bakiye)
+QUrl VirtualPosTab::PaymentPageAddress(const QString& webSite, qint32 carino, const QString& cariAdi,
+                                      const QString& bakiye)
 {
-    return webSite + QStringLiteral("dervano.html?carino=") + QString::number(carino)
-           + QStringLiteral("&sube=MERKEZ&firmasi=") + cariAdi + QStringLiteral("&bakiye=") + bakiye;
+    return http::WebAddress(webSite + QStringLiteral("dervano.html"), {{QStringLiteral("carino"), QString::number(carino)},
+                                                                      {QStringLiteral("sube"), QStringLiteral("MERKEZ")},
+                                                                      {QStringLiteral("firmasi"), cariAdi},
+                                                                      {QStringLiteral("bakiye"), bakiye}});
 }
 
 QString VirtualPosTab::FetchCustomerBalance()
@@ -55,15 +59,16 @@ void VirtualPosTab::shown()
         return;
     }
     const TSonucBilgisi& sbilgi = session().sbilgi();
-    const QString address =
+    const QUrl address =
         PaymentPageAddress(session().deployment().webSite, sbilgi.CARINO(), sbilgi.CariAdi(), bakiye);
     if (m_browsers.embeddedVersion && m_browsers.embeddedVersion() >= 11) {
+        sitem->setAllowedHosts(session().deployment().distributorHosts());
         sitem->navigate(address);
         return;
     }
     const QString chrome = m_browsers.chromePath ? m_browsers.chromePath().trimmed() : QString();
     if (!chrome.isEmpty()) {
-        shellopen::StartProgram(chrome, {QStringLiteral("--start-maximized"), UrlEncode(address)});
+        shellopen::StartProgram(chrome, {QStringLiteral("--start-maximized"), address.toString(QUrl::FullyEncoded)});
         return;
     }
     ShowMessageDialog(kNotSafe, MsgDlgType::Warning, mbOK, mbOK);

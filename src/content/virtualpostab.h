@@ -2,14 +2,17 @@
 
 #include "frame/tabscreen.h"
 
+#include <QUrl>
+
 #include <functional>
 
 class WebBrowser;
 
 // The "Sanal Pos" tab (ss): every time it is shown, the customer's balance
 // from the server and the distributor's card-payment page for it: inside the
-// tab with the embedded browser, else in Chrome (or Chromium) maximized with
-// the address encoded, else a warning that payments cannot be taken here.
+// tab with the embedded browser (kept to the distributor's hosts, the page's
+// host shown with a lock above it), else in Chrome (or Chromium) maximized,
+// else a warning that payments cannot be taken here.
 class VirtualPosTab : public TabScreen {
     Q_OBJECT
 public:
@@ -17,9 +20,9 @@ public:
 
     // The balance text of the current customer; empty on any failure.
     QString FetchCustomerBalance();
-    // The payment page's address as built: nothing in it is encoded.
-    static QString PaymentPageAddress(const QString& webSite, qint32 carino, const QString& cariAdi,
-                                      const QString& bakiye);
+    // The payment page's address: the customer's number, branch, name and
+    // balance as its query, each value encoded whole.
+    static QUrl PaymentPageAddress(const QString& webSite, qint32 carino, const QString& cariAdi, const QString& bakiye);
 
     // What this machine offers to show the page (the real answers unless a
     // test sets others).

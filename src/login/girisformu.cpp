@@ -3,6 +3,7 @@
 #include "login/externalip.h"
 #include "login/loginfetch.h"
 #include "login/utils.h"
+#include "platform/http/webaddress.h"
 #include "platform/os/inifile.h"
 #include "platform/os/keyring.h"
 #include "platform/os/processend.h"
@@ -447,8 +448,11 @@ void Tgirisform::StartUpdateDownload()
 void Tgirisform::OpenRequestForm(const QString& webAddress)
 {
     if (m_followUps.openRequestForm)
-        m_followUps.openRequestForm(
-            webAddress + QStringLiteral("formmailgonder.aspx?carino=0&kullanici= &id=") + idsi, this);
+        m_followUps.openRequestForm(http::WebAddress(webAddress + QStringLiteral("formmailgonder.aspx"),
+                                                     {{QStringLiteral("carino"), QStringLiteral("0")},
+                                                      {QStringLiteral("kullanici"), QStringLiteral(" ")},
+                                                      {QStringLiteral("id"), idsi}}),
+                                    this);
 }
 
 bool Tgirisform::OpenCustomerSelection()

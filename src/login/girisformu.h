@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QUrl>
 
 #include <atomic>
 #include <functional>
@@ -24,7 +25,7 @@ struct LoginFollowUps {
     // The server reports another program version: download and start it.
     std::function<void(Session& session, int version, QWidget* parent)> downloadUpdate;
     // An unknown machine: the registration request page at this address.
-    std::function<void(const QString& address, QWidget* parent)> openRequestForm;
+    std::function<void(const QUrl& address, QWidget* parent)> openRequestForm;
 };
 
 // The login window "Giriş". It learns the machine's external address, asks

@@ -85,14 +85,6 @@ QString GetLocalDataFolder()
     return folders::LocalDataFolder();
 }
 
-QString UrlEncode(const QString& address)
-{
-    const QUrl url(address, QUrl::TolerantMode);
-    if (!url.isValid())
-        return address;
-    return QString::fromLatin1(url.toEncoded());
-}
-
 QString FindChromePath()
 {
 #ifdef Q_OS_WIN

@@ -30,9 +30,6 @@ QString GetAppDataFolder();
 // The product folder in the local data folder (created if missing).
 QString GetLocalDataFolder();
 
-// Percent-encodes what may not stand in each part of a complete web address
-// (path, document, query), keeping the separators and what is already encoded.
-QString UrlEncode(const QString& address);
 // Full path of an installed Chrome or Chromium program, or empty.
 QString FindChromePath();
 // Major version of the embedded browser the client was built with, or 0 without one.

@@ -6,6 +6,7 @@
 #include "platform/os/packageinstaller.h"
 #include "platform/os/processend.h"
 #include "platform/os/shellopen.h"
+#include "platform/release/releasemanifest.h"
 #include "platform/widgets/messagedialog.h"
 #include "server/deployment.h"
 
@@ -30,6 +31,7 @@ constexpr const char* kAcceptLanguage = "Accept-Language: en-US,tr-TR;q=0.8,tr;q
 constexpr const char* kUserAgent = "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
                                    "Chrome/60.0.3112.32 Safari/537.36";
 constexpr const char* kErrorPrefix = "Hata Oluştu !\r\nHata: ";
+constexpr const char* kUpdateRefused = "Güncelleme doğrulanamadı.";
 
 QString twoDecimals(double value)
 {
@@ -98,7 +100,14 @@ Tdosyaindir::Tdosyaindir(int _y, QWidget* parent)
     layout->addWidget(sLabel1, 1);
     layout->addWidget(strip);
 
-    m_url = Deployment().setupDownloadUrl();
+    // What the download thread needs, read here once.
+    const DeploymentValues& deployment = Deployment();
+    m_url = deployment.setupDownloadUrl();
+    m_manifestUrl = deployment.setupManifestUrl();
+    m_signatureUrl = deployment.setupSignatureUrl();
+    m_fileName = deployment.setupFileName();
+    m_publicKey = deployment.updatePublicKey;
+    m_kind = deployment.updateKind;
 }
 
 Tdosyaindir::~Tdosyaindir()
@@ -154,34 +163,101 @@ void Tdosyaindir::FormActivate()
     m_worker = std::thread([this, target = TargetFile()] { download(target); });
 }
 
-// Runs on the download thread: fetches the set-up program into a temporary
-// file beside the target and puts it in the target's place once complete,
-// so an old file stays untouched when the download fails.
-void Tdosyaindir::download(QString target)
-{
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly)) {
-        const QString error = file.errorString();
-        QMetaObject::invokeMethod(this, [this, target, error] { saveFailed(target + ": " + error); },
-                                  Qt::QueuedConnection);
-        return;
-    }
+namespace {
 
-    bool writeFailed = false;
-    http::Request request;
-    request.url = m_url.toStdString();
+// The signed manifest and its signature are a few hundred bytes; anything
+// much larger is not one.
+constexpr std::size_t kManifestLimit = 64 * 1024;
+
+void prepare(http::Request& request, const QString& url)
+{
+    request.url = url.toStdString();
     // The new version comes over https only, redirects included.
     request.protocols = "https";
     request.maxRedirects = 20;
-    request.connectTimeoutMs = kConnectTimeoutMs;
+    request.connectTimeoutMs = Tdosyaindir::kConnectTimeoutMs;
     // Silence counts, not the whole transfer: a large file on a slow line
     // keeps going while bytes arrive.
-    request.stallTimeoutMs = kResponseTimeoutMs;
+    request.stallTimeoutMs = Tdosyaindir::kResponseTimeoutMs;
     request.headers = {kAccept, kAcceptLanguage, std::string("User-Agent: ") + kUserAgent};
     request.acceptEncoding = "gzip, deflate";
-    // An error page must never be saved and started as the set-up program.
+    // An error page must never be taken for the file.
     request.failOnErrorStatus = true;
-    request.sink = [&file, &writeFailed](const char* data, std::size_t size) {
+}
+
+// A small file of the maker's server; throws http::Error on failure.
+QByteArray fetchSmall(http::Client& client, const QString& url)
+{
+    QByteArray body;
+    bool tooLarge = false;
+    http::Request request;
+    prepare(request, url);
+    request.sink = [&](const char* data, std::size_t size) {
+        if (std::size_t(body.size()) + size > kManifestLimit) {
+            tooLarge = true;
+            return false;
+        }
+        body.append(data, qsizetype(size));
+        return true;
+    };
+    try {
+        client.perform(request);
+    } catch (const http::Error&) {
+        if (!tooLarge)
+            throw;
+    }
+    return tooLarge ? QByteArray() : body;
+}
+
+} // namespace
+
+// Runs on the download thread. The signed manifest comes first and is
+// checked; then the set-up file comes into a temporary file beside the target,
+// counted and hashed as it arrives, and takes the target's place only when it
+// is exactly the file the manifest names. An old file stays untouched when
+// anything fails, and nothing unchecked ever carries the target's name.
+void Tdosyaindir::download(QString target)
+{
+    auto post = [this](auto f) { QMetaObject::invokeMethod(this, std::move(f), Qt::QueuedConnection); };
+    // A pool of its own: the connection goes when the download is done.
+    http::Client client(std::make_shared<http::Pool>());
+
+    release::SignedManifest signedManifest;
+    try {
+        const QByteArray manifest = fetchSmall(client, m_manifestUrl);
+        const QByteArray signature = fetchSmall(client, m_signatureUrl);
+        signedManifest = release::CheckSignedManifest(manifest, signature, m_publicKey, m_fileName, kProgramVersion);
+    } catch (const http::Error& error) {
+        if (m_transfer->abort)
+            return;
+        const QString httpError = QString::fromUtf8(error.what());
+        post([this, httpError] { NetHTTPClient1RequestError(httpError); });
+        return;
+    }
+    if (m_transfer->abort)
+        return;
+    if (!signedManifest.manifest) {
+        const QString failure = signedManifest.failure;
+        post([this, failure] { updateRefused(failure); });
+        return;
+    }
+
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly)) {
+        const QString error = file.errorString();
+        post([this, target, error] { saveFailed(target + ": " + error); });
+        return;
+    }
+    release::FileCheck check(*signedManifest.manifest);
+    bool writeFailed = false;
+    bool tooLong = false;
+    http::Request request;
+    prepare(request, m_url);
+    request.sink = [&](const char* data, std::size_t size) {
+        if (!check.add(data, qsizetype(size))) {
+            tooLong = true;
+            return false;
+        }
         if (file.write(data, qint64(size)) != qint64(size)) {
             writeFailed = true;
             return false;
@@ -200,8 +276,6 @@ void Tdosyaindir::download(QString target)
     };
     QString httpError;
     try {
-        // A pool of its own: the connection goes when the download is done.
-        http::Client client(std::make_shared<http::Pool>());
         client.perform(request);
     } catch (const http::Error& error) {
         httpError = QString::fromUtf8(error.what());
@@ -210,23 +284,27 @@ void Tdosyaindir::download(QString target)
         return;
     if (writeFailed) {
         const QString error = target + ": " + file.errorString();
-        QMetaObject::invokeMethod(this, [this, error] { saveFailed(error); }, Qt::QueuedConnection);
+        post([this, error] { saveFailed(error); });
         return;
     }
-    if (!httpError.isEmpty()) {
-        QMetaObject::invokeMethod(this, [this, httpError] { NetHTTPClient1RequestError(httpError); },
-                                  Qt::QueuedConnection);
+    if (!httpError.isEmpty() && !tooLong) {
+        post([this, httpError] { NetHTTPClient1RequestError(httpError); });
+        return;
+    }
+    if (const QString failure = check.finish(); !failure.isEmpty()) {
+        file.cancelWriting(); // the temporary file goes with it
+        post([this, failure] { updateRefused(failure); });
         return;
     }
     if (!file.commit()) {
         const QString error = target + ": " + file.errorString();
-        QMetaObject::invokeMethod(this, [this, error] { saveFailed(error); }, Qt::QueuedConnection);
+        post([this, error] { saveFailed(error); });
         return;
     }
-    if (Deployment().updateKind == DeploymentValues::UpdateKind::SetupProgram)
+    if (m_kind == DeploymentValues::UpdateKind::SetupProgram)
         QFile::setPermissions(target, QFile::permissions(target) | QFile::ExeOwner | QFile::ExeUser |
                                           QFile::ExeGroup | QFile::ExeOther);
-    QMetaObject::invokeMethod(this, [this, target] { downloadFinished(target); }, Qt::QueuedConnection);
+    post([this, target] { downloadFinished(target); });
 }
 
 // Download thread: one queued report at a time; the window reads the latest values.
@@ -275,12 +353,22 @@ void Tdosyaindir::saveFailed(const QString& error)
     ShowMessageDialog(QString::fromUtf8(kErrorPrefix) + error, MsgDlgType::Error, mbOK, mbOK);
 }
 
+void Tdosyaindir::updateRefused(const QString& reason)
+{
+    m_worker.join();
+    m_running = false;
+    ShowMessageDialog(QString::fromUtf8(kUpdateRefused) + QStringLiteral("\r\n") + reason +
+                          QStringLiteral("\r\nYeni sürüm kurulmadı; lütfen destek hattımızı arayınız."),
+                      MsgDlgType::Error, mbOK, mbOK);
+    processend::EndProcessNow(0);
+}
+
 void Tdosyaindir::downloadFinished(const QString& target)
 {
     m_worker.join();
     m_running = false;
     showLatestProgress();
-    if (Deployment().updateKind == DeploymentValues::UpdateKind::SetupProgram) {
+    if (m_kind == DeploymentValues::UpdateKind::SetupProgram) {
         if (!shellopen::StartProgram(target, {QStringLiteral("/silent")}))
             ShowMessageDialog(QString::fromUtf8(kErrorPrefix) + target + QStringLiteral(" başlatılamadı."),
                               MsgDlgType::Error, mbOK, mbOK);

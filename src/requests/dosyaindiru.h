@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/deployment.h"
+
 #include <QDialog>
 
 #include <atomic>
@@ -14,7 +16,11 @@ class DSConnection;
 
 // "Dosya İndir": downloads the set-up program of a new version from the
 // maker's server into the local data folder, starts it with "/silent" and ends
-// the process with exit code 0. On Linux the new version is a Debian package,
+// the process with exit code 0. Nothing is started before the release's
+// signed manifest has verified with the maker's key (a deployment value) and
+// the file is exactly the one it names, of a newer version: anything else is
+// discarded and reported as "Güncelleme doğrulanamadı." with the reason, and
+// the process ends. On Linux the new version is a Debian package,
 // handed to the system's installer instead (a software centre, or the package
 // manager through pkexec); with none, a message names the downloaded package
 // for an administrator. A download that fails (no connection, time-out,
@@ -64,12 +70,18 @@ private:
     void NetHTTPClient1ReceiveData(qint64 contentLength, qint64 readCount);
     void NetHTTPClient1RequestError(const QString& error);
     void downloadFinished(const QString& target);
+    void updateRefused(const QString& reason);
     void saveFailed(const QString& error);
     void showLatestProgress();
     void postProgress();
     void download(QString target);
 
     QString m_url;
+    QString m_manifestUrl;
+    QString m_signatureUrl;
+    QString m_fileName;
+    QByteArray m_publicKey;
+    DeploymentValues::UpdateKind m_kind;
     bool m_basladi = false;
     bool m_running = false;
     std::shared_ptr<Transfer> m_transfer;

@@ -1,6 +1,7 @@
 #include "requests/formistekyeniu.h"
 
 #include "platform/widgets/webguncelle.h"
+#include "server/deployment.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -33,8 +34,9 @@ Tformistekyeni::Tformistekyeni(QWidget* parent) : QDialog(parent)
 
 Tformistekyeni::~Tformistekyeni() = default;
 
-void Tformistekyeni::Navigate(const QString& address)
+void Tformistekyeni::Navigate(const QUrl& address)
 {
+    sitem->setAllowedHosts(Deployment().distributorHosts());
     sitem->navigate(address);
 }
 

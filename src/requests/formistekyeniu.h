@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QUrl>
 
 class QPushButton;
 class WebBrowser;
@@ -18,9 +19,10 @@ public:
     explicit Tformistekyeni(QWidget* parent = nullptr);
     ~Tformistekyeni() override;
 
-    // Shows the page (embedded), or hands it to the system browser; the address
-    // is taken as written (blanks in the query are encoded on the way out).
-    void Navigate(const QString& address);
+    // Shows the page (embedded, kept to the distributor's hosts), or hands it
+    // to the system browser.
+    void Navigate(const QUrl& address);
+    // The address last asked for, encoded.
     QString address() const;
 
     void Button1Click();

@@ -61,6 +61,12 @@ bool apply(const QString& name, const QString& value, DeploymentValues& values)
         values.locale = value.trimmed();
         return true;
     }
+#ifdef VELKORA_TEST_HOOKS
+    if (name == QLatin1String("update-key")) {
+        values.updatePublicKey = value.trimmed().toLatin1();
+        return !values.updatePublicKey.isEmpty();
+    }
+#endif
     if (name == QLatin1String("ca")) {
         values.certificateAuthorityFile = value.trimmed();
         return !values.certificateAuthorityFile.isEmpty();
@@ -69,14 +75,33 @@ bool apply(const QString& name, const QString& value, DeploymentValues& values)
 }
 
 const QStringList optionNames = {QStringLiteral("server"), QStringLiteral("web"),    QStringLiteral("site"),
-                                 QStringLiteral("maker"),  QStringLiteral("locale"), QStringLiteral("ca")};
+                                 QStringLiteral("maker"),  QStringLiteral("locale"), QStringLiteral("ca"),
+#ifdef VELKORA_TEST_HOOKS
+                                 // A key made by the test run: only builds made for tests take it.
+                                 QStringLiteral("update-key"),
+#endif
+};
 
 } // namespace
 
 DeploymentValues& Deployment()
 {
-    static DeploymentValues values;
+    static DeploymentValues values = [] {
+        DeploymentValues compiledIn;
+        compiledIn.updatePublicKey = QByteArrayLiteral(VELKORA_UPDATE_PUBLIC_KEY);
+        return compiledIn;
+    }();
     return values;
+}
+
+QStringList DeploymentValues::distributorHosts() const
+{
+    QStringList hosts{serverHost};
+    for (const QString& site : {webSite, distributorSite})
+        if (const QString host = QUrl(site).host(); !host.isEmpty())
+            hosts << host;
+    hosts.removeDuplicates();
+    return hosts;
 }
 
 bool applyOverrides(const QStringList& args, QString* error)
@@ -89,7 +114,7 @@ bool applyOverrides(const QStringList& args, QString* error)
     };
 
     for (const QString& name : optionNames) {
-        const QByteArray variable = "VELKORA_" + name.toUpper().toLatin1();
+        const QByteArray variable = "VELKORA_" + name.toUpper().replace(u'-', u'_').toLatin1();
         if (qEnvironmentVariableIsSet(variable.constData())
             && !apply(name, qEnvironmentVariable(variable.constData()), values))
             return fail(QStringLiteral("invalid value: %1=%2").arg(QString::fromLatin1(variable), qEnvironmentVariable(variable.constData())));

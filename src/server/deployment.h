@@ -56,6 +56,15 @@ struct DeploymentValues {
     UpdateKind updateKind = UpdateKind::DebianPackage;
 #endif
 
+    // The maker's Ed25519 public key (base64) that the signed manifest of a
+    // new version must verify with; compiled in (the build's
+    // VELKORA_UPDATE_PUBLIC_KEY).
+    QByteArray updatePublicKey;
+
+    // The distributor's hosts: the web site's, the own site's and the
+    // application server's. Embedded pages stay on them.
+    QStringList distributorHosts() const;
+
     // The maker's page that answers the machine's external address.
     QString addressEchoUrl() const { return makerWebServer + QStringLiteral("ip.php"); }
     // The set-up program or package of a new version, and its file name.
@@ -64,6 +73,9 @@ struct DeploymentValues {
         return makerWebServer + (updateKind == UpdateKind::SetupProgram ? QStringLiteral("exe/") : QStringLiteral("deb/")) +
                setupFileName();
     }
+    // The signed manifest of that file and its signature, beside it.
+    QString setupManifestUrl() const { return setupDownloadUrl() + QStringLiteral(".manifest"); }
+    QString setupSignatureUrl() const { return setupDownloadUrl() + QStringLiteral(".manifest.sig"); }
     QString setupFileName() const
     {
         return updateKind == UpdateKind::SetupProgram ? QStringLiteral("VelkoraSetup.exe")
@@ -72,7 +84,8 @@ struct DeploymentValues {
 };
 
 // The version number of this program; another one reported by the server means
-// that a new set-up program is downloaded.
+// that a new set-up program is downloaded (and installed only when its signed
+// manifest names a newer one).
 inline constexpr int kProgramVersion = 1;
 
 // The values in use (mutable: start-up options and tests change them).
@@ -81,7 +94,8 @@ DeploymentValues& Deployment();
 // Applies the environment (VELKORA_SERVER=[https://|http://]HOST:PORT,
 // VELKORA_WEB, VELKORA_SITE, VELKORA_MAKER, VELKORA_LOCALE, VELKORA_CA) and
 // then the options in args (--server, --web URL, --site URL, --maker URL,
-// --locale NAME, --ca FILE, also as --option=value); other arguments are left
+// --locale NAME, --ca FILE, also as --option=value; builds made for tests
+// also take VELKORA_UPDATE_KEY / --update-key KEY); other arguments are left
 // to the caller. A server without a scheme is reached over https. Web
 // addresses get their closing "/". On a bad value nothing is changed, false
 // is returned and error says which value.

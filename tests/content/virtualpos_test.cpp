@@ -10,6 +10,7 @@
 #include "support/referencelogin.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace {
@@ -37,10 +38,8 @@ protected:
 
     QString expectedAddress(int carino = 1) const
     {
-        return QStringLiteral("http://127.0.0.1:%1/dervano.html?carino=%2&sube=MERKEZ&firmasi=Şahin Oto Ltd. "
-                              "Şti.&bakiye=1.250,50")
-            .arg(server.port())
-            .arg(carino);
+        return QStringLiteral("http://127.0.0.1:%1/dervano.html?carino=%2").arg(server.port()).arg(carino)
+               + "&sube=MERKEZ&firmasi=%C5%9Eahin%20Oto%20Ltd.%20%C5%9Eti.&bakiye=1.250%2C50";
     }
     QString currentPage() const { return named<QTabWidget>("sPageControl1")->currentWidget()->objectName(); }
 
@@ -51,12 +50,12 @@ protected:
 
 } // namespace
 
-TEST_F(VirtualPosTest, TheEmbeddedBrowserGetsTheAddressAsBuilt)
+TEST_F(VirtualPosTest, TheEmbeddedBrowserGetsTheAddressEncoded)
 {
     if (!WebBrowser::isEmbedded())
         GTEST_SKIP() << "built without the embedded browser";
     tab->activate();
-    EXPECT_EQ(tab->sitem->address(), expectedAddress());
+    EXPECT_EQ(tab->sitem->address().toStdString(), expectedAddress().toStdString());
     EXPECT_TRUE(shell.empty());
     EXPECT_EQ(sent("CariDurumVer")[0], (QJsonArray{1}));
 
@@ -64,7 +63,7 @@ TEST_F(VirtualPosTest, TheEmbeddedBrowserGetsTheAddressAsBuilt)
     window->session().sbilgi().setCARINO(0);
     window->tabScreen<StockListTab>()->activate();
     tab->activate();
-    EXPECT_EQ(tab->sitem->address(), expectedAddress(0));
+    EXPECT_EQ(tab->sitem->address().toStdString(), expectedAddress(0).toStdString());
 }
 
 TEST_F(VirtualPosTest, AnExternalBrowserGetsItEncodedAndNoBrowserAWarning)
@@ -74,11 +73,7 @@ TEST_F(VirtualPosTest, AnExternalBrowserGetsItEncodedAndNoBrowserAWarning)
     ASSERT_EQ(shell.size(), 1u);
     EXPECT_EQ(shell[0].kind, shellopen::ShellRequest::Kind::StartProgram);
     EXPECT_EQ(shell[0].target, "/usr/bin/chromium");
-    EXPECT_EQ(shell[0].arguments,
-              (QStringList{"--start-maximized",
-                           QStringLiteral("http://127.0.0.1:%1/dervano.html?carino=1&sube=MERKEZ&firmasi="
-                                          "%C5%9Eahin%20Oto%20Ltd.%20%C5%9Eti.&bakiye=1.250,50")
-                               .arg(server.port())}));
+    EXPECT_EQ(shell[0].arguments.join(' ').toStdString(), "--start-maximized " + expectedAddress().toStdString());
     EXPECT_EQ(messages.count(), 0);
 
     tab->setBrowsers({[] { return 0; }, [] { return QString(); }});
@@ -162,6 +157,12 @@ TEST(VirtualPosPage, TheReferenceServersPaymentPageLoadsInTheTab)
         ASSERT_TRUE(QTest::qWaitFor([&] { return !text.isEmpty(); }, 30000));
         EXPECT_TRUE(text.contains("Yıldız Motor Sanayi")) << text.toStdString();
         EXPECT_TRUE(text.contains("MERKEZ"));
+        // Above the form: the page's host with a lock.
+        auto* host = tab->sitem->findChild<QLabel*>("sayfaAdresi");
+        ASSERT_TRUE(host);
+        EXPECT_TRUE(host->isVisible());
+        EXPECT_EQ(host->text().toStdString(), "127.0.0.1");
+        EXPECT_TRUE(tab->sitem->findChild<QLabel*>("kilit")->isVisible());
     }
     Deployment() = saved;
 }

@@ -21,7 +21,7 @@ set(kAllowed
   # The local helpers of login/utils: machine identity, folders, browser lookup.
   "sales>login" "content>login" "requests>login"
 )
-set(kPlatformCore format os dataset http dsclient picture sheet)
+set(kPlatformCore format os dataset http release dsclient picture sheet)
 
 set(problems "")
 

@@ -1,5 +1,7 @@
 // The update download against the reference server's set-up page and a small
-// web server of the test for answers the reference server does not give.
+// web server of the test for answers the reference server does not give:
+// nothing is installed or started unless the release's signed manifest
+// verifies and the file is exactly the one it names.
 #include "platform/format/formatfloat.h"
 #include "platform/os/folders.h"
 #include "platform/os/packageinstaller.h"
@@ -11,6 +13,8 @@
 #include "support/referenceserver.h"
 #include "support/scriptedmessages.h"
 #include "support/testcertificates.h"
+#include "support/updatekey.h"
+#include "platform/release/releasemanifest.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -90,15 +94,35 @@ QByteArray deflated(const QByteArray& data)
     return qCompress(data).mid(4);
 }
 
+// A release's manifest and its signature, as the maker's server offers them.
+struct SignedRelease {
+    QByteArray manifest;
+    QByteArray signature;
+};
+
+SignedRelease signedRelease(const QByteArray& bytes, int version, const QString& file = "VelkoraSetup.exe",
+                            const QByteArray& secretKey = testsupport::UpdateKey().secretKey)
+{
+    release::Manifest m;
+    m.version = version;
+    m.file = file;
+    m.size = bytes.size();
+    m.sha256 = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    const QByteArray json = m.toJson();
+    return {json, release::ToText(release::Sign(json, secretKey))};
+}
+
 // A web server of the test on loopback over HTTPS (the test authority vouches
-// for it), answering the set-up path by a handler.
+// for it), answering the set-up paths by a handler and their manifests with
+// the release it is given.
 class WebServer {
 public:
-    explicit WebServer(httplib::Server::Handler setup)
+    explicit WebServer(httplib::Server::Handler setup, SignedRelease release = {})
         : m_http(testsupport::Certificates().chain.toLocal8Bit().constData(),
-                 testsupport::Certificates().privateKey.toLocal8Bit().constData())
+                 testsupport::Certificates().privateKey.toLocal8Bit().constData()),
+          m_release(std::move(release))
     {
-        m_http.Get("/exe/VelkoraSetup.exe", [this, setup](const httplib::Request& req, httplib::Response& res) {
+        m_http.Get(R"(/(exe/VelkoraSetup\.exe|deb/velkora_amd64\.deb))", [this, setup](const httplib::Request& req, httplib::Response& res) {
             {
                 std::lock_guard lock(m_mutex);
                 ++m_requests;
@@ -106,9 +130,15 @@ public:
             }
             setup(req, res);
         });
+        m_http.Get(R"(/[a-z]+/[A-Za-z0-9_.]+\.manifest)", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content(m_release.manifest.toStdString(), "application/json");
+        });
+        m_http.Get(R"(/[a-z]+/[A-Za-z0-9_.]+\.manifest\.sig)", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content(m_release.signature.toStdString(), "text/plain");
+        });
         // Where the set-up used to be: sent on to its present place.
-        m_http.Get("/old/exe/VelkoraSetup.exe", [](const httplib::Request&, httplib::Response& res) {
-            res.set_redirect("/exe/VelkoraSetup.exe");
+        m_http.Get(R"(/old/(exe/.*))", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_redirect("/" + req.matches[1].str());
         });
         // Bound and listening here; connections wait in the backlog until the thread serves them.
         m_port = m_http.bind_to_any_port("127.0.0.1");
@@ -136,6 +166,7 @@ private:
     httplib::SSLServer m_http;
     std::thread m_thread;
     int m_port = 0;
+    SignedRelease m_release;
     mutable std::mutex m_mutex;
     int m_requests = 0;
     httplib::Headers m_lastHeaders;
@@ -166,6 +197,8 @@ protected:
         // The download itself is the set-up program's, as on Windows; the
         // Linux hand-over has tests of its own below.
         Deployment().updateKind = DeploymentValues::UpdateKind::SetupProgram;
+        // Releases of the test run are signed with its own key.
+        Deployment().updatePublicKey = testsupport::UpdateKey().publicKey;
         SetCurrentLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
         shellopen::SetHandler([this](const shellopen::ShellRequest& r) {
             started.push_back(r);
@@ -217,6 +250,7 @@ protected:
 TEST_F(DosyaindirTest, DownloadsFromTheReferenceServerWithProgressAndStartsTheSetUp)
 {
     testsupport::ReferenceServer server;
+    server.setVersion(2);
     Deployment().makerWebServer = server.baseUrl();
     Tdosyaindir window(2);
     EXPECT_TRUE(window.sLabel1->text().endsWith("\r\nVersion: 2-1"));
@@ -266,6 +300,7 @@ TEST_F(DosyaindirTest, OnLinuxThePackageOfTheNewVersionGoesToTheInstaller)
 TEST_F(DosyaindirTest, WithoutAnInstallerTheDealerIsToldWhereThePackageIs)
 {
     testsupport::ReferenceServer server;
+    server.setVersion(2);
     Deployment().makerWebServer = server.baseUrl();
     Deployment().updateKind = DeploymentValues::UpdateKind::DebianPackage;
     packageinstaller::SetHandler([](const QString&) { return false; });
@@ -305,7 +340,7 @@ TEST_F(DosyaindirTest, DecodesCompressedAndChunkedAnswersWithoutALength)
         started.clear();
         exitCodes.clear();
         writeFile(target, "eski kurulum");
-        WebServer web([&](const httplib::Request&, httplib::Response& res) { c.answer(res); });
+        WebServer web([&](const httplib::Request&, httplib::Response& res) { c.answer(res); }, signedRelease(body, 7));
         Deployment().makerWebServer = web.baseUrl() + c.folder;
         Tdosyaindir window(7);
         runToTheEnd(window);
@@ -339,10 +374,12 @@ TEST_F(DosyaindirTest, AFailureShowsTheErrorEndsAndKeepsTheOldFile)
         messages.clear();
         std::unique_ptr<WebServer> web;
         if (c.status) {
-            web = std::make_unique<WebServer>([&](const httplib::Request&, httplib::Response& res) {
-                res.status = c.status;
-                res.set_content("<html><body>Sayfa yok</body></html>", "text/html");
-            });
+            web = std::make_unique<WebServer>(
+                [&](const httplib::Request&, httplib::Response& res) {
+                    res.status = c.status;
+                    res.set_content("<html><body>Sayfa yok</body></html>", "text/html");
+                },
+                signedRelease("kurulum", 3));
             Deployment().makerWebServer = web->baseUrl();
         } else {
             Deployment().makerWebServer = QStringLiteral("https://127.0.0.1:%1/").arg(testsupport::UnusedPort());
@@ -379,7 +416,7 @@ TEST_F(DosyaindirTest, ASecondActivationStartsNoSecondDownload)
                                      const size_t n = std::min<size_t>(32 * 1024, size_t(body.size()) - offset);
                                      return sink.write(body.constData() + offset, n);
                                  });
-    });
+    }, signedRelease(body, 5));
     Deployment().makerWebServer = web.baseUrl();
     Tdosyaindir window(5);
     window.show();
@@ -404,4 +441,81 @@ TEST_F(DosyaindirTest, ASecondActivationStartsNoSecondDownload)
     expectStartedOnce();
     EXPECT_EQ(readFile(target), body);
     EXPECT_EQ(window.ProgressBar1->value(), body.size());
+}
+
+// What cannot be verified is never installed: a package changed on the way
+// (its manifest untouched), a manifest signed by another key and one of a
+// version not newer than this one are each refused on screen with
+// "doğrulanamadı" and the reason; the download is gone, the old file stays,
+// no installer starts and the process ends. The same release, untouched,
+// reaches the installer.
+TEST_F(DosyaindirTest, AnUnverifiedPackageIsRefusedDeletedAndNeverInstalled)
+{
+    Deployment().updateKind = DeploymentValues::UpdateKind::DebianPackage;
+    const QString package = Tdosyaindir::TargetFile();
+    writeFile(package, "eski paket");
+    QStringList handedOver;
+    packageinstaller::SetHandler([&](const QString& file) {
+        handedOver << file;
+        return true;
+    });
+    const QStringList filesBefore = filesInTargetFolder();
+    const QByteArray genuine = setupBytes(120 * 1024);
+    QByteArray tampered = genuine;
+    tampered[70000] = char(tampered[70000] ^ 0x20);
+    struct Case {
+        const char* name;
+        QByteArray served;
+        SignedRelease release;
+        const char* reason; // empty: installed
+    };
+    const Case cases[] = {
+        {"one byte changed on the way", tampered, signedRelease(genuine, 5, "velkora_amd64.deb"), "özeti"},
+        {"a longer file", genuine + "x", signedRelease(genuine, 5, "velkora_amd64.deb"), "boyutu"},
+        {"signed by another key", genuine,
+         signedRelease(genuine, 5, "velkora_amd64.deb", release::GenerateKeyPair().secretKey), "imzası geçersiz"},
+        {"an older version", genuine, signedRelease(genuine, kProgramVersion, "velkora_amd64.deb"), "yeni değil"},
+        {"the genuine release", genuine, signedRelease(genuine, 5, "velkora_amd64.deb"), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exitCodes.clear();
+        messages.clear();
+        handedOver.clear();
+        WebServer web([&](const httplib::Request&, httplib::Response& res) {
+            res.set_content(c.served.toStdString(), "application/vnd.debian.binary-package");
+        }, c.release);
+        Deployment().makerWebServer = web.baseUrl();
+        Tdosyaindir window(5);
+        runToTheEnd(window);
+        if (QByteArray(c.reason).isEmpty()) {
+            EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+            EXPECT_EQ(handedOver, QStringList{package});
+            EXPECT_EQ(readFile(package), genuine);
+            continue;
+        }
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_TRUE(messages.last().text.startsWith("Güncelleme doğrulanamadı.\r\n")) << messages.last().text.toStdString();
+        EXPECT_TRUE(messages.last().text.contains(QString::fromUtf8(c.reason))) << messages.last().text.toStdString();
+        EXPECT_EQ(messages.last().type, MsgDlgType::Error);
+        EXPECT_TRUE(handedOver.isEmpty());
+        EXPECT_TRUE(started.empty());
+        EXPECT_EQ(readFile(package), "eski paket");
+        EXPECT_EQ(filesInTargetFolder(), filesBefore);
+    }
+}
+
+// A maker's server without signed manifests cannot update anyone.
+TEST_F(DosyaindirTest, WithoutASignedManifestNothingIsDownloaded)
+{
+    WebServer web([&](const httplib::Request&, httplib::Response& res) { res.set_content("MZ", "application/octet-stream"); },
+                  SignedRelease{"", ""});
+    Deployment().makerWebServer = web.baseUrl();
+    Tdosyaindir window(5);
+    runToTheEnd(window);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().text.startsWith("Güncelleme doğrulanamadı.")) << messages.last().text.toStdString();
+    EXPECT_EQ(web.requests(), 0);
+    EXPECT_TRUE(started.empty());
+    EXPECT_EQ(readFile(target), "eski kurulum");
 }

@@ -24,7 +24,7 @@ TEST(TformistekyeniTest, ShowsTheRequestPageAndKapatCloses)
         window.setWindowTitle("Velkora B2B Programı İstek Formu");
         window.Navigate(address);
         window.show();
-        EXPECT_EQ(window.address(), address);
+        EXPECT_EQ(window.address(), "http://127.0.0.1:9/formmailgonder.aspx?carino=0&kullanici=%20&id=ABC123");
         if (WebBrowser::isEmbedded()) {
             EXPECT_TRUE(opened.empty());
         } else {

@@ -6,7 +6,8 @@
 # a free loopback port (sets `port`, `address` and `authority`), binds this
 # machine (as CLIENT_BIN names it) to USER, writes the remembered user name
 # into $work/config (XDG_CONFIG_HOME of the tour) and hands the demo
-# account's password to the tour in VELKORA_DEMO_PASSWORD.
+# account's password to the tour in VELKORA_DEMO_PASSWORD and the browser
+# module beside CLIENT_BIN, if any, in VELKORA_BROWSER_MODULE.
 work=$(mktemp -d)
 demo_server_pid=""
 demo_cleanup() {
@@ -40,4 +41,9 @@ demo_server() {
   printf '[kullanici]\nisim=%s\nhatırla=1\n' "$user" >"$work/config/velkora/ayar.ini"
   # Every demo account has the password 1234.
   export VELKORA_DEMO_PASSWORD=1234
+  # The tour is no installation of its own: it is told where the build's
+  # browser module is, when there is one beside the client.
+  local module
+  module=$(dirname "$client_bin")/velkora-browser.so
+  if [ -f "$module" ]; then export VELKORA_BROWSER_MODULE=$module; fi
 }

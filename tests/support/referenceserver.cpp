@@ -1,6 +1,7 @@
 #include "support/referenceserver.h"
 
 #include "support/testcertificates.h"
+#include "support/updatekey.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,6 +27,7 @@ std::unique_ptr<QProcess> startServing(const QString& dbFile, int port, int* bou
     QStringList arguments{"serve", "--db", dbFile, "--bind", "127.0.0.1", "--port", QString::number(port)};
     if (tls)
         arguments << "--tls-cert" << Certificates().chain << "--tls-key" << Certificates().privateKey;
+    arguments << "--update-signing-key" << UpdateKey().secretKeyFile;
     process->start(ReferenceServer::binary(), arguments);
     if (!process->waitForStarted(kStartLimitMs))
         throw std::runtime_error("the reference server did not start: " + ReferenceServer::binary().toStdString());

@@ -11,7 +11,8 @@ namespace testsupport {
 
 // The real reference application server, started as its own process on a free
 // loopback port with a fresh copy of the demo database, serving HTTPS with
-// the test run's certificate (which the test process trusts). The demo data set is
+// the test run's certificate (which the test process trusts) and signing its
+// set-up files' manifests with the test run's update key (support/updatekey.h). The demo data set is
 // seeded once per test run and copied for every server.
 class ReferenceServer {
 public:

@@ -24,6 +24,11 @@ int main(int argc, char** argv)
     // A test's client that writes to a connection the server has closed gets
     // an error, as the program's own connections do, not a signal.
     std::signal(SIGPIPE, SIG_IGN);
+#ifdef VELKORA_TEST_BROWSER_MODULE
+    // The browser module of this build (a test program is no installation of its own).
+    if (qEnvironmentVariableIsEmpty("VELKORA_BROWSER_MODULE"))
+        qputenv("VELKORA_BROWSER_MODULE", VELKORA_TEST_BROWSER_MODULE);
+#endif
     WebBrowser::prepareApplication();
     QApplication app(argc, argv);
     ShowFailuresInMessageBoxes();

@@ -352,9 +352,14 @@ private:
         });
     }
 
-    // The payment page in the virtual POS tab (the embedded browser).
+    // The payment page in the virtual POS tab (the embedded browser); a tour
+    // without the browser module goes on to the next window.
     void showVirtualPos()
     {
+        if (!WebBrowser::isEmbedded()) {
+            showMail();
+            return;
+        }
         auto* tab = m_window->tabScreen<VirtualPosTab>();
         auto* once = new QObject(this);
         connect(tab->sitem, &WebBrowser::loadFinished, once, [this, once] {
@@ -362,10 +367,6 @@ private:
             shootWindow(QStringLiteral("sanalpos.png"), [this] { showMail(); });
         });
         tab->activate();
-        if (!WebBrowser::isEmbedded()) {
-            once->deleteLater();
-            showMail();
-        }
     }
 
     // The mail and password-change windows of the general menu, filled in.

@@ -4,11 +4,25 @@
 
 #include <QSslCertificate>
 #include <QWebEngineCertificateError>
+#include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
 namespace {
+
+// A page that asks the program before it goes anywhere.
+class CheckedPage : public QWebEnginePage {
+public:
+    using QWebEnginePage::QWebEnginePage;
+    EmbeddedView::NavigationCheck check;
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override
+    {
+        return !check || check(url, isMainFrame);
+    }
+};
 
 class WebEngineView : public EmbeddedView {
 public:
@@ -16,7 +30,13 @@ public:
         : m_profile(new QWebEngineProfile(parent)), // off the record, the control's own
           m_view(new QWebEngineView(parent))
     {
-        m_view->setPage(new QWebEnginePage(m_profile, m_view));
+        m_page = new CheckedPage(m_profile, m_view);
+        m_view->setPage(m_page);
+        // A link meant for a new window: this view when the check lets it.
+        QObject::connect(m_page, &QWebEnginePage::newWindowRequested, m_view, [this](QWebEngineNewWindowRequest& request) {
+            if (!m_page->check || m_page->check(request.requestedUrl(), true))
+                m_view->setUrl(request.requestedUrl());
+        });
         QObject::connect(m_view, &QWebEngineView::loadFinished, m_view,
                          [loadFinished = std::move(loadFinished)](bool ok) { loadFinished(ok); });
         QObject::connect(m_view->page(), &QWebEnginePage::certificateError, m_view,
@@ -39,6 +59,8 @@ public:
 
     QWidget* widget() override { return m_view; }
     void setUrl(const QUrl& url) override { m_view->setUrl(url); }
+    QUrl url() const override { return m_view->url(); }
+    void setNavigationCheck(NavigationCheck check) override { m_page->check = std::move(check); }
     void setUserAgent(const QString& userAgent) override { m_profile->setHttpUserAgent(userAgent); }
     QString title() const override { return m_view->title(); }
     void setCertificateCheck(CertificateCheck check) override { m_check = std::move(check); }
@@ -50,6 +72,7 @@ public:
 private:
     QWebEngineProfile* m_profile;
     QWebEngineView* m_view;
+    CheckedPage* m_page = nullptr;
     CertificateCheck m_check;
 };
 

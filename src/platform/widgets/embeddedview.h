@@ -17,6 +17,8 @@ public:
     virtual ~EmbeddedView() = default;
     virtual QWidget* widget() = 0;
     virtual void setUrl(const QUrl& url) = 0;
+    // The page's present address.
+    virtual QUrl url() const = 0;
     // Empty: the browser's own text.
     virtual void setUserAgent(const QString& userAgent) = 0;
     virtual QString title() const = 0;
@@ -27,6 +29,11 @@ public:
     // and host: the authority the deployment trusts beside the system's.
     using CertificateCheck = std::function<bool(const QList<QByteArray>& chain, const QString& host)>;
     virtual void setCertificateCheck(CertificateCheck check) = 0;
+
+    // Asked before the page or one of its frames goes to another address
+    // (a link, a form, a script, a new window); false stops it there.
+    using NavigationCheck = std::function<bool(const QUrl& url, bool mainFrame)>;
+    virtual void setNavigationCheck(NavigationCheck check) = 0;
 };
 
 // The one function the module exports: a view inside `parent` that calls

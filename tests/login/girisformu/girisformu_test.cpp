@@ -424,8 +424,8 @@ TEST_F(LoginWindowTest, UnknownMachineOpensTheRequestPageThenEnds)
     });
     clickLogin();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !env.ends.isEmpty(); }, kLimitMs));
-    EXPECT_EQ(requested, env.server.baseUrl() + "formmailgonder.aspx?carino=0&kullanici= &id="
-                             + LoginEnvironment::kMachineId);
+    EXPECT_EQ(requested, env.server.baseUrl() + "formmailgonder.aspx?carino=0&kullanici=%20&id="
+                             + QUrl::toPercentEncoding(LoginEnvironment::kMachineId));
     EXPECT_EQ(env.ends, QList<int>{0});
     EXPECT_EQ(env.messages.count(), 0); // never reached the credential check
     EXPECT_FALSE(QFile::exists(Tgirisform::SettingsFile()));

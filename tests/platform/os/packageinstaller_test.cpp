@@ -8,60 +8,62 @@
 
 namespace {
 
-// PATH holding only the named (empty, executable) programs.
-class ProgramsOnPath {
-public:
-    explicit ProgramsOnPath(const QStringList& programs) : m_saved(qgetenv("PATH"))
-    {
-        for (const QString& name : programs) {
-            QFile f(m_dir.filePath(name));
-            f.open(QIODevice::WriteOnly);
-            f.write("#!/bin/sh\n");
-            f.close();
-            f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        }
-        qputenv("PATH", m_dir.path().toLocal8Bit());
+// Empty executable programs at the given places of a folder.
+void makePrograms(const QString& folder, const QStringList& paths)
+{
+    for (const QString& path : paths) {
+        const QString file = QDir(folder).filePath(path);
+        QDir().mkpath(QFileInfo(file).path());
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
-    ~ProgramsOnPath() { qputenv("PATH", m_saved); }
-    QString path(const QString& name) const { return m_dir.filePath(name); }
-
-private:
-    QTemporaryDir m_dir;
-    QByteArray m_saved;
-};
+}
 
 } // namespace
 
 // The desktop's software centre first, then the package manager through
-// pkexec; nothing when neither is there.
-TEST(PackageInstaller, TheSoftwareCentreComesBeforeThePackageManager)
+// pkexec, each at its installed place; nothing when neither is there, and
+// never what PATH offers in their place (a user's own folder comes first
+// there).
+TEST(PackageInstaller, InstallersComeFromTheSystemsFoldersOnly)
 {
     const QString deb = "/home/bayi/.local/share/velkora/velkora_amd64.deb";
     struct Case {
-        QStringList programs;
+        QStringList installed; // under the root
         QString chosen;
         QStringList arguments;
     };
     const Case cases[] = {
-        {{"gnome-software", "pkexec", "apt-get"}, "gnome-software", {"--local-filename", deb}},
-        {{"plasma-discover", "pkexec", "apt-get"}, "plasma-discover", {deb}},
-        {{"pkexec", "apt-get"}, "pkexec", {"<apt-get>", "install", "--yes", deb}},
-        {{"pkexec"}, "", {}},
-        {{"apt-get"}, "", {}},
+        {{"usr/bin/gnome-software", "usr/bin/pkexec", "usr/bin/apt-get"}, "usr/bin/gnome-software", {"--local-filename", deb}},
+        {{"usr/bin/plasma-discover", "usr/bin/pkexec", "usr/bin/apt-get"}, "usr/bin/plasma-discover", {deb}},
+        {{"usr/bin/pkexec", "usr/bin/apt-get"}, "usr/bin/pkexec", {"<apt-get>", "install", "--yes", deb}},
+        {{"usr/bin/pkexec"}, "", {}},
+        {{"usr/bin/apt-get"}, "", {}},
+        {{"usr/local/bin/pkexec", "usr/local/bin/apt-get", "usr/local/bin/gnome-software"}, "", {}},
         {{}, "", {}},
     };
+    // Every installer also waits on PATH: it must never be taken from there.
+    QTemporaryDir onPath;
+    makePrograms(onPath.path(), {"gnome-software", "plasma-discover", "pkexec", "apt-get"});
+    const QByteArray savedPath = qgetenv("PATH");
+    qputenv("PATH", onPath.path().toLocal8Bit());
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.programs.join(' ').toStdString());
-        ProgramsOnPath path(c.programs);
-        const auto handover = packageinstaller::HandoverFor(deb);
+        SCOPED_TRACE(c.installed.join(' ').toStdString());
+        QTemporaryDir root;
+        makePrograms(root.path(), c.installed);
+        const auto handover = packageinstaller::HandoverFor(deb, root.path());
         if (c.chosen.isEmpty()) {
-            EXPECT_FALSE(handover);
+            EXPECT_FALSE(handover) << handover->program.toStdString();
             continue;
         }
         ASSERT_TRUE(handover);
-        EXPECT_EQ(handover->program, path.path(c.chosen));
+        EXPECT_EQ(handover->program, root.filePath(c.chosen));
         QStringList expected = c.arguments;
-        expected.replaceInStrings("<apt-get>", path.path("apt-get"));
+        expected.replaceInStrings("<apt-get>", root.filePath("usr/bin/apt-get"));
         EXPECT_EQ(handover->arguments, expected);
     }
+    qputenv("PATH", savedPath);
 }
