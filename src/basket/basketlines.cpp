@@ -81,12 +81,16 @@ void BasketLines::EditBasketLine(const BasketLine& line)
 
 void BasketLines::AddBasketLine(const StockItem& item, double quantity)
 {
-    const CallResult<qint32> answer =
-        CallServer(CallTarget::MainOf(m_session), {}, [&](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
-            return SendNewBasketLine(proxy, bilgi, item, quantity);
-        });
-    if (answer && *answer == 1)
-        emit basketChanged();
+    emit changeStarted();
+    CallServerAsync(CallTarget::CloneOf(m_session), {},
+                    [item, quantity](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
+                        return SendNewBasketLine(proxy, bilgi, item, quantity);
+                    },
+                    this, [this](CallResult<qint32> answer) {
+                        if (answer && *answer == 1)
+                            emit basketChanged();
+                        emit changeEnded();
+                    });
 }
 
 void BasketLines::UpdateBasketLine(const BasketLine& line, double quantity, double unitPrice)
@@ -94,42 +98,56 @@ void BasketLines::UpdateBasketLine(const BasketLine& line, double quantity, doub
     // The line is read again right before it is written: what somebody else
     // changed meanwhile (a salesperson's price) is not written over with what
     // the dialog was opened with, and a line that went is not brought back.
-    const CallResult<qint32> answer =
-        CallServer(CallTarget::MainOf(m_session), {}, [&](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
-            const DataTable basket = proxy.SepetVer2(bilgi.CARINO());
-            const int sirano = basket.indexOf(QStringLiteral("SIRANO"));
-            for (int row = 0; sirano >= 0 && row < basket.rowCount(); ++row) {
-                if (basket.column(sirano).value(row).toInt() != line.sirano)
-                    continue;
-                const BasketLine now = BasketLineAt(basket, row);
-                const double price = unitPrice != line.birimFiyat ? unitPrice : now.birimFiyat;
-                return SendBasketLineChange(proxy, bilgi, now, quantity, price);
-            }
-            return qint32(-1);
-        });
-    if (answer && *answer == -1)
-        ShowMessageDialog(QStringLiteral("Bu satır bu arada sepetten çıkarılmış; değişiklik kaydedilmedi."),
-                          MsgDlgType::Warning, mbOK, mbOK);
-    if (answer)
-        emit basketChanged();
+    emit changeStarted();
+    CallServerAsync(CallTarget::CloneOf(m_session), {},
+                    [line, quantity, unitPrice](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
+                        const DataTable basket = proxy.SepetVer2(bilgi.CARINO());
+                        const int sirano = basket.indexOf(QStringLiteral("SIRANO"));
+                        for (int row = 0; sirano >= 0 && row < basket.rowCount(); ++row) {
+                            if (basket.column(sirano).value(row).toInt() != line.sirano)
+                                continue;
+                            const BasketLine now = BasketLineAt(basket, row);
+                            const double price = unitPrice != line.birimFiyat ? unitPrice : now.birimFiyat;
+                            return SendBasketLineChange(proxy, bilgi, now, quantity, price);
+                        }
+                        return qint32(-1);
+                    },
+                    this, [this](CallResult<qint32> answer) {
+                        if (answer && *answer == -1)
+                            ShowMessageDialog(QStringLiteral("Bu satır bu arada sepetten çıkarılmış; değişiklik kaydedilmedi."),
+                                              MsgDlgType::Warning, mbOK, mbOK);
+                        if (answer)
+                            emit basketChanged();
+                        emit changeEnded();
+                    });
 }
 
 void BasketLines::LoadStockPicture(int stokNo, Tstokayarinti& dialog)
 {
-    // The dialog opens without the picture whatever goes wrong; the call's own
-    // failure is told plainly in its technical words.
+    // The dialog opens at once and shows the picture when it comes, whatever
+    // goes wrong without it; the call's own failure is told plainly in its
+    // technical words.
     const CallOptions options{CallOptions::Open::Reconnect, CallOptions::Failure::Report, CallOptions::Failure::HandBack};
-    qint64 size = 0;
-    const CallResult<QByteArray> stream = CallServer(CallTarget::MainOf(m_session), options,
-                                                     [&](TServerMethods1Client& proxy) { return proxy.ResimVer5(stokNo, size); });
-    if (!stream) {
-        if (stream.failure().kind() != CallFailure::Kind::NotOpened)
-            ShowMessageDialog(TechnicalText(stream.failure()), MsgDlgType::Error, mbOK, mbOK);
-        return;
-    }
-    if (size == 0)
-        return;
-    const QByteArray picture = ReadInBlocks(*stream);
-    if (picture.size() == size)
-        dialog.setPicture(picture::DecodeJpeg(picture));
+    struct Picture {
+        qint64 size = 0;
+        QByteArray stream;
+    };
+    CallServerAsync(CallTarget::CloneOf(m_session), options,
+                    [stokNo](TServerMethods1Client& proxy) {
+                        Picture picture;
+                        picture.stream = proxy.ResimVer5(stokNo, picture.size);
+                        return picture;
+                    },
+                    &dialog, [dialog = &dialog](CallResult<Picture> answer) {
+                        if (!answer) {
+                            if (answer.failure().kind() != CallFailure::Kind::NotOpened)
+                                ShowMessageDialog(TechnicalText(answer.failure()), MsgDlgType::Error, mbOK, mbOK);
+                            return;
+                        }
+                        if (answer->size == 0)
+                            return;
+                        const QByteArray picture = ReadInBlocks(answer->stream);
+                        if (picture.size() == answer->size)
+                            dialog->setPicture(picture::DecodeJpeg(picture));
+                    });
 }

@@ -22,13 +22,16 @@ public:
     void AddFromCampaignList(const StockItem& item);
     void EditBasketLine(const BasketLine& line);
 
-    // The server calls; each reports its own failures.
+    // The server calls, in the background; each reports its own failures.
     void AddBasketLine(const StockItem& item, double quantity);
     void UpdateBasketLine(const BasketLine& line, double quantity, double unitPrice);
-    // The item's picture from the server, shown in the dialog before it opens.
+    // The item's picture from the server, shown in the open dialog when it comes.
     void LoadStockPicture(int stokNo, Tstokayarinti& dialog);
 
 signals:
+    // A line is being sent; the change has ended (whatever its result).
+    void changeStarted();
+    void changeEnded();
     // The server took a line: the basket is to be loaded again.
     void basketChanged();
 

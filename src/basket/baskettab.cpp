@@ -11,6 +11,7 @@
 #include "frame/datasetutils.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/grid/gridexport.h"
+#include "platform/widgets/busymark.h"
 #include "platform/widgets/messagedialog.h"
 #include "platform/widgets/namedmenu.h"
 #include "server/beklesinu.h"
@@ -30,6 +31,8 @@ BasketTab::BasketTab(const ScreenContext& context, const TabInfo& info, QObject*
 {
     m_lines = new BasketLines(session(), window(), this);
     connect(m_lines, &BasketLines::basketChanged, this, [this] { LoadBasket(); });
+    connect(m_lines, &BasketLines::changeStarted, this, [this] { beginChange(grid()); });
+    connect(m_lines, &BasketLines::changeEnded, this, &BasketTab::endChange);
     GridOptions options;
     options.wholeRowSelection = false; // the focused column decides what a change does
     options.focusRectangle = false;
@@ -44,6 +47,13 @@ BasketTab::BasketTab(const ScreenContext& context, const TabInfo& info, QObject*
     fitColumnsOnResize(FitOnResize::WhileEnabled); // cxGrid2Resize
     setRuledGrid(RuledGrid::Basket);
     connect(grid(), &DataGrid::rowDoubleClicked, this, &BasketTab::cxGridDBTableView1DblClick);
+
+    GridLoad load;
+    load.fetch = [](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) { return proxy.SepetVer2(bilgi.CARINO()); };
+    load.followUp = [this](bool hata) { basketLoaded(!hata); };
+    load.disableInput = false; // a change that lands meanwhile is followed by one more load
+    load.countCaption = true;
+    setLoad(std::move(load));
 
     NamedMenu* menu = createContextMenu(QStringLiteral("PopupMenu1"));
     menu->addEntry(QStringLiteral("Deitir1"), QStringLiteral("Satır Değiştir"), [this] { Deitir1Click(); });
@@ -83,6 +93,10 @@ BasketTab::BasketTab(const ScreenContext& context, const TabInfo& info, QObject*
 
     m_order = new OrderPanel(session(), *dataSet(), window(), page());
     connect(m_order, &OrderPanel::basketChanged, this, [this] { LoadBasket(); });
+    connect(m_order, &OrderPanel::kindsLoaded, this, [this] {
+        if (!isBusy())
+            emit settled();
+    });
     connect(m_order, &OrderPanel::exportRequested, this, &BasketTab::Button2Click);
 
     auto* column = static_cast<QVBoxLayout*>(page()->layout());
@@ -127,8 +141,19 @@ void BasketTab::follow(QuickOrder& order)
 
 void BasketTab::OpenFromList(const StockItem& item, List kind)
 {
-    if (!dataSet()->isActive() && !LoadBasket())
+    if (isBusy()) {
+        // A line still on its way decides whether the item is in the basket.
+        whenSettled([this, item, kind] { OpenFromList(item, kind); });
         return;
+    }
+    if (!dataSet()->isActive()) {
+        // The rule needs the basket: the item opens once it is in.
+        LoadBasket([this, item, kind](bool loaded) {
+            if (loaded && dataSet()->isActive())
+                OpenFromList(item, kind);
+        });
+        return;
+    }
     if (const std::optional<int> sirano = lineOfItem(item.stokNo)) {
         EditBasketLine(*sirano);
         return;
@@ -221,36 +246,70 @@ void BasketTab::finishReorder()
                     QStringLiteral("Eklenemeyen satırlar:\r\n") + failed.join(QStringLiteral("\r\n"));
         ShowMessageDialog(text, MsgDlgType::Warning, mbOK, mbOK);
     }
-    emit reorderFinished();
+    // Ended once the basket shows what the reorder put in.
+    whenSettled([this] { emit reorderFinished(); });
 }
 
+// Two calls at a time: the basket, then its overdue warning, beside the
+// delivery and cargo kinds. With the callback channel's long poll beside them
+// that is what the kept-alive connections of a session carry without opening
+// another.
 void BasketTab::shown()
 {
-    CariBakiyeUyariBak();
-    LoadBasket();
+    LoadBasket([this](bool) { CariBakiyeUyariBak(); });
     m_order->LoadDeliveryAndCargoKinds();
 }
 
 void BasketTab::CustomerChanged()
 {
     lbluyarbakiye->clear();
-    CariBakiyeUyariBak();
-    LoadBasket();
+    LoadBasket([this](bool) { CariBakiyeUyariBak(); });
 }
 
-bool BasketTab::LoadBasket()
+void BasketTab::LoadBasket(std::function<void(bool loaded)> then)
 {
-    const bool loaded = CallServer(CallTarget::CloneOf(session()), {},
-                                   [this](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
-                                       FillDataSet(*dataSet(), proxy.SepetVer2(bilgi.CARINO()));
-                                   })
-                            .ok();
-    if (!loaded)
-        return false; // the lines stay as they were
-    setCountCaption(dataSet()->recordCount());
-    ComputeBasketTotals();
-    FitBasketColumns();
-    return true;
+    if (then)
+        m_afterLoad.push_back(std::move(then));
+    // A change that lands while a load runs is read by one more load after it.
+    if (isLoading())
+        m_reloadQueued = true;
+    else
+        startLoad();
+}
+
+void BasketTab::basketLoaded(bool loaded)
+{
+    if (loaded) {
+        ComputeBasketTotals();
+        FitBasketColumns();
+    }
+    if (m_reloadQueued) {
+        m_reloadQueued = false;
+        startLoad();
+        return; // who waits hears of the newest load
+    }
+    for (const std::function<void(bool)>& then : std::exchange(m_afterLoad, {}))
+        then(loaded);
+    if (!isBusy())
+        emit settled();
+}
+
+void BasketTab::whenSettled(std::function<void()> then)
+{
+    if (!isBusy()) {
+        then();
+        return;
+    }
+    auto* once = new QObject(this);
+    connect(this, &BasketTab::settled, once, [once, then = std::move(then)] {
+        once->deleteLater();
+        then();
+    });
+}
+
+bool BasketTab::isBusy() const
+{
+    return isLoading() || m_changes > 0 || m_order->isLoadingKinds();
 }
 
 void BasketTab::ComputeBasketTotals()
@@ -263,53 +322,95 @@ void BasketTab::FitBasketColumns()
     fitColumnsToScreen();
 }
 
-bool BasketTab::UpdateLineSelection(int sirano, int flag)
+void BasketTab::beginChange(QWidget* startedBy)
 {
+    // One change at a time: the handlers take nothing more until the server
+    // has answered (the controls stay enabled, so the focus stays where the
+    // dealer left it), and the control that started it says it is busy.
+    ++m_changes;
+    m_busyMark = busymark::Mark(startedBy ? startedBy : grid());
+}
+
+void BasketTab::endChange()
+{
+    m_busyMark.reset();
+    if (--m_changes > 0)
+        return;
+    if (!isBusy())
+        emit settled();
+}
+
+void BasketTab::writeSelection(int sirano, int flag)
+{
+    ClientDataSet& sepet = *dataSet();
+    if (!sepet.locate(QStringLiteral("SIRANO"), sirano))
+        return;
+    sepet.edit();
+    sepet.setFieldValue(QStringLiteral("SEC"), flag);
+    sepet.post();
+}
+
+void BasketTab::SetSelection(int sirano, int flag)
+{
+    ClientDataSet& sepet = *dataSet();
+    if (!sepet.locate(QStringLiteral("SIRANO"), sirano))
+        return;
+    const int before = int(sepet.fieldByName(QStringLiteral("SEC")).asInteger());
+    writeSelection(sirano, flag);
+    ComputeBasketTotals();
+    beginChange(grid());
     // Whatever went wrong is told: a line whose tick the server did not take
     // would otherwise be ordered (or left out) unseen.
-    return CallServer(CallTarget::CloneOf(session()), {},
-                      [&](TServerMethods1Client& proxy) { proxy.SepetSecimGuncelle(sirano, flag); })
-        .ok();
+    CallServerAsync(CallTarget::CloneOf(session()), {},
+                    [sirano, flag](TServerMethods1Client& proxy) { proxy.SepetSecimGuncelle(sirano, flag); }, this,
+                    [this, sirano, before](CallResult<void> done) {
+                        if (!done) {
+                            writeSelection(sirano, before); // the tick goes back to what the server holds
+                            ComputeBasketTotals();
+                        }
+                        endChange();
+                    });
 }
 
-bool BasketTab::SetSelection(int row, int flag)
+void BasketTab::SelectAll(int flag, QWidget* startedBy)
 {
     ClientDataSet& sepet = *dataSet();
-    const auto setFlag = [&](int value) {
-        sepet.moveTo(row);
-        sepet.edit();
-        sepet.setFieldValue(QStringLiteral("SEC"), value);
-        sepet.post();
-    };
-    sepet.moveTo(row);
-    const int before = int(sepet.fieldByName(QStringLiteral("SEC")).asInteger());
-    setFlag(flag);
-    if (UpdateLineSelection(int(sepet.fieldByName(QStringLiteral("SIRANO")).asInteger()), flag))
-        return true;
-    setFlag(before); // the tick goes back to what the server holds
-    return false;
-}
-
-void BasketTab::SelectAll(int flag)
-{
-    ClientDataSet& sepet = *dataSet();
-    if (DataSetHasRows(sepet) && sepet.findField(QStringLiteral("SEC")) && sepet.findField(QStringLiteral("SIRANO")))
-        for (int row = 0; row < sepet.recordCount(); ++row) {
-            if (!SetSelection(row, flag))
-                break; // told once; the lines after it stay as they were
-        }
+    if (!DataSetHasRows(sepet) || !sepet.findField(QStringLiteral("SEC")) || !sepet.findField(QStringLiteral("SIRANO")))
+        return;
+    std::vector<int> lines;
+    const int sirano = sepet.fieldIndex(QStringLiteral("SIRANO"));
+    for (int row = 0; row < sepet.recordCount(); ++row)
+        lines.push_back(sepet.value(row, sirano).toInt());
+    for (int line : lines)
+        writeSelection(line, flag);
     ComputeBasketTotals();
     focusSearchBox();
+    // One batch on one connection, stopped (and told once) at the first
+    // failure; then one load shows what the server holds.
+    beginChange(startedBy);
+    CallServerAsync(CallTarget::CloneOf(session()), {},
+                    [lines, flag](TServerMethods1Client& proxy) {
+                        for (int line : lines)
+                            proxy.SepetSecimGuncelle(line, flag);
+                    },
+                    this, [this](CallResult<void>) {
+                        LoadBasket();
+                        endChange();
+                    });
 }
 
 void BasketTab::Button4Click()
 {
-    SelectAll(1);
+    if (m_changes > 0 || isLoading())
+        return; // the change or load under way ends first
+    SelectAll(1, Button4);
 }
 
 void BasketTab::Button5Click()
 {
-    SelectAll(0);
+    if (m_changes > 0 || isLoading())
+        return; // the change or load under way ends first
+    SelectAll(0, Button5);
 }
 
 void BasketTab::cxGridDBTableView1DblClick()
@@ -319,6 +420,8 @@ void BasketTab::cxGridDBTableView1DblClick()
 
 void BasketTab::Deitir1Click()
 {
+    if (m_changes > 0 || isLoading())
+        return; // the change or load under way ends first
     const std::optional<QVariant> sirano = focusedValue(QStringLiteral("SIRANO"));
     if (!sirano || !sirano->isValid())
         return;
@@ -332,12 +435,13 @@ void BasketTab::Deitir1Click()
         return;
     }
     const int flag = sepet.fieldByName(QStringLiteral("SEC")).asInteger() == 0 ? 1 : 0;
-    SetSelection(sepet.currentRow(), flag);
-    ComputeBasketTotals();
+    SetSelection(sirano->toInt(), flag);
 }
 
 void BasketTab::SatrSil1Click()
 {
+    if (m_changes > 0 || isLoading())
+        return; // the change or load under way ends first
     const std::optional<QVariant> sirano = focusedValue(QStringLiteral("SIRANO"));
     if (!sirano || !sirano->isValid() || !dataSet()->locate(QStringLiteral("SIRANO"), *sirano))
         return;
@@ -347,33 +451,41 @@ void BasketTab::SatrSil1Click()
     const ClientDataSet& sepet = *dataSet();
     const QString line = sepet.fieldByName(QStringLiteral("BARKOD")).asString() + QStringLiteral("-")
         + sepet.fieldByName(QStringLiteral("STOKADI")).asString();
-    const bool deleted = CallServer(CallTarget::MainOf(session()), {},
-                                    [&](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
-                                        proxy.SepetSatirSil(CopyLoginRecord(bilgi), sirano->toInt(), line);
-                                    })
-                             .ok();
-    if (!deleted)
-        return;
-    LoadBasket();
-    ShowMessageDialog(QStringLiteral("Satır silindi !"), MsgDlgType::Information, mbOK, mbOK);
+    beginChange(grid());
+    CallServerAsync(CallTarget::CloneOf(session()), {},
+                    [sirano = sirano->toInt(), line](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
+                        proxy.SepetSatirSil(CopyLoginRecord(bilgi), sirano, line);
+                    },
+                    this, [this](CallResult<void> deleted) {
+                        if (deleted)
+                            LoadBasket();
+                        endChange();
+                        if (deleted)
+                            ShowMessageDialog(QStringLiteral("Satır silindi !"), MsgDlgType::Information, mbOK, mbOK);
+                    });
 }
 
 void BasketTab::HepsiniSil1Click()
 {
+    if (m_changes > 0 || isLoading())
+        return; // the change or load under way ends first
     if (!DataSetHasRows(*dataSet()))
         return;
     if (ShowMessageDialog(QStringLiteral("Tüm Sepeti Silmek İstiyor musunuz "), MsgDlgType::Confirmation,
                           mbYes | mbNo, mbNo) != mrYes)
         return;
-    const bool deleted = CallServer(CallTarget::MainOf(session()), {},
-                                    [](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
-                                        proxy.SepetHepsiniSil(CopyLoginRecord(bilgi));
-                                    })
-                             .ok();
-    if (!deleted)
-        return;
-    ShowMessageDialog(QStringLiteral("Sepet Silindi !"), MsgDlgType::Information, mbOK, mbOK);
-    LoadBasket();
+    beginChange(grid());
+    CallServerAsync(CallTarget::CloneOf(session()), {},
+                    [](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
+                        proxy.SepetHepsiniSil(CopyLoginRecord(bilgi));
+                    },
+                    this, [this](CallResult<void> deleted) {
+                        if (deleted) {
+                            ShowMessageDialog(QStringLiteral("Sepet Silindi !"), MsgDlgType::Information, mbOK, mbOK);
+                            LoadBasket();
+                        }
+                        endChange();
+                    });
 }
 
 void BasketTab::Button2Click()

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "frame/gridtabscreen.h"
+#include "platform/widgets/busymark.h"
 #include "server/basketitems.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -22,15 +24,20 @@ public:
     BasketTab(const ScreenContext& context, const TabInfo& info, QObject* parent = nullptr);
     ~BasketTab() override;
 
-    // Loads the basket; false (the lines stay as they were) when the server
-    // could not be reached or answered no basket.
-    bool LoadBasket();
+    // Loads the basket in the background; `then(loaded)` runs once the
+    // basket is in (false: the server could not be reached or answered no
+    // basket, and the lines stay as they were). Asked while a load runs, one
+    // more load follows it and `then` hears of that one.
+    void LoadBasket(std::function<void(bool loaded)> then = {});
+    // A load or a change of lines is under way.
+    bool isBusy() const;
+    // Runs `then` once nothing is under way (at once when nothing is).
+    void whenSettled(std::function<void()> then);
     void ComputeBasketTotals();
     void FitBasketColumns();
-    // "Hepsini Seç", "Seçimleri Kaldır": one call per line.
+    // "Hepsini Seç", "Seçimleri Kaldır": one call per line, in one batch.
     void Button4Click();
     void Button5Click();
-    bool UpdateLineSelection(int sirano, int flag);
     // "Satır Değiştir" and the double click: the "Seç" cell toggles the line,
     // any other cell opens the line in the add-to-basket dialog.
     void Deitir1Click();
@@ -78,13 +85,26 @@ signals:
     void overdueWarningShown();
     // A reorder has ended (its message answered) and the basket is in front.
     void reorderFinished();
+    // Nothing is under way any more: no load and no change of lines.
+    void settled();
 
 protected:
     void shown() override; // ssepetShow
 
 private:
-    void SelectAll(int flag);
-    bool SetSelection(int row, int flag);
+    void basketLoaded(bool loaded);
+    void SelectAll(int flag, QWidget* startedBy);
+    // The tick of a line on the screen at once, then on the server; put back
+    // when the server did not take it.
+    void SetSelection(int sirano, int flag);
+    void writeSelection(int sirano, int flag);
+    void beginChange(QWidget* startedBy);
+    void endChange();
+
+    std::vector<std::function<void(bool)>> m_afterLoad;
+    bool m_reloadQueued = false;
+    int m_changes = 0;
+    std::optional<busymark::Mark> m_busyMark;
 
     QPushButton* Button4 = nullptr;
     QPushButton* Button5 = nullptr;

@@ -6,6 +6,7 @@
 #include "frame/datasetutils.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/format/formatfloat.h"
+#include "platform/widgets/busymark.h"
 #include "platform/widgets/messagedialog.h"
 #include "server/beklesinu.h"
 #include "server/proxim.h"
@@ -136,21 +137,35 @@ OrderPanel::OrderPanel(Session& session, ClientDataSet& sepet, QWidget* window, 
 
 void OrderPanel::LoadDeliveryAndCargoKinds()
 {
-    // Two calls one after the other on one clone.
-    CallResult<std::pair<DataTable, DataTable>> kinds =
-        CallServer(CallTarget::CloneOf(m_session), {}, [](TServerMethods1Client& proxy) {
-            DataTable deliveries = proxy.TeslimVer();
-            return std::make_pair(std::move(deliveries), proxy.KargoVer());
-        });
-    if (!kinds)
-        return; // the lists keep what they had
-    auto& [deliveries, cargoKinds] = *kinds;
-    Refill(teslimbox, m_deliveryKinds, KindsOf(std::move(deliveries)));
-    const QList<QAbstractButton*> delivery = m_deliveryKinds->buttons();
-    if (!delivery.isEmpty())
-        delivery.at(delivery.size() > 1 ? 1 : 0)->setChecked(true);
-    Refill(boxkargo, m_cargoKinds, KindsOf(std::move(cargoKinds)));
-    orderTabs();
+    // Two calls one after the other on one clone, beside the basket's load.
+    m_kindsLoading = true;
+    m_cargoChosenWhileLoading.reset();
+    CallServerAsync(CallTarget::CloneOf(m_session), {},
+                    [](TServerMethods1Client& proxy) {
+                        DataTable deliveries = proxy.TeslimVer();
+                        return std::make_pair(std::move(deliveries), proxy.KargoVer());
+                    },
+                    this, [this](CallResult<std::pair<DataTable, DataTable>> kinds) {
+                        m_kindsLoading = false;
+                        if (!kinds) {
+                            emit kindsLoaded();
+                            return; // the lists keep what they had
+                        }
+                        auto& [deliveries, cargoKinds] = *kinds;
+                        Refill(teslimbox, m_deliveryKinds, KindsOf(std::move(deliveries)));
+                        const QList<QAbstractButton*> delivery = m_deliveryKinds->buttons();
+                        if (!delivery.isEmpty())
+                            delivery.at(delivery.size() > 1 ? 1 : 0)->setChecked(true);
+                        Refill(boxkargo, m_cargoKinds, KindsOf(std::move(cargoKinds)));
+                        // A kind the dealer chose while the lists were on their way stays chosen.
+                        if (m_cargoChosenWhileLoading) {
+                            if (QAbstractButton* chosen = m_cargoKinds->button(*m_cargoChosenWhileLoading))
+                                chosen->setChecked(true);
+                            m_cargoChosenWhileLoading.reset();
+                        }
+                        orderTabs();
+                        emit kindsLoaded();
+                    });
 }
 
 // The kinds' buttons are made after the rest of the window: Tab would reach
@@ -174,6 +189,8 @@ void OrderPanel::orderTabs()
 
 void OrderPanel::boxkargoClick()
 {
+    if (m_kindsLoading && m_cargoKinds->checkedButton())
+        m_cargoChosenWhileLoading = m_cargoKinds->checkedId();
     uyarikargo->clear();
     if (m_cargoKinds->checkedButton())
         LoadCargoCompanies(m_cargoKinds->checkedId());
@@ -181,18 +198,25 @@ void OrderPanel::boxkargoClick()
 
 void OrderPanel::LoadCargoCompanies(int kind)
 {
-    CallResult<DataTable> companies = CallServer(CallTarget::MainOf(m_session), {},
-                                                 [kind](TServerMethods1Client& proxy) { return proxy.KargolarVer(kind); });
-    if (!companies)
-        return;
-    kargo->setData(std::move(*companies));
-    const QSignalBlocker quiet(kargocombo);
-    kargocombo->clear();
-    kargocombo->addItem(QStringLiteral(" "));
-    const int name = kargo->fieldIndex(QStringLiteral("ADI"));
-    for (int row = 0; name >= 0 && row < kargo->recordCount(); ++row)
-        kargocombo->addItem(kargo->value(row, name).toString());
-    kargocombo->setCurrentIndex(-1);
+    // The companies of the kind that was clicked last win: an answer for a
+    // kind clicked before is dropped.
+    const int asked = ++m_companiesAsked;
+    auto mark = std::make_shared<busymark::Mark>(kargocombo);
+    CallServerAsync(CallTarget::CloneOf(m_session), {},
+                    [kind](TServerMethods1Client& proxy) { return proxy.KargolarVer(kind); }, this,
+                    [this, asked, mark](CallResult<DataTable> companies) {
+                        if (!companies || asked != m_companiesAsked)
+                            return;
+                        kargo->setData(std::move(*companies));
+                        const QSignalBlocker quiet(kargocombo);
+                        kargocombo->clear();
+                        kargocombo->addItem(QStringLiteral(" "));
+                        const int name = kargo->fieldIndex(QStringLiteral("ADI"));
+                        for (int row = 0; name >= 0 && row < kargo->recordCount(); ++row)
+                            kargocombo->addItem(kargo->value(row, name).toString());
+                        kargocombo->setCurrentIndex(-1);
+                        emit companiesLoaded();
+                    });
 }
 
 void OrderPanel::kargocomboChange()

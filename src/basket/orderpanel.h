@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class BasketTotalsBlock;
@@ -34,6 +35,7 @@ public:
     // Fills the delivery and cargo kinds (the second delivery kind chosen, no
     // cargo kind); the lists keep what they had when the server cannot be reached.
     void LoadDeliveryAndCargoKinds();
+    bool isLoadingKinds() const { return m_kindsLoading; }
     void boxkargoClick();
     void LoadCargoCompanies(int kind);
     void kargocomboChange();
@@ -50,6 +52,9 @@ signals:
     void orderSendFinished(OrderSendResult::Outcome outcome);
     // "Excel Kaydet".
     void exportRequested();
+    // The delivery and cargo kinds are in; the companies of a cargo kind are in.
+    void kindsLoaded();
+    void companiesLoaded();
 
 private:
     void orderTabs();
@@ -74,4 +79,7 @@ private:
     Session& m_session;
     ClientDataSet& m_sepet;
     QWidget* m_window;
+    int m_companiesAsked = 0;
+    bool m_kindsLoading = false;
+    std::optional<int> m_cargoChosenWhileLoading;
 };

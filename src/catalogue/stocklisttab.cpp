@@ -15,6 +15,8 @@
 #include <QStyle>
 #include <QTableView>
 
+#include <stdexcept>
+
 namespace {
 
 const QString kTooShort = QStringLiteral("Lütfen en az 3 harf giriniz !");
@@ -54,7 +56,10 @@ StockListTab::StockListTab(const ScreenContext& context, const TabInfo& info, QO
     // Every search brings its own text (StartSearch).
     GridLoad load;
     // A packet without IND1 is no stock list: the search failed.
-    load.afterFill = [](ClientDataSet& stok) { stok.fieldByName(QStringLiteral("IND1")); };
+    load.afterFill = [](const DataTable& stok) {
+        if (stok.indexOf(QStringLiteral("IND1")) < 0)
+            throw std::runtime_error("the stock list has no IND1 field");
+    };
     load.input = context.araedit;
     load.beforeReattach = [this](bool hata) {
         // A customer changed while the search ran: its result is not theirs.
@@ -87,6 +92,14 @@ bool StockListTab::eventFilter(QObject* watched, QEvent* event)
             araeditKeyPress(enter);
             return true;
         }
+        if (key->key() == Qt::Key_Down && grid()->rowCount() > 0) {
+            // Down goes on into the results, on their first row the first time.
+            activate();
+            if (!grid()->view()->currentIndex().isValid())
+                grid()->focusRow(grid()->dataSetRow(0));
+            grid()->view()->setFocus(Qt::TabFocusReason);
+            return true;
+        }
         const QString text = key->text();
         if (text.size() == 1) {
             QChar typed = text.at(0);
@@ -99,7 +112,7 @@ bool StockListTab::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     if (watched == grid() && event->type() == QEvent::Resize) {
-        // No layout while a search runs: the grid is detached then.
+        // No layout while a search runs: its rows are about to change.
         if (!araedit || araedit->isEnabled())
             LayoutStockColumns();
     }

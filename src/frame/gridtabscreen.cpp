@@ -4,7 +4,6 @@
 #include "frame/gridlayouts.h"
 #include "frame/tabload.h"
 #include "platform/dataset/clientdataset.h"
-#include "platform/grid/gridloadview.h"
 #include "platform/widgets/namedmenu.h"
 #include "server/proxim.h"
 #include "server/servercall.h"
@@ -24,7 +23,7 @@ constexpr int kWeightMargin = 30;
 } // namespace
 
 GridTabScreen::GridTabScreen(const ScreenContext& context, const TabInfo& info, QObject* parent)
-    : TabScreen(context, info, parent), m_rowOrder(std::make_shared<std::optional<GridRowOrder>>())
+    : TabScreen(context, info, parent), m_loaded(std::make_shared<std::optional<LoadedRows>>())
 {
     m_dataSet = new ClientDataSet(this);
     m_grid = new DataGrid(page());
@@ -58,14 +57,13 @@ void GridTabScreen::setLoad(GridLoad load)
     m_load = std::move(load);
     TabLoadSpec spec;
     spec.busyPicture = busyPicture();
-    spec.input = m_load.input ? m_load.input : m_grid;
-    spec.view = std::make_shared<DataGridLoadView>(m_grid);
+    spec.input = !m_load.disableInput ? nullptr : m_load.input ? m_load.input : m_grid;
     spec.beforeReattach = [this](bool hata) {
+        if (!hata)
+            takeLoadedRows();
+        m_loaded->reset();
         if (m_load.beforeReattach)
             m_load.beforeReattach(hata);
-        if (!hata && *m_rowOrder)
-            m_grid->adoptRowOrder(std::move(**m_rowOrder));
-        m_rowOrder->reset();
     };
     spec.followUp = [this](bool hata) {
         if (!hata && m_load.countCaption)
@@ -85,24 +83,38 @@ bool GridTabScreen::startLoad(GridFetch fetch)
     if (!m_tabLoad || m_tabLoad->isRunning() || !fetch)
         return false;
     // Taken here, on the main thread, so the worker reads nothing of the
-    // session or the grid. The dataset is our child; the worker only runs
-    // while we exist, as the window ends the process rather than closing while
-    // a load runs.
-    m_rowOrder->reset();
-    return m_tabLoad->start([this, fetch = std::move(fetch), target = CallTarget::CloneOf(session()),
-                             ordering = m_grid->rowOrdering(), rowOrder = m_rowOrder] {
+    // session or the grid. The worker answers the rows and their order; only
+    // the main thread writes them into the dataset (beforeReattach).
+    m_loaded->reset();
+    return m_tabLoad->start([fetch = std::move(fetch), check = m_load.afterFill, target = CallTarget::CloneOf(session()),
+                             ordering = m_grid->rowOrdering(), loaded = m_loaded] {
         // Loads reopen without the connection message: the load tells its failure once.
         return CallServer(target, CallOptions::Quiet(), [&](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
-            ControlsDisabled quiet(*m_dataSet);
-            m_dataSet->setData(fetch(proxy, bilgi));
-            if (m_load.afterFill)
-                m_load.afterFill(*m_dataSet);
-            SetFloatDisplayFormats(*m_dataSet);
+            LoadedRows rows{fetch(proxy, bilgi), std::nullopt};
+            if (check)
+                check(rows.table);
             // The order the grid shows the rows in, here rather than on the main thread.
             if (ordering)
-                *rowOrder = ordering(m_dataSet->data());
+                rows.order = ordering(rows.table);
+            *loaded = std::move(rows);
         });
     });
+}
+
+void GridTabScreen::takeLoadedRows()
+{
+    if (!*m_loaded)
+        return;
+    LoadedRows rows = std::move(**m_loaded);
+    m_loaded->reset();
+    // Cut from its dataset while it is refilled, so the grid sorts the rows
+    // once, in the order the worker worked out. The old rows stay on the
+    // screen, and it keeps painting, while the load runs.
+    m_grid->detach();
+    FillDataSet(*m_dataSet, std::move(rows.table));
+    if (rows.order)
+        m_grid->adoptRowOrder(std::move(*rows.order));
+    m_grid->reattach();
 }
 
 bool GridTabScreen::isLoading() const

@@ -3,6 +3,7 @@
 #include "frame/tabscreen.h"
 #include "frame/usertyperules.h"
 #include "platform/grid/columnspec.h"
+#include "platform/dataset/datatable.h"
 #include "platform/grid/datagrid.h"
 
 #include <functional>
@@ -24,11 +25,14 @@ using GridFetch = std::function<DataTable(TServerMethods1Client& proxy, const TS
 struct GridLoad {
     // The tab's usual call; a load may bring a call of its own (startLoad).
     GridFetch fetch;
-    // Pool thread, after the rows are in: the screen's own checks and
-    // post-processing. An exception makes the load a failed one.
-    std::function<void(ClientDataSet& dataSet)> afterFill;
+    // Pool thread, on the rows that came: the screen's own check. An
+    // exception makes the load a failed one.
+    std::function<void(const DataTable& rows)> afterFill;
     // Disabled while loading so the load cannot start again; the grid when null.
     QWidget* input = nullptr;
+    // False for a tab whose loads only the program starts (the basket): its
+    // grid stays enabled and keeps the focus while it loads.
+    bool disableInput = true;
     // Main thread, before the grid is attached again.
     std::function<void(bool hata)> beforeReattach;
     // Main thread, after the tab is usable again and its count caption was
@@ -102,6 +106,12 @@ private:
     GridLoad m_load;
     FitOnResize m_fitOnResize = FitOnResize::Never;
     TabLoad* m_tabLoad = nullptr;
-    // The row order a load's worker worked out, for the grid when it reattaches.
-    std::shared_ptr<std::optional<GridRowOrder>> m_rowOrder;
+    // What a load's worker answered: the rows and the order the grid shows
+    // them in, taken into the dataset on the main thread.
+    struct LoadedRows {
+        DataTable table;
+        std::optional<GridRowOrder> order;
+    };
+    std::shared_ptr<std::optional<LoadedRows>> m_loaded;
+    void takeLoadedRows();
 };

@@ -5,6 +5,8 @@
 #include "server/beklesinu.h"
 #include "server/reconnect.h"
 
+#include <QApplication>
+
 namespace {
 
 void ShowBusy(QWidget* picture, bool busy)
@@ -40,8 +42,15 @@ bool TabLoad::start(TabLoadWork work)
 void TabLoad::prepare()
 {
     ShowBusy(m_busyPicture, true);
-    if (m_input)
+    if (m_input) {
+        QWidget* focused = QApplication::focusWidget();
+        const bool hadFocus = focused && (focused == m_input || m_input->isAncestorOf(focused));
         m_input->setEnabled(false);
+        // Qt moves the focus on; it comes back when the load ends, unless
+        // the user has put it elsewhere meanwhile.
+        m_focusReturn = hadFocus ? focused : nullptr;
+        m_focusMovedTo = hadFocus ? QApplication::focusWidget() : nullptr;
+    }
     if (m_spec.view)
         m_spec.view->detach();
 }
@@ -54,6 +63,10 @@ void TabLoad::restore(bool hata)
         m_spec.view->reattach();
     if (m_input)
         m_input->setEnabled(true);
+    if (m_focusReturn && QApplication::focusWidget() == m_focusMovedTo)
+        m_focusReturn->setFocus(Qt::OtherFocusReason);
+    m_focusReturn = nullptr;
+    m_focusMovedTo = nullptr;
     ShowBusy(m_busyPicture, false);
     m_running = false;
 

@@ -49,5 +49,7 @@ private:
     TabLoadSpec m_spec;
     QPointer<QWidget> m_busyPicture;
     QPointer<QWidget> m_input;
+    QPointer<QWidget> m_focusReturn;
+    QPointer<QWidget> m_focusMovedTo;
     bool m_running = false;
 };

@@ -318,31 +318,37 @@ void Tgirisform::Button1Click()
 {
     Button1->setText(kCaptionConnecting);
     Button1->setEnabled(false);
+    RxGIFAnimator1->start();
 
-    QPointer<BusyPicture> busy = RxGIFAnimator1;
-    Async([busy, closing = m_closing] {
-        RunOnMainThreadQueued([busy] {
-            if (busy)
-                busy->start();
-        });
-        return ::GetExternalIp(*closing);
-    })->Await([this](QString ip) {
-        if (m_closing->load())
+    // The external address and what the server knows of this machine go out
+    // at once; the second stage starts when both are in.
+    struct Stages {
+        std::optional<QString> ip;
+        std::optional<LoginFetch> machine;
+    };
+    auto stages = std::make_shared<Stages>();
+    auto bothIn = [this, stages] {
+        if (m_closing->load() || !stages->ip || !stages->machine)
             return;
         Button1->setText(kCaptionSecondStage);
-        RxGIFAnimator1->stop();
-        Devamet(ip);
+        Devamet(*stages->ip, std::move(*stages->machine));
+    };
+    Async([closing = m_closing] { return ::GetExternalIp(*closing); })->Await([stages, bothIn](QString ip) {
+        stages->ip = std::move(ip);
+        bothIn();
+    }, this);
+    Async([target = CallTarget::CloneOf(m_session), machineId = idsi] {
+        return FetchMachineRecordFor(target, machineId);
+    })->Await([stages, bothIn](LoginFetch machine) {
+        stages->machine = std::move(machine);
+        bothIn();
     }, this);
 }
 
-QString Tgirisform::GetExternalIp() const
-{
-    return ::GetExternalIp(*m_closing);
-}
-
-void Tgirisform::Devamet(const QString& ip)
+void Tgirisform::Devamet(const QString& ip, LoginFetch fetched)
 {
     if (ip.trimmed().isEmpty()) {
+        RxGIFAnimator1->stop();
         ShowMessageDialog(QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyiniz !"), MsgDlgType::Error, mbOK,
                           mbOK);
         Button1->setEnabled(true);
@@ -350,24 +356,28 @@ void Tgirisform::Devamet(const QString& ip)
     }
     m_session.sbilgi().setDisip(ip);
 
-    // The worker has its own clone and brings the record back; the session's
-    // record is written here, on the main thread.
-    Async([target = CallTarget::CloneOf(m_session), machineId = idsi, user = adi->text(), password = sifre->text(),
-           closing = m_closing] { return FetchLoginRecordFor(target, machineId, user, password, *closing); })
-        ->Await([this](LoginFetch fetched) {
-            if (m_closing->load())
-                return;
-            if (!fetched.failure.isEmpty())
-                ShowMessageDialog(fetched.failure, MsgDlgType::Custom, mbOK, mbOK);
-            if (fetched.record)
-                m_session.sbilgi().Kopyala(*fetched.record);
-            CheckLoginRecord(fetched);
-        }, this);
-}
-
-LoginFetch Tgirisform::FetchLoginRecord()
-{
-    return FetchLoginRecordFor(CallTarget::CloneOf(m_session), idsi, adi->text(), sifre->text(), *m_closing);
+    // The record comes back to the window; the session's record is written
+    // here, on the main thread.
+    auto finish = [this](LoginFetch checked) {
+        if (m_closing->load())
+            return;
+        if (!checked.failure.isEmpty())
+            ShowMessageDialog(checked.failure, MsgDlgType::Custom, mbOK, mbOK);
+        if (checked.record)
+            m_session.sbilgi().Kopyala(*checked.record);
+        CheckLoginRecord(checked);
+    };
+    if (!fetched.record || !fetched.record->Varmi()) {
+        if (fetched.record)
+            fetched.record->setDisip(ip);
+        finish(std::move(fetched));
+        return;
+    }
+    Async([fetched = std::move(fetched), target = CallTarget::CloneOf(m_session), machineId = idsi,
+           user = adi->text(), password = sifre->text(), ip]() mutable {
+        CheckCredentialsFor(fetched, target, machineId, user, password, ip);
+        return fetched;
+    })->Await(finish, this);
 }
 
 void Tgirisform::CheckLoginRecord(const LoginFetch& fetched)

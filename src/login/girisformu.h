@@ -53,12 +53,9 @@ public:
     void Button1Click();
     void Button2Click();
 
-    // Second stage, once the external address is known.
-    void Devamet(const QString& ip);
-    // Blocking; run by workers. Empty only when the window is closing.
-    QString GetExternalIp() const;
-    // Blocking; what the worker of the second stage runs.
-    LoginFetch FetchLoginRecord();
+    // Second stage, once the external address and the machine's record are
+    // in (both asked at once by Button1Click).
+    void Devamet(const QString& ip, LoginFetch fetched);
 
     void LoadLoginSettings();
     void SaveLoginSettings();

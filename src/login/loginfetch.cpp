@@ -1,6 +1,5 @@
 #include "login/loginfetch.h"
 
-#include "login/externalip.h"
 #include "login/utils.h"
 #include "server/reconnect.h"
 #include "server/proxim.h"
@@ -20,8 +19,7 @@ void StampThisMachine(TSonucBilgisi& record, const QString& externalAddress)
 
 } // namespace
 
-LoginFetch FetchLoginRecordFor(const CallTarget& target, const QString& idsi, const QString& user,
-                               const QString& password, const std::atomic_bool& cancelled)
+LoginFetch FetchMachineRecordFor(const CallTarget& target, const QString& idsi)
 {
     LoginFetch fetched;
     CallResult<std::optional<TSonucBilgisi>> answer = CallServer(
@@ -40,11 +38,18 @@ LoginFetch FetchLoginRecordFor(const CallTarget& target, const QString& idsi, co
         fetched.failure = QStringLiteral("Sunucudan kullanıcı bilgisi gelmedi.");
         return fetched;
     }
-    const QString externalAddress = GetExternalIp(cancelled);
-    TSonucBilgisi& record = fetched.record.emplace(**answer);
-    StampThisMachine(record, externalAddress);
-    if (!record.Varmi())
-        return fetched; // an unknown machine never reaches the credential check
+    StampThisMachine(fetched.record.emplace(**answer), QString());
+    return fetched;
+}
+
+void CheckCredentialsFor(LoginFetch& fetched, const CallTarget& target, const QString& idsi, const QString& user,
+                         const QString& password, const QString& externalAddress)
+{
+    if (!fetched.record)
+        return;
+    fetched.record->setDisip(externalAddress);
+    if (!fetched.record->Varmi())
+        return; // an unknown machine never reaches the credential check
 
     CallResult<std::optional<TSonucBilgisi>> checked =
         CallServer(target, CallOptions::Quiet(CallOptions::Open::Plain),
@@ -63,5 +68,4 @@ LoginFetch FetchLoginRecordFor(const CallTarget& target, const QString& idsi, co
         fetched.check = LoginFetch::Check::Failed;
         fetched.failure = checked.failure().message();
     }
-    return fetched;
 }

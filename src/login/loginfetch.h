@@ -4,7 +4,6 @@
 
 #include <QString>
 
-#include <atomic>
 #include <optional>
 
 class CallTarget;
@@ -33,9 +32,12 @@ struct LoginFetch {
     QString refusal;
 };
 
-// The second stage of the login, run by a worker: asks the server for what it
-// knows of machine `idsi` (BuyukGetir) and, for a registered machine, has it
-// check the typed name and password (GirisDogrula), on the target's clone,
-// with nothing told; the window tells the result.
-LoginFetch FetchLoginRecordFor(const CallTarget& target, const QString& idsi, const QString& user,
-                               const QString& password, const std::atomic_bool& cancelled);
+// The login's calls, run by workers on the target's clone with nothing told;
+// the window tells the result. What the server knows of machine `idsi`
+// (BuyukGetir), stamped with this machine's own identity; it goes out
+// together with the lookup of the external address.
+LoginFetch FetchMachineRecordFor(const CallTarget& target, const QString& idsi);
+// Then, for a registered machine: the external address goes into the record
+// and the server checks the typed name and password (GirisDogrula).
+void CheckCredentialsFor(LoginFetch& fetched, const CallTarget& target, const QString& idsi, const QString& user,
+                         const QString& password, const QString& externalAddress);

@@ -121,11 +121,16 @@ CallFailure Run(const CallTarget& target, const CallOptions& options, const Prox
         // A packet the dataset cannot take, or a malformed record.
         failure = {CallFailure::Kind::Unreadable, QString::fromUtf8(e.what())};
     }
+    Tell(failure, options);
+    return failure;
+}
+
+void Tell(const CallFailure& failure, const CallOptions& options)
+{
     const bool notSent = failure.kind() == CallFailure::Kind::NotOpened;
     const CallOptions::Failure tell = notSent ? options.notOpened : options.failed;
     if (failure.failed() && tell == CallOptions::Failure::Report)
         failurenotice::Show(failure.message());
-    return failure;
 }
 
 } // namespace servercall

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/baglantiu.h"
+#include "server/beklesinu.h"
 
 #include <QString>
 
@@ -16,13 +17,18 @@ namespace dsclient {
 class DSConnection;
 }
 
-// The one way a screen calls the server: CallServer(target, options, call).
-// The target (a connection and a copy of the login record) is taken on the
-// main thread; the call itself may then run on any thread. The call opens the
+// The one way a screen calls the server:
+//   CallServerAsync(target, options, call, context, continuation)
+// runs `call` on a pool thread and `continuation(result)` afterwards on the
+// main thread, where a failure is also told (once, through the failure notice)
+// when the options say so; nothing runs on a `context` that is gone. The
+// target (a connection and a copy of the login record) is taken on the main
+// thread. Underneath, CallServer(target, options, call) makes the call on the
+// thread it runs on: the workers that already run off the main thread (a tab's
+// load, the home content's steps, a login stage) use it. Either opens the
 // connection as the options say, lets `call` make its calls through a proxy,
-// closes the connection however it ends, and answers a typed result. It never
-// throws: a failure is told once through the failure notice, or handed back
-// in the result, as the options say.
+// closes the connection however it ends, and answers a typed result. Neither
+// throws.
 
 // How a call opens its connection and what its failures do.
 struct CallOptions {
@@ -155,6 +161,9 @@ private:
 
 namespace servercall {
 
+// Tells a failure through the failure notice when the options say so.
+void Tell(const CallFailure& failure, const CallOptions& options);
+
 using ProxyCall = std::function<void(TServerMethods1Client& proxy)>;
 // The frame every call runs in; answers its failure (Kind::None on success).
 CallFailure Run(const CallTarget& target, const CallOptions& options, const ProxyCall& call);
@@ -194,4 +203,20 @@ CallResult<servercall::ResultOf<Call>> CallServer(const CallTarget& target, cons
             return CallResult<R>(failure);
         return CallResult<R>(std::move(*value));
     }
+}
+
+// Runs the call on a pool thread; `continuation(CallResult<T>)` then runs on
+// the main thread, after a failure has been told as `options` say, unless
+// `context` is gone by then (the call itself still ends).
+template <class Call, class Continuation>
+void CallServerAsync(CallTarget target, CallOptions options, Call call, QObject* context, Continuation continuation)
+{
+    using R = servercall::ResultOf<Call>;
+    const CallOptions handBack{options.open, CallOptions::Failure::HandBack, CallOptions::Failure::HandBack};
+    Async([target = std::move(target), handBack, call = std::move(call)]() mutable {
+        return CallServer(target, handBack, call);
+    })->Await([options, continuation = std::move(continuation)](CallResult<R> result) mutable {
+        servercall::Tell(result.failure(), options);
+        continuation(std::move(result));
+    }, context);
 }

@@ -6,7 +6,9 @@
 #include "catalogue/stokayarintiU.h"
 #include "platform/widgets/wholenumberbox.h"
 #include "platform/widgets/filedialogs.h"
+#include "platform/widgets/busymark.h"
 #include "support/faults.h"
+#include "support/heldcall.h"
 #include "support/modalwatcher.h"
 #include "support/xlsxreader.h"
 
@@ -108,6 +110,7 @@ TEST_F(BasketTest, DoubleClickOnTheSelectionCellTogglesTheLineWithoutADialog)
         qobject_cast<QDialog*>(modal)->reject();
     });
     doubleClick(0, "SEC");
+    settle();
     EXPECT_EQ(sec(0), 0);
     EXPECT_EQ(totals(), (QStringList{"50,25", "0,00", "50,25", "9,10", "59,35"}));
     EXPECT_FALSE(rowShown("indiriml"));
@@ -118,6 +121,7 @@ TEST_F(BasketTest, DoubleClickOnTheSelectionCellTogglesTheLineWithoutADialog)
 
     // And on again: the same cell, the same way.
     doubleClick(0, "SEC");
+    settle();
     EXPECT_EQ(sec(0), 1);
     EXPECT_EQ(sent("SepetSecimGuncelle")[1], (QJsonArray{11, 1}));
 }
@@ -138,21 +142,48 @@ TEST_F(BasketTest, DoubleClickElsewhereOpensTheLineInTheDialog)
     EXPECT_TRUE(sent("SepetGuncelle2").empty());
 }
 
-TEST_F(BasketTest, SelectAllAndClearAllSendOneCallPerLine)
+TEST_F(BasketTest, SelectAllAndClearAllSendOneCallPerLineInOneBatchAndReloadOnce)
 {
     showBasket();
+    const size_t loads = server.requests("SepetVer2").size();
     named<QPushButton>("Button4")->click();
+    // The ticks and the totals change at once; the calls go in the background.
     EXPECT_EQ(totals().first(), "1.169,25");
+    settle();
     auto calls = sent("SepetSecimGuncelle");
     ASSERT_EQ(calls.size(), 4u);
     for (size_t i = 0; i < calls.size(); ++i)
         EXPECT_EQ(calls[i], (QJsonArray{int(11 + i), 1}));
+    // All four went on one connection, then the basket was read once.
+    const auto requests = server.requests("SepetSecimGuncelle");
+    for (const auto& request : requests)
+        EXPECT_EQ(request.connectionId, requests.front().connectionId);
+    EXPECT_EQ(server.requests("SepetVer2").size(), loads + 1);
 
+    setBasket(BasketTable({{0, 11, 101, "VK100811", "Fren balatası", 1, 100.0, 10.0, 16.2, 90.0},
+                           {0, 12, 102, "VK101625", "Fren diski", 1, 50.25, 0.0, 9.1, 50.25},
+                           {0, 13, 103, "VK102014", "Yağ filtresi", 3, 999.0, 99.0, 99.0, 900.0},
+                           {0, 14, 104, "VK100549", "Hava filtresi", 2, 20.0, 0.0, 3.6, 20.0}}));
     named<QPushButton>("Button5")->click();
+    EXPECT_EQ(totals(), (QStringList{"0,00", "0,00", "0,00", "0,00", "0,00"}));
+    settle();
     EXPECT_EQ(totals(), (QStringList{"0,00", "0,00", "0,00", "0,00", "0,00"}));
     calls = sent("SepetSecimGuncelle");
     ASSERT_EQ(calls.size(), 8u);
     EXPECT_EQ(calls[7], (QJsonArray{14, 0}));
+}
+
+TEST_F(BasketTest, TheBasketWindowPaintsWhileItsCallsAreHeld)
+{
+    showBasket();
+    EXPECT_TRUE(testsupport::RepaintsWhileHeld(server, "SepetVer2", window.get(), [this] { basket->LoadBasket(); }));
+    settle();
+    EXPECT_TRUE(testsupport::RepaintsWhileHeld(server, "SepetSecimGuncelle", window.get(),
+                                               [this] { named<QPushButton>("Button4")->click(); }));
+    // The button that started it says it is busy until the answer is in.
+    EXPECT_TRUE(busymark::Mark::isMarked(named<QPushButton>("Button4")));
+    settle();
+    EXPECT_FALSE(busymark::Mark::isMarked(named<QPushButton>("Button4")));
 }
 
 TEST_F(BasketTest, DeletingALineAsksFirstWithNoPreselected)
@@ -170,6 +201,7 @@ TEST_F(BasketTest, DeletingALineAsksFirstWithNoPreselected)
     messages.clear();
     messages.answer(mrYes);
     basket->SatrSil1Click();
+    settle();
     ASSERT_EQ(sent("SepetSatirSil").size(), 1u);
     const QJsonArray call = sent("SepetSatirSil")[0];
     EXPECT_EQ(call.at(0).toObject().value("type").toString(), "baglantiu.TSonucBilgisi");
@@ -194,6 +226,7 @@ TEST_P(BasketDeleteFaultTest, NoConfirmationAndTheDeleteSentAtMostOnce)
     messages.clear();
     messages.answer(mrYes);
     basket->SatrSil1Click();
+    settle();
     QStringList shown = messages.texts();
     ASSERT_FALSE(shown.isEmpty());
     EXPECT_EQ(shown.takeFirst(), "Satırı silmek istiyor musunuz ");
@@ -213,7 +246,7 @@ TEST_F(BasketTest, DeletingTheWholeBasket)
     EXPECT_EQ(messages.count(), 0);
 
     setBasket(FourLines());
-    basket->LoadBasket();
+    reloadBasket();
     // The question closed through its frame deletes nothing.
     messages.answer(mrCancel);
     basket->HepsiniSil1Click();
@@ -223,6 +256,7 @@ TEST_F(BasketTest, DeletingTheWholeBasket)
 
     messages.answer(mrYes);
     basket->HepsiniSil1Click();
+    settle();
     EXPECT_EQ(sent("SepetHepsiniSil").size(), 1u);
     EXPECT_EQ(messages.last().text, "Sepet Silindi !");
 }

@@ -11,6 +11,7 @@
 #include "platform/grid/datagrid.h"
 #include "support/scriptedwindow.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -101,8 +102,40 @@ protected:
     void showBasket()
     {
         QSignalSpy warned(basket, &BasketTab::overdueWarningShown);
+        QSignalSpy kinds(order, &OrderPanel::kindsLoaded);
         basket->activate();
         ASSERT_TRUE(warned.count() > 0 || warned.wait(30000));
+        ASSERT_TRUE(kinds.count() > 0 || kinds.wait(30000));
+        settle();
+    }
+
+    // Loads the basket again and waits for it.
+    void reloadBasket()
+    {
+        basket->LoadBasket();
+        settle();
+    }
+
+    // Loads the delivery and cargo kinds again and waits for them.
+    void reloadKinds()
+    {
+        QSignalSpy kinds(order, &OrderPanel::kindsLoaded);
+        order->LoadDeliveryAndCargoKinds();
+        ASSERT_TRUE(kinds.wait(30000));
+    }
+
+    // Clicks a cargo kind and waits for its companies.
+    void chooseCargoKind(QAbstractButton* kind)
+    {
+        QSignalSpy companies(order, &OrderPanel::companiesLoaded);
+        kind->click();
+        ASSERT_TRUE(companies.wait(30000));
+    }
+
+    // Waits until the basket's loads and changes have ended.
+    void settle()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!basket->isBusy(), 30000);
     }
 
     QString caption() const { return basket->caption(); }

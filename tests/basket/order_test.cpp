@@ -25,7 +25,7 @@ protected:
     // The choices a dealer makes before sending: a cargo kind, a company, a message.
     void choose()
     {
-        kinds("boxkargo").first()->click();
+        chooseCargoKind(kinds("boxkargo").first());
         companies()->setCurrentIndex(1);
         named<QPlainTextEdit>("aciklamagir")->setPlainText(QStringLiteral("Acil, öğleden önce"));
     }
@@ -35,6 +35,7 @@ protected:
     // has ended or no confirmation is left to answer.
     void send(std::vector<bool> answers)
     {
+        settle(); // a reload after the last send has ended
         summaries.clear();
         changedNotices.clear();
         QSignalSpy finished(order, &OrderPanel::orderSendFinished);
@@ -77,13 +78,13 @@ TEST_F(OrderTest, KindsAreLoadedWithTheSecondDeliveryKindChosen)
 
     // Showing the tab again rebuilds them: no doubles.
     window->tabScreen<StockListTab>()->activate();
-    basket->activate();
+    showBasket();
     EXPECT_EQ(kinds("teslimbox").size(), 2);
 
     // A single delivery kind is chosen by itself.
     server.setDefault("TeslimVer", testsupport::ScriptedAnswer::Json(ResultOf(makeTable(
         {{"ID", FieldType::Int32}, {"ADI", FieldType::WideString}}, {{3, QStringLiteral("Depodan Teslim")}}))));
-    order->LoadDeliveryAndCargoKinds();
+    reloadKinds();
     ASSERT_EQ(kinds("teslimbox").size(), 1);
     EXPECT_TRUE(kinds("teslimbox").first()->isChecked());
 }
@@ -99,12 +100,12 @@ TEST_F(OrderTest, ChecksInTheirOrder)
     EXPECT_EQ(messages.last().type, MsgDlgType::Warning);
 
     setBasket(FourLines());
-    basket->LoadBasket();
+    reloadBasket();
     named<QPushButton>("Button1")->click();
     EXPECT_EQ(messages.last().text, "Lütfen Kargo Türünü Seçiniz !");
 
     // A cargo kind chosen: its companies with the blank entry first, none chosen.
-    kinds("boxkargo").first()->click();
+    chooseCargoKind(kinds("boxkargo").first());
     ASSERT_EQ(sent("KargolarVer").size(), 1u);
     EXPECT_EQ(sent("KargolarVer")[0], (QJsonArray{1}));
     EXPECT_EQ(companies()->count(), 3);

@@ -5,10 +5,12 @@
 
 #include "platform/dsclient/tablecodec.h"
 #include "support/faults.h"
+#include "support/heldcall.h"
 #include "support/recordingserver.h"
 #include "support/sampletables.h"
 
 #include <QJsonArray>
+#include <QTableView>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -120,6 +122,22 @@ TEST_F(StockSearchScriptedTest, OneSearchAtATime)
     EXPECT_EQ(tab->dataSet()->recordCount(), 2);
     EXPECT_EQ(caption(), QStringLiteral("2=Stok Listesi"));
     EXPECT_EQ(araedit->text(), QStringLiteral("FREN"));
+}
+
+// The search is held at the server while the window paints; then Down in the
+// search box goes on into the results, on their first row.
+TEST_F(StockSearchScriptedTest, TheWindowPaintsWhileASearchIsHeldAndDownGoesToTheResults)
+{
+    type(QStringLiteral("fren"));
+    EXPECT_TRUE(testsupport::RepaintsWhileHeld(server, "StokAraGetir", window.get(), [this] { pressEnter(); }));
+    QTRY_VERIFY_WITH_TIMEOUT(!tab->isSearching(), 30000);
+    ASSERT_EQ(tab->grid()->rowCount(), 2);
+
+    araedit->setFocus();
+    QTest::keyClick(araedit, Qt::Key_Down);
+    QTableView* view = tab->grid()->view();
+    EXPECT_TRUE(view->hasFocus());
+    EXPECT_EQ(view->currentIndex().row(), 0);
 }
 
 TEST_F(StockSearchScriptedTest, FailedSearchesEmptyTheListWithOneMessage)

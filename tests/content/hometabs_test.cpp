@@ -2,6 +2,7 @@
 // texts, and the new and campaign lists with their way into the basket.
 #include "homefixture.h"
 
+#include "basket/baskettab.h"
 #include "catalogue/productlisttab.h"
 #include "catalogue/stocklisttab.h"
 #include "catalogue/stokayarintiU.h"
@@ -236,6 +237,8 @@ TEST_P(AddToBasketFaultTest, OneMessageAndTheLineSentAtMostOnce)
     tab->grid()->focusRow(1); // VK502, not in the basket yet
     tab->openFocusedItem();
     ASSERT_TRUE(QTest::qWaitFor([&] { return answered && !QApplication::activeModalWidget(); }, 30000));
+    auto* basket = window->tabScreen<BasketTab>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !basket->isBusy(); }, 30000));
 
     ASSERT_EQ(messages.count(), 1) << messages.texts().join(" | ").toStdString();
     if (!testsupport::MayHaveArrived(fault))

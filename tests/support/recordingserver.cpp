@@ -281,6 +281,20 @@ void RecordingServer::setHold(const std::string& key, int holdMs)
     m_holds[normaliseKey(key)] = holdMs;
 }
 
+void RecordingServer::release(const std::string& key)
+{
+    std::lock_guard lock(m_mutex);
+    m_holds.erase(normaliseKey(key));
+    m_changed.notify_all();
+}
+
+std::size_t RecordingServer::held(const std::string& key) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto found = m_held.find(normaliseKey(key));
+    return found == m_held.end() ? 0 : found->second;
+}
+
 ScriptedAnswer RecordingServer::answerFor(const RecordedRequest& request)
 {
     std::unique_lock lock(m_mutex);
@@ -289,8 +303,11 @@ ScriptedAnswer RecordingServer::answerFor(const RecordedRequest& request)
 
     auto& queue = m_queued[request.key];
     if (queue.empty() && m_holds.count(request.key)) {
-        m_changed.wait_for(lock, std::chrono::milliseconds(m_holds[request.key]),
-                          [&] { return m_stopping || !m_queued[request.key].empty(); });
+        ++m_held[request.key];
+        m_changed.wait_for(lock, std::chrono::milliseconds(m_holds[request.key]), [&] {
+            return m_stopping || !m_queued[request.key].empty() || !m_holds.count(request.key);
+        });
+        --m_held[request.key];
     }
     auto& ready = m_queued[request.key];
     if (!ready.empty()) {

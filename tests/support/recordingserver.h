@@ -76,6 +76,10 @@ public:
     // A request finding no queued answer for key waits up to holdMs for one to be
     // enqueued (a long poll), then takes the default.
     void setHold(const std::string& key, int holdMs);
+    // Ends the hold of key: the requests it holds take their answer now.
+    void release(const std::string& key);
+    // How many requests for key are being held at this moment.
+    std::size_t held(const std::string& key) const;
     // A request with nothing scripted for it goes on to the reference server
     // (HTTPS) on this port, and comes back with its answer: the recording
     // server stands between a client and a real server.
@@ -102,6 +106,7 @@ private:
     std::map<std::string, std::deque<ScriptedAnswer>> m_queued;
     std::map<std::string, ScriptedAnswer> m_defaults;
     std::map<std::string, int> m_holds;
+    std::map<std::string, std::size_t> m_held;
     int m_upstreamPort = 0;
 };
 

@@ -136,6 +136,23 @@ void WhenSettled(std::function<QWidget*()> window, std::function<void(QWidget*)>
     timer->start();
 }
 
+// Checks every 50 ms until `condition` holds, then calls `then`; after a
+// minute it goes on anyway.
+void WhenTrue(std::function<bool()> condition, std::function<void()> then)
+{
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(50);
+    auto checks = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        if (!condition() && ++*checks < 1200)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        then();
+    });
+    timer->start();
+}
+
 template <class Window>
 void WhenModal(std::function<void(Window*)> then)
 {
@@ -224,10 +241,14 @@ private:
                 if (row == 0)
                     m_saved = Save(dialog, m_options.dir, QStringLiteral("stokayarinti.png")) && m_saved;
                 dialog->ParcaliTus1Click();
-                if (row == 0)
-                    QTimer::singleShot(0, this, [this] { addToBasket(1); });
-                else
-                    QTimer::singleShot(0, this, [this] { showBasket(); });
+                // The line goes to the server in the background.
+                auto* basket = m_window->tabScreen<BasketTab>();
+                WhenTrue([basket] { return !basket->isBusy(); }, [this, row] {
+                    if (row == 0)
+                        addToBasket(1);
+                    else
+                        showBasket();
+                });
             });
         });
         StockListTab* stock = m_window->tabScreen<StockListTab>();
@@ -241,15 +262,22 @@ private:
     {
         auto* basket = m_window->tabScreen<BasketTab>();
         basket->activate();
-        // The choices a dealer makes before sending.
-        auto kinds = named<QGroupBox>("boxkargo")->findChildren<QRadioButton*>();
-        if (!kinds.isEmpty())
-            kinds.first()->click();
-        auto* companies = named<QComboBox>("kargocombo");
-        if (companies->count() > 1)
-            companies->setCurrentIndex(1);
-        named<QPlainTextEdit>("aciklamagir")->setPlainText(QStringLiteral("Cuma gününe kadar teslim rica ederiz."));
-        shootWindow(QStringLiteral("sepet.png"), [this] { showQuote(); });
+        // The basket, its warning and the kinds come in the background; then
+        // the choices a dealer makes before sending.
+        WhenTrue([this, basket] {
+            return !basket->isBusy() && !named<QGroupBox>("boxkargo")->findChildren<QRadioButton*>().isEmpty();
+        }, [this] {
+            auto kinds = named<QGroupBox>("boxkargo")->findChildren<QRadioButton*>();
+            if (!kinds.isEmpty())
+                kinds.first()->click();
+            auto* companies = named<QComboBox>("kargocombo");
+            WhenTrue([companies] { return companies->count() > 1; }, [this, companies] {
+                if (companies->count() > 1)
+                    companies->setCurrentIndex(1);
+                named<QPlainTextEdit>("aciklamagir")->setPlainText(QStringLiteral("Cuma gününe kadar teslim rica ederiz."));
+                shootWindow(QStringLiteral("sepet.png"), [this] { showQuote(); });
+            });
+        });
     }
 
     // A quote of the basket for the dealer's own customer, and its PDF's first page.

@@ -4,6 +4,7 @@
 // to search, answer the add-to-basket dialog and read what the server holds.
 #include "app/tform1.h"
 #include "basket/baskettab.h"
+#include "basket/orderpanel.h"
 #include "basket/onaysipu.h"
 #include "catalogue/stocklisttab.h"
 #include "catalogue/stokayarintiU.h"
@@ -124,6 +125,31 @@ protected:
 
     // Double-clicks a row of a grid and answers the add-to-basket dialog with
     // the quantity typed and Enter.
+    // Waits until the basket's loads and changes have ended.
+    void settleBasket()
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !basket->isBusy(); }, kLimitMs)) << "the basket did not settle";
+    }
+
+    // Shows the basket tab and waits for its lines, its warning and the kinds.
+    void showBasketTab()
+    {
+        basket->activate();
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return !basket->isBusy() &&
+                   !basket->orderPanel()->findChild<QGroupBox*>(QStringLiteral("boxkargo"))->findChildren<QRadioButton*>().isEmpty();
+        }, kLimitMs)) << "the basket tab did not load";
+    }
+
+    // Chooses the first cargo kind and, once its companies are in, the first company.
+    void chooseFirstCargo()
+    {
+        QSignalSpy companies(basket->orderPanel(), &OrderPanel::companiesLoaded);
+        basket->orderPanel()->findChild<QGroupBox*>(QStringLiteral("boxkargo"))->findChildren<QRadioButton*>().first()->click();
+        EXPECT_TRUE(companies.wait(kLimitMs)) << "no cargo companies";
+        basket->orderPanel()->findChild<QComboBox*>(QStringLiteral("kargocombo"))->setCurrentIndex(1);
+    }
+
     void addWithDoubleClick(DataGrid* grid, int viewRow, const QString& quantity)
     {
         bool answered = false;
@@ -139,6 +165,7 @@ protected:
         QTimer::singleShot(0, [grid, cell] { QTest::mouseDClick(grid->view()->viewport(), Qt::LeftButton, {}, cell); });
         EXPECT_TRUE(QTest::qWaitFor([&] { return answered && !QApplication::activeModalWidget(); }, kLimitMs))
             << "the add-to-basket dialog was not answered";
+        settleBasket();
         for (const auto& shown : messages.shown())
             ADD_FAILURE() << "message: " << shown.text.toStdString();
     }

@@ -325,7 +325,10 @@ protected:
         answerDialog(typed, price, answered);
         list->grid()->focusRow(row);
         openFocused();
+        // The dialog opens once the basket is in.
+        QTest::qWaitFor([&] { return answered && !QApplication::activeModalWidget(); }, kLimitMs);
         onModal = {};
+        settleBasket();
         if (!check(answered, QStringLiteral("the dialog did not open for item %1").arg(stokNo)))
             return;
         ModelLine& line = model[stokNo];
@@ -442,6 +445,7 @@ protected:
         QTest::mouseClick(quick.sepeteEkle, Qt::LeftButton);
         if (!check(added.count() > 0 || added.wait(kLimitMs), QStringLiteral("the quick order did not end")))
             return;
+        settleBasket();
         for (const QuickOrderEntry& entry : quick.order().entries()) {
             const StockItem* item = entry.matched();
             if (!check(item && entry.state == QuickOrderState::Added, QStringLiteral("a line was not added: %1")
@@ -514,7 +518,7 @@ protected:
     {
         if (basket->isActive())
             stock->activate();
-        basket->activate();
+        showBasketTab();
     }
 
     void changeQuantity()
@@ -535,6 +539,7 @@ protected:
         answerDialog(typed, price, answered);
         basket->Deitir1Click();
         onModal = {};
+        settleBasket();
         if (!check(answered, QStringLiteral("the dialog did not open on the line")))
             return;
         ModelLine& line = model[stokNo];
@@ -553,6 +558,7 @@ protected:
         messages.clear();
         messages.answer(mrYes);
         basket->SatrSil1Click();
+        settleBasket();
         check(messages.texts() == QStringList({"Satırı silmek istiyor musunuz ", "Satır silindi !"}),
               QStringLiteral("the deletion said: %1").arg(messages.texts().join(" | ")));
         model.erase(stokNo);
@@ -566,6 +572,7 @@ protected:
         if (!focusBasketCell(stokNo, "SEC"))
             return;
         basket->Deitir1Click();
+        settleBasket();
         model[stokNo].sec = !model[stokNo].sec;
     }
 
@@ -575,6 +582,7 @@ protected:
         const bool all = chance(60);
         step(all ? QStringLiteral("select all") : QStringLiteral("clear all"));
         Named<QPushButton>(basket->page(), all ? "Button4" : "Button5")->click();
+        settleBasket();
         for (auto& [stokNo, line] : model)
             line.sec = all;
     }
@@ -593,7 +601,10 @@ protected:
         const QList<QRadioButton*> kinds = Named<QGroupBox>(window.get(), "boxkargo")->findChildren<QRadioButton*>();
         if (!check(!kinds.isEmpty(), QStringLiteral("no cargo kinds")))
             return;
+        QSignalSpy companies(basket->orderPanel(), &OrderPanel::companiesLoaded);
         kinds.at(pick(int(kinds.size())))->click();
+        if (!check(companies.wait(kLimitMs), QStringLiteral("no cargo companies")))
+            return;
         Named<QComboBox>(window.get(), "kargocombo")->setCurrentIndex(1);
         Named<QPlainTextEdit>(window.get(), "aciklamagir")->setPlainText(QStringLiteral("Oturum %1").arg(sessionNo));
         const QString footerTotal = Named<QLabel>(window.get(), "geneltoplaml")->text();
@@ -609,8 +620,9 @@ protected:
         QSignalSpy sendFinished(basket->orderPanel(), &OrderPanel::orderSendFinished);
         Named<QPushButton>(basket->page(), "Button1")->click();
         if (anySelected && sendFinished.isEmpty() && !sendFinished.wait(kLimitMs))
-            check(false, QStringLiteral("the send did not end"));
+            check(false, QStringLiteral("the send did not end (said: %1)").arg(messages.texts().join(" | ")));
         onModal = {};
+        settleBasket();
         if (!anySelected) {
             check(messages.texts() == QStringList{"Gönderilecek Parça Yok "},
                   QStringLiteral("sending nothing said: %1").arg(messages.texts().join(" | ")));
@@ -833,7 +845,7 @@ protected:
     // The salesperson opens the line and types a price of their own.
     void priceLine(const QString& price)
     {
-        basket->activate();
+        showBasketTab();
         bool answered = false;
         testsupport::ModalWatcher watcher([&](QWidget* modal) {
             if (auto* dialog = qobject_cast<Tstokayarinti*>(modal)) {
@@ -848,6 +860,7 @@ protected:
             basket->grid()->view()->model()->index(0, basket->grid()->columnIndex(QStringLiteral("BARKOD"))));
         basket->Deitir1Click();
         EXPECT_TRUE(answered);
+        settleBasket();
     }
 
     void quickOrder(const QString& text)
@@ -862,13 +875,13 @@ protected:
         QSignalSpy added(&quick.order(), &QuickOrder::addFinished);
         quick.sepeteEkleClick();
         ASSERT_TRUE(added.wait(kLimitMs));
+        settleBasket();
     }
 
     int sendEverything()
     {
-        basket->activate();
-        Named<QGroupBox>(window.get(), "boxkargo")->findChildren<QRadioButton*>().first()->click();
-        Named<QComboBox>(window.get(), "kargocombo")->setCurrentIndex(1);
+        showBasketTab();
+        chooseFirstCargo();
         testsupport::ModalWatcher watcher([](QWidget* modal) {
             if (auto* confirmation = qobject_cast<TONAYSIP*>(modal))
                 confirmation->Evet->click();
@@ -878,6 +891,7 @@ protected:
         EXPECT_TRUE(!sendFinished.isEmpty() || sendFinished.wait(kLimitMs));
         EXPECT_EQ(messages.texts(), QStringList{"Siparişiniz Gönderildi !"});
         messages.clear();
+        settleBasket();
         return int(Rows(ask([](TServerMethods1Client& p, qint32 c) { return p.OncekiSiparisler(c); }))
                        ->fieldByName("IDNO")
                        .asInteger());

@@ -43,7 +43,10 @@ TEST_F(OrderEndToEnd, FindAddAndSendTheSelectedLines)
     EXPECT_EQ(basket->caption(), "2=Sepet");
 
     // In the basket: the second line is taken out of the order.
+    QSignalSpy kindsLoaded(basket->orderPanel(), &OrderPanel::kindsLoaded);
     basket->activate();
+    ASSERT_TRUE(kindsLoaded.count() > 0 || kindsLoaded.wait(kLimitMs));
+    settleBasket();
     DataGrid* basketGrid = basket->grid();
     ASSERT_EQ(basketGrid->rowCount(), 2);
     const ClientDataSet& sepet = *basket->dataSet();
@@ -56,9 +59,12 @@ TEST_F(OrderEndToEnd, FindAddAndSendTheSelectedLines)
         basketGrid->view()->visualRect(basketGrid->view()->model()->index(secondRow, basketGrid->columnIndex("SEC"))).center();
     QTest::mouseClick(basketGrid->view()->viewport(), Qt::LeftButton, {}, selection);
     QTest::mouseDClick(basketGrid->view()->viewport(), Qt::LeftButton, {}, selection);
+    settleBasket();
 
     // The kinds, a company, a message, "Gönder", "Evet".
+    QSignalSpy companiesLoaded(basket->orderPanel(), &OrderPanel::companiesLoaded);
     Named<QGroupBox>(window.get(), "boxkargo")->findChildren<QRadioButton*>().first()->click();
+    ASSERT_TRUE(companiesLoaded.wait(kLimitMs));
     Named<QComboBox>(window.get(), "kargocombo")->setCurrentIndex(1);
     const QString message = QStringLiteral("Öğleden önce teslim, şoföre uğrayın");
     Named<QPlainTextEdit>(window.get(), "aciklamagir")->setPlainText(message);
@@ -70,6 +76,7 @@ TEST_F(OrderEndToEnd, FindAddAndSendTheSelectedLines)
     QTimer::singleShot(0, [this] { basket->page()->findChild<QPushButton*>("Button1")->click(); });
     QTRY_VERIFY_WITH_TIMEOUT(messages.count() > 0, kLimitMs);
     EXPECT_EQ(messages.last().text, "Siparişiniz Gönderildi !");
+    settleBasket();
 
     auto orders = Rows(ask([](TServerMethods1Client& p, qint32 c) { return p.OncekiSiparisler(c); }));
     ASSERT_EQ(orders->recordCount(), ordersBefore + 1);
@@ -137,9 +144,8 @@ protected:
         first = int(stock->dataSet()->value(stock->grid()->dataSetRow(0), stock->dataSet()->fieldIndex("STOK_STOKNO")).toInt());
         second = int(stock->dataSet()->value(stock->grid()->dataSetRow(1), stock->dataSet()->fieldIndex("STOK_STOKNO")).toInt());
         addWithDoubleClick(stock->grid(), 0, "2");
-        basket->activate();
-        Named<QGroupBox>(window.get(), "boxkargo")->findChildren<QRadioButton*>().first()->click();
-        Named<QComboBox>(window.get(), "kargocombo")->setCurrentIndex(1);
+        showBasketTab();
+        chooseFirstCargo();
         ordersBefore = orders();
     }
 
@@ -163,6 +169,7 @@ protected:
         QTimer::singleShot(0, [this] { basket->page()->findChild<QPushButton*>("Button1")->click(); });
         ASSERT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty() || declined; }, kLimitMs));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !QApplication::activeModalWidget(); }, kLimitMs));
+        settleBasket();
     }
 
     int first = 0, second = 0, ordersBefore = 0;

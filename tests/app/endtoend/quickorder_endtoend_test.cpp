@@ -87,6 +87,7 @@ TEST_F(QuickOrderEndToEnd, TwoHundredLinesPutExactlyTheMatchedOnesIntoTheBasketO
               << " at once), added in " << clock.elapsed() - lookedUp << " ms" << std::endl;
     EXPECT_EQ(basketQuantities(), wanted);
     EXPECT_EQ(order.count(QuickOrderState::Added), 150);
+    settleBasket();
     EXPECT_EQ(basket->dataSet()->recordCount(), 150) << "the basket tab shows what was added";
 
     // Pressed again: nothing is sent twice; the lines that did not match stay.

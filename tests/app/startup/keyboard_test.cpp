@@ -149,7 +149,8 @@ TEST_F(StartupTest, TheMainJobByKeyboardAlone)
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->isAncestorOf(QApplication::focusWidget()); }, kLimitMs));
     EXPECT_TRUE(stock->grid()->isAncestorOf(QApplication::focusWidget())) << focusName().toStdString();
     press(Qt::Key_Tab, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return basket->isActive() && basket->grid()->rowCount() == 1; }, kLimitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return basket->isActive() && !basket->isBusy() && basket->grid()->rowCount() == 1; },
+                                kLimitMs));
 
     // Tab goes through the basket page in the order its controls stand.
     QStringList way;

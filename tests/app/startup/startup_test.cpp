@@ -124,7 +124,7 @@ TEST_F(StartupTest, AnotherCustomerFromTheMainWindowRefreshesTheHeader)
     // The basket shown now is the new customer's.
     auto* basket = form->tabScreen<BasketTab>();
     const ClientDataSet& sepet = *basket->dataSet();
-    ASSERT_TRUE(sepet.isActive());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !basket->isBusy() && sepet.isActive(); }, kLimitMs));
     EXPECT_EQ(basket->caption(), QStringLiteral("%1=Sepet").arg(sepet.recordCount()));
     const int carino = sepet.fieldIndex("CARINO");
     for (int row = 0; row < sepet.recordCount(); ++row)
