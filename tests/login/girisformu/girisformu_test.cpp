@@ -531,11 +531,18 @@ TEST_F(LoginWindowTest, AnotherVersionOnTheServerOpensTheUpdateWindow)
     env.registerThisMachine(QStringLiteral("BAYI"));
     env.server.setVersion(2);
     open();
-    bool updateShown = false;
-    ModalWatcher watcher([&](QWidget* modal) {
-        if (qobject_cast<Tdosyaindir*>(modal))
-            updateShown = true;
-    });
+    // Seen as it shows: the window may end the program before a watcher looks.
+    struct ShowSpy : QObject {
+        bool shown = false;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show && qobject_cast<Tdosyaindir*>(watched))
+                shown = true;
+            return false;
+        }
+    } spy;
+    qApp->installEventFilter(&spy);
+    bool& updateShown = spy.shown;
     type("adi", QStringLiteral("BAYI"));
     type("sifre", QStringLiteral("1234"));
     clickLogin();
