@@ -23,6 +23,13 @@ QString setting(Connection& db, const char* key)
     return db.scalar("SELECT DEGER FROM ayar WHERE ANAHTAR = ?", {QString::fromLatin1(key)}).toString();
 }
 
+// The account bound to a machine, its customer and its salesperson.
+const QString kAccountOfMachine = QStringLiteral(
+    "FROM makine m JOIN kullanici u ON u.SIRANO = m.KULLANICI "
+    "LEFT JOIN cari c ON c.CARINO = u.CARINO "
+    "LEFT JOIN satici st ON st.SATICINO = COALESCE(u.SATICINO, c.SATICINO) "
+    "WHERE m.BILGISAYARID = ?");
+
 // What anybody who knows the machine identity may learn before the password
 // is typed: whether the machine is registered, the program version and the
 // salesperson to call. Varmi is false for an unknown machine.
@@ -31,11 +38,8 @@ TSonucBilgisi publicRecord(Connection& db, const QString& machineId)
     TSonucBilgisi r;
     r.setBILGISAYARID(machineId);
     r.setVersion(setting(db, "Version").toInt());
-    const auto rows = db.query("SELECT COALESCE(st.ADI, ''), COALESCE(st.TELEFON, ''), COALESCE(st.MAIL, '') "
-                               "FROM makine m JOIN kullanici u ON u.SIRANO = m.KULLANICI "
-                               "LEFT JOIN cari c ON c.CARINO = u.CARINO "
-                               "LEFT JOIN satici st ON st.SATICINO = COALESCE(u.SATICINO, c.SATICINO) "
-                               "WHERE m.BILGISAYARID = ?",
+    const auto rows = db.query("SELECT COALESCE(st.ADI, ''), COALESCE(st.TELEFON, ''), COALESCE(st.MAIL, '') " +
+                                   kAccountOfMachine,
                                {machineId});
     if (rows.empty())
         return r;
@@ -52,11 +56,8 @@ TSonucBilgisi loginRecord(Connection& db, const QString& machineId)
     TSonucBilgisi r = publicRecord(db, machineId);
     const auto rows = db.query(
         "SELECT u.SIRANO, u.ADI, u.MUSTERITIPI, u.AKTIF, u.MAIL, COALESCE(c.CARINO, 0), COALESCE(c.CARIKOD, ''), "
-        "COALESCE(c.CARIADI, ''), COALESCE(st.SATICINO, 0) "
-        "FROM makine m JOIN kullanici u ON u.SIRANO = m.KULLANICI "
-        "LEFT JOIN cari c ON c.CARINO = u.CARINO "
-        "LEFT JOIN satici st ON st.SATICINO = COALESCE(u.SATICINO, c.SATICINO) "
-        "WHERE m.BILGISAYARID = ?",
+        "COALESCE(c.CARIADI, ''), COALESCE(st.SATICINO, 0) " +
+            kAccountOfMachine,
         {machineId});
     if (rows.empty())
         return r;

@@ -7,15 +7,14 @@
 #include "tablebuilder.h"
 
 #include "server/baglantiu.h"
+#include "server/confirmedlines.h"
 
 #include <QDateTime>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <QJsonValue>
 
-#include <cmath>
 #include <map>
 #include <set>
+#include <stdexcept>
 
 namespace appserver {
 namespace {
@@ -76,30 +75,6 @@ bool saveOrder(CallContext& c)
     return true;
 }
 
-// A basket line as the person confirmed it.
-struct ConfirmedLine {
-    int sirano = 0;
-    double miktar = 0;
-    double tutar = 0;
-    double indirim = 0;
-};
-
-std::vector<ConfirmedLine> confirmedLines(const QString& text)
-{
-    const QJsonArray array = QJsonDocument::fromJson(text.toUtf8()).array();
-    std::vector<ConfirmedLine> lines;
-    for (const QJsonValue& v : array) {
-        const QJsonObject o = v.toObject();
-        if (!o.value("SIRANO").isDouble() || !o.value("MIKTAR").isDouble())
-            throw CallError(QStringLiteral("_satirlar: every line needs SIRANO and MIKTAR"));
-        lines.push_back({o.value("SIRANO").toInt(), o.value("MIKTAR").toDouble(), o.value("TUTAR").toDouble(),
-                         o.value("INDIRIMTUTAR").toDouble()});
-    }
-    if (lines.empty())
-        throw CallError(QStringLiteral("_satirlar: no line"));
-    return lines;
-}
-
 // The confirmed order: exactly the lines named, at the quantities and
 // amounts the person saw, or nothing (the basket changed meanwhile). A key
 // seen before is answered with its order: a send repeated after a lost
@@ -117,7 +92,12 @@ qint32 saveConfirmedOrder(CallContext& c)
             throw CallError(QString::fromUtf8(kNotAllowed));
         return seen.front()[1].toInt();
     }
-    const std::vector<ConfirmedLine> confirmed = confirmedLines(c.args.text(7));
+    std::vector<ConfirmedLine> confirmed;
+    try {
+        confirmed = ConfirmedLinesOf(c.args.text(7));
+    } catch (const std::invalid_argument& e) {
+        throw CallError(QStringLiteral("_satirlar: ") + QString::fromUtf8(e.what()));
+    }
     // The lines as the basket holds them now, with the amounts the basket shows.
     const auto current = c.db.query("SELECT SIRANO, MIKTAR, TUTAR, INDIRIMTUTAR FROM (" + LineSelect(kBasketSource) + ")",
                                     {carino});
@@ -128,9 +108,8 @@ qint32 saveConfirmedOrder(CallContext& c)
     std::set<int> named;
     for (const ConfirmedLine& line : confirmed) {
         const auto it = held.find(line.sirano);
-        const auto sameMoney = [](double a, double b) { return std::llround(a * 100) == std::llround(b * 100); };
         if (!named.insert(line.sirano).second || it == held.end() || it->second[1].toDouble() != line.miktar ||
-            !sameMoney(it->second[2].toDouble(), line.tutar) || !sameMoney(it->second[3].toDouble(), line.indirim))
+            ToKurus(it->second[2].toDouble()) != line.tutar || ToKurus(it->second[3].toDouble()) != line.indirim)
             throw CallError(QString::fromUtf8(kBasketChanged));
         lines.push_back(c.db.query(kLineColumns + "WHERE SIRANO = ?", {line.sirano}).front());
     }

@@ -52,7 +52,6 @@ BasketTab::BasketTab(const ScreenContext& context, const TabInfo& info, QObject*
     load.fetch = [](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) { return proxy.SepetVer2(bilgi.CARINO()); };
     load.followUp = [this](bool hata) { basketLoaded(!hata); };
     load.disableInput = false; // a change that lands meanwhile is followed by one more load
-    load.countCaption = true;
     setLoad(std::move(load));
 
     NamedMenu* menu = createContextMenu(QStringLiteral("PopupMenu1"));

@@ -4,9 +4,6 @@
 #include "server/proxim.h"
 #include "server/servercall.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <algorithm>
 
@@ -31,17 +28,6 @@ OrderSendResult Refused(const CallFailure& failure)
     result.outcome = Outcome::Refused;
     result.failure = failure.message();
     return result;
-}
-
-QString LinesJson(const std::vector<ConfirmedLine>& lines)
-{
-    QJsonArray array;
-    for (const ConfirmedLine& l : lines)
-        array.append(QJsonObject{{QStringLiteral("SIRANO"), l.sirano},
-                                 {QStringLiteral("MIKTAR"), l.miktar},
-                                 {QStringLiteral("TUTAR"), FromKurus(l.tutar)},
-                                 {QStringLiteral("INDIRIMTUTAR"), FromKurus(l.indirim)}});
-    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
 }
 
 CallResult<DataTable> ReadBasket(const CallTarget& target)
@@ -185,7 +171,7 @@ OrderSendResult SendConfirmedOrder(const CallTarget& target, const std::vector<C
             return changed;
         }
     }
-    const QString lines = LinesJson(confirmed);
+    const QString lines = ConfirmedLinesText(confirmed);
     for (int attempt = 1;; ++attempt) {
         const CallResult<qint32> sent =
             CallServer(target, CallOptions::Quiet(), [&](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {

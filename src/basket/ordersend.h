@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dataset/datatable.h"
+#include "server/confirmedlines.h"
 #include "server/moneytotals.h"
 
 #include <QString>
@@ -19,17 +20,6 @@ class ClientDataSet;
 // a server of the first kind gets SiparisKaydet, and after a lost answer the
 // previous orders tell whether it arrived. Nothing here touches a window: it
 // runs on a worker.
-
-// A basket line as the person confirmed it.
-struct ConfirmedLine {
-    qint32 sirano = 0;
-    qint32 stokNo = 0;
-    double miktar = 0;
-    Kurus tutar = 0;
-    Kurus indirim = 0;
-
-    bool operator==(const ConfirmedLine&) const = default;
-};
 
 // The selected lines (SEC = 1) of a basket packet, in its order.
 std::vector<ConfirmedLine> SelectedLinesOf(const ClientDataSet& sepet);

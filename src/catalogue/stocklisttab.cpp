@@ -61,7 +61,7 @@ StockListTab::StockListTab(const ScreenContext& context, const TabInfo& info, QO
             throw std::runtime_error("the stock list has no IND1 field");
     };
     load.input = context.araedit;
-    load.beforeReattach = [this](bool hata) {
+    load.beforeRestore = [this](bool hata) {
         // A customer changed while the search ran: its result is not theirs.
         if (hata || m_searchGeneration != m_customerGeneration)
             dataSet()->emptyDataSet();

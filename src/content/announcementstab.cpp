@@ -101,7 +101,7 @@ AnnouncementsTab::AnnouncementsTab(const ScreenContext& context, const TabInfo& 
         return AnnouncementRows(ekranlar ? *ekranlar : TAcilisEkranlariki(), received->pictures,
                                 received->unreadable);
     };
-    load.beforeReattach = [this](bool hata) {
+    load.beforeRestore = [this](bool hata) {
         if (!hata)
             m_pictures = std::move(m_received->pictures);
     };

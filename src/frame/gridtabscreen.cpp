@@ -58,12 +58,17 @@ void GridTabScreen::setLoad(GridLoad load)
     TabLoadSpec spec;
     spec.busyPicture = busyPicture();
     spec.input = !m_load.disableInput ? nullptr : m_load.input ? m_load.input : m_grid;
-    spec.beforeReattach = [this](bool hata) {
+    spec.beforeRestore = [this](bool hata) {
+        // Cut from its dataset while the rows are taken in and the screen
+        // works on them, so the grid sorts and paints them once. The old rows
+        // stay on the screen, and it keeps painting, while the load runs.
+        m_grid->detach();
         if (!hata)
             takeLoadedRows();
         m_loaded->reset();
-        if (m_load.beforeReattach)
-            m_load.beforeReattach(hata);
+        if (m_load.beforeRestore)
+            m_load.beforeRestore(hata);
+        m_grid->reattach();
     };
     spec.followUp = [this](bool hata) {
         if (!hata && m_load.countCaption)
@@ -84,7 +89,7 @@ bool GridTabScreen::startLoad(GridFetch fetch)
         return false;
     // Taken here, on the main thread, so the worker reads nothing of the
     // session or the grid. The worker answers the rows and their order; only
-    // the main thread writes them into the dataset (beforeReattach).
+    // the main thread writes them into the dataset (beforeRestore).
     m_loaded->reset();
     return m_tabLoad->start([fetch = std::move(fetch), check = m_load.afterFill, target = CallTarget::CloneOf(session()),
                              ordering = m_grid->rowOrdering(), loaded = m_loaded] {
@@ -107,14 +112,9 @@ void GridTabScreen::takeLoadedRows()
         return;
     LoadedRows rows = std::move(**m_loaded);
     m_loaded->reset();
-    // Cut from its dataset while it is refilled, so the grid sorts the rows
-    // once, in the order the worker worked out. The old rows stay on the
-    // screen, and it keeps painting, while the load runs.
-    m_grid->detach();
     FillDataSet(*m_dataSet, std::move(rows.table));
     if (rows.order)
         m_grid->adoptRowOrder(std::move(*rows.order));
-    m_grid->reattach();
 }
 
 bool GridTabScreen::isLoading() const

@@ -33,8 +33,8 @@ struct GridLoad {
     // False for a tab whose loads only the program starts (the basket): its
     // grid stays enabled and keeps the focus while it loads.
     bool disableInput = true;
-    // Main thread, before the grid is attached again.
-    std::function<void(bool hata)> beforeReattach;
+    // Main thread, after the rows were taken in (on success), before the tab is usable again.
+    std::function<void(bool hata)> beforeRestore;
     // Main thread, after the tab is usable again and its count caption was
     // written (on success); the connection message follows a failure.
     std::function<void(bool hata)> followUp;

@@ -1,7 +1,6 @@
 #include "frame/tabload.h"
 
 #include "platform/widgets/busypicture.h"
-#include "platform/widgets/loadview.h"
 #include "server/beklesinu.h"
 #include "server/reconnect.h"
 
@@ -51,16 +50,12 @@ void TabLoad::prepare()
         m_focusReturn = hadFocus ? focused : nullptr;
         m_focusMovedTo = hadFocus ? QApplication::focusWidget() : nullptr;
     }
-    if (m_spec.view)
-        m_spec.view->detach();
 }
 
 void TabLoad::restore(bool hata)
 {
-    if (m_spec.beforeReattach)
-        m_spec.beforeReattach(hata);
-    if (m_spec.view)
-        m_spec.view->reattach();
+    if (m_spec.beforeRestore)
+        m_spec.beforeRestore(hata);
     if (m_input)
         m_input->setEnabled(true);
     if (m_focusReturn && QApplication::focusWidget() == m_focusMovedTo)

@@ -6,22 +6,21 @@
 #include <QPointer>
 
 #include <functional>
-#include <memory>
 
-class LoadView;
 class QWidget;
 
 // What one tab's load consists of. Every control may be left out.
 struct TabLoadSpec {
     QWidget* busyPicture = nullptr;     // shown (a BusyPicture also turns) while loading
     QWidget* input = nullptr;           // disabled so the same load cannot start again
-    std::shared_ptr<LoadView> view;     // detached while loading
-    std::function<void(bool hata)> beforeReattach; // main thread, on the still detached data
-    std::function<void(bool hata)> followUp;       // main thread, after the tab is restored
+    // Main thread, when the work has ended: the screen takes in what the work
+    // answered, before the tab is usable again.
+    std::function<void(bool hata)> beforeRestore;
+    std::function<void(bool hata)> followUp; // main thread, after the tab is restored
 };
 
-// The work of one load (pool thread): fills the data; its failures are handed
-// back, the load tells the user once.
+// The work of one load (pool thread): fetches what the tab shows and keeps it
+// for beforeRestore; its failures are handed back, the load tells the user once.
 using TabLoadWork = std::function<CallResult<void>()>;
 
 // The load of one tab: busy picture and disabled input while a pool thread

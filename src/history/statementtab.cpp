@@ -55,7 +55,7 @@ StatementTab::StatementTab(const ScreenContext& context, const TabInfo& info, QO
         return proxy.CariEkstreVer(bilgi.CARINO());
     };
     // The balance follows whatever the dataset holds, also after a failure.
-    load.beforeReattach = [this](bool) {
+    load.beforeRestore = [this](bool) {
         ComputeRunningBalance(*dataSet());
         SetFloatDisplayFormats(*dataSet());
     };

@@ -9,12 +9,14 @@
 #include "server/proxim.h"
 #include "server/session.h"
 #include "support/faults.h"
+#include "support/heldcall.h"
 #include "support/recordingserver.h"
 #include "support/sampletables.h"
 #include "support/scriptedmessages.h"
 #include "platform/dsclient/tablecodec.h"
 
 #include <QAction>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -94,6 +96,42 @@ TEST_F(GridTabScreenTest, ShowingTheTabLoadsItAndWritesTheCount)
     EXPECT_EQ(server.requests("OncekiSiparisler")[0].body, "{\"_parameters\":[42]}");
     // Floating-point fields get the money format.
     EXPECT_EQ(tab->dataSet()->fieldByName("KALAN").displayFormat(), "#,###,##0.00");
+}
+
+// A reload held at the server: the rows on the screen stay and the tab
+// paints; the new rows come in the order the grid is sorted in.
+TEST_F(GridTabScreenTest, AReloadKeepsTheOldRowsOnTheScreenAndTheSortOrder)
+{
+    tab->activate();
+    QTRY_VERIFY_WITH_TIMEOUT(!tab->isLoading(), 30000);
+    DataGrid* grid = tab->grid();
+    grid->view()->sortByColumn(grid->columnIndex("ACIKLAMA"), Qt::DescendingOrder);
+    const auto shown = [&] {
+        QStringList texts;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            texts << tab->dataSet()->value(grid->dataSetRow(r), 1).toString();
+        return texts;
+    };
+    ASSERT_EQ(shown(), (QStringList{"Normal", "Acil"}));
+
+    server.setDefault("OncekiSiparisler",
+                      testsupport::ScriptedAnswer::Json(
+                          "{\"result\":[" +
+                          dsclient::encodeTable(makeTable({{"SIRANO", FieldType::Int32}, {"ACIKLAMA", FieldType::WideString},
+                                                           {"KALAN", FieldType::Double}},
+                                                          {{7, QStringLiteral("Acil"), 2.0},
+                                                           {9, QStringLiteral("Normal"), 0.0},
+                                                           {11, QStringLiteral("Yarın"), 1.0}})) +
+                          "]}"));
+    QStringList whileHeld;
+    EXPECT_TRUE(testsupport::RepaintsWhileHeld(server, "OncekiSiparisler", &tabs, [&] {
+        tab->startLoad();
+        whileHeld = shown();
+    }));
+    EXPECT_EQ(whileHeld, (QStringList{"Normal", "Acil"}));
+    QTRY_VERIFY_WITH_TIMEOUT(!tab->isLoading(), 30000);
+    EXPECT_EQ(shown(), (QStringList{"Yarın", "Normal", "Acil"}));
+    EXPECT_EQ(tab->caption(), "3=Siparişler");
 }
 
 TEST_F(GridTabScreenTest, MenuEntryReadsTheFocusedRow)

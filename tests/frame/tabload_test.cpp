@@ -1,5 +1,4 @@
 #include "frame/tabload.h"
-#include "platform/widgets/loadview.h"
 
 #include "platform/widgets/busypicture.h"
 #include "platform/widgets/messagedialog.h"
@@ -51,7 +50,6 @@ struct Tab {
         TabLoadSpec s;
         s.busyPicture = gif;
         s.input = grid;
-        s.view = std::make_shared<ItemViewLoadView>(grid);
         return s;
     }
 
@@ -92,10 +90,10 @@ TEST_F(TabLoadTest, TabIsBusyDuringLoadAndRestoredAfter)
     QSemaphore release;
     const auto work = Work([&] { return !release.tryAcquire(1, kLimitMs); });
     TabLoadSpec spec = tab.spec();
-    bool detachedBeforeReattach = false;
+    bool beforeRestoreWhileBusy = false;
     bool restoredBeforeFollowUp = false;
     int followUps = 0;
-    spec.beforeReattach = [&](bool) { detachedBeforeReattach = tab.grid->model() != &tab.model; };
+    spec.beforeRestore = [&](bool) { beforeRestoreWhileBusy = !tab.grid->isEnabled() && tab.gif->isVisible(); };
     spec.followUp = [&](bool hata) {
         ++followUps;
         restoredBeforeFollowUp = !hata && tab.grid->model() == &tab.model
@@ -107,8 +105,9 @@ TEST_F(TabLoadTest, TabIsBusyDuringLoadAndRestoredAfter)
     EXPECT_TRUE(tab.gif->isVisible());
     EXPECT_TRUE(tab.gif->isRunning());
     EXPECT_FALSE(tab.grid->isEnabled());
-    EXPECT_NE(tab.grid->model(), &tab.model);
-    EXPECT_FALSE(tab.grid->updatesEnabled());
+    // The rows on the screen stay, and the grid keeps painting, while the load runs.
+    EXPECT_EQ(tab.grid->model(), &tab.model);
+    EXPECT_TRUE(tab.grid->updatesEnabled());
 
     release.release();
     ASSERT_TRUE(WaitFinished(load));
@@ -117,7 +116,7 @@ TEST_F(TabLoadTest, TabIsBusyDuringLoadAndRestoredAfter)
     EXPECT_TRUE(tab.grid->isEnabled());
     EXPECT_EQ(tab.grid->model(), &tab.model);
     EXPECT_TRUE(tab.grid->updatesEnabled());
-    EXPECT_TRUE(detachedBeforeReattach);
+    EXPECT_TRUE(beforeRestoreWhileBusy);
     EXPECT_TRUE(restoredBeforeFollowUp);
     EXPECT_EQ(followUps, 1);
     EXPECT_TRUE(shown.isEmpty());
