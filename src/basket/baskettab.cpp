@@ -306,6 +306,12 @@ void BasketTab::whenSettled(std::function<void()> then)
     });
 }
 
+bool BasketTab::linesInFlux() const
+{
+    // A change or a load under way ends before the lines take another.
+    return m_changes > 0 || isLoading();
+}
+
 bool BasketTab::isBusy() const
 {
     return isLoading() || m_changes > 0 || m_order->isLoadingKinds();
@@ -327,7 +333,7 @@ void BasketTab::beginChange(QWidget* startedBy)
     // has answered (the controls stay enabled, so the focus stays where the
     // dealer left it), and the control that started it says it is busy.
     ++m_changes;
-    m_busyMark = busymark::Mark(startedBy ? startedBy : grid());
+    m_busyMark.emplace(startedBy);
 }
 
 void BasketTab::endChange()
@@ -400,15 +406,15 @@ void BasketTab::SelectAll(int flag, QWidget* startedBy)
 
 void BasketTab::Button4Click()
 {
-    if (m_changes > 0 || isLoading())
-        return; // the change or load under way ends first
+    if (linesInFlux())
+        return;
     SelectAll(1, Button4);
 }
 
 void BasketTab::Button5Click()
 {
-    if (m_changes > 0 || isLoading())
-        return; // the change or load under way ends first
+    if (linesInFlux())
+        return;
     SelectAll(0, Button5);
 }
 
@@ -419,8 +425,8 @@ void BasketTab::cxGridDBTableView1DblClick()
 
 void BasketTab::Deitir1Click()
 {
-    if (m_changes > 0 || isLoading())
-        return; // the change or load under way ends first
+    if (linesInFlux())
+        return;
     const std::optional<QVariant> sirano = focusedValue(QStringLiteral("SIRANO"));
     if (!sirano || !sirano->isValid())
         return;
@@ -439,8 +445,8 @@ void BasketTab::Deitir1Click()
 
 void BasketTab::SatrSil1Click()
 {
-    if (m_changes > 0 || isLoading())
-        return; // the change or load under way ends first
+    if (linesInFlux())
+        return;
     const std::optional<QVariant> sirano = focusedValue(QStringLiteral("SIRANO"));
     if (!sirano || !sirano->isValid() || !dataSet()->locate(QStringLiteral("SIRANO"), *sirano))
         return;
@@ -466,8 +472,8 @@ void BasketTab::SatrSil1Click()
 
 void BasketTab::HepsiniSil1Click()
 {
-    if (m_changes > 0 || isLoading())
-        return; // the change or load under way ends first
+    if (linesInFlux())
+        return;
     if (!DataSetHasRows(*dataSet()))
         return;
     if (ShowMessageDialog(QStringLiteral("Tüm Sepeti Silmek İstiyor musunuz "), MsgDlgType::Confirmation,

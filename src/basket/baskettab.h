@@ -98,6 +98,7 @@ private:
     // when the server did not take it.
     void SetSelection(int sirano, int flag);
     void writeSelection(int sirano, int flag);
+    bool linesInFlux() const;
     void beginChange(QWidget* startedBy);
     void endChange();
 

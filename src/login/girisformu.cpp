@@ -367,15 +367,15 @@ void Tgirisform::Devamet(const QString& ip, LoginFetch fetched)
             m_session.sbilgi().Kopyala(*checked.record);
         CheckLoginRecord(checked);
     };
+    if (fetched.record)
+        fetched.record->setDisip(ip);
     if (!fetched.record || !fetched.record->Varmi()) {
-        if (fetched.record)
-            fetched.record->setDisip(ip);
         finish(std::move(fetched));
         return;
     }
     Async([fetched = std::move(fetched), target = CallTarget::CloneOf(m_session), machineId = idsi,
-           user = adi->text(), password = sifre->text(), ip]() mutable {
-        CheckCredentialsFor(fetched, target, machineId, user, password, ip);
+           user = adi->text(), password = sifre->text()]() mutable {
+        CheckCredentialsFor(fetched, target, machineId, user, password);
         return fetched;
     })->Await(finish, this);
 }

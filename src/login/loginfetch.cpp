@@ -43,12 +43,9 @@ LoginFetch FetchMachineRecordFor(const CallTarget& target, const QString& idsi)
 }
 
 void CheckCredentialsFor(LoginFetch& fetched, const CallTarget& target, const QString& idsi, const QString& user,
-                         const QString& password, const QString& externalAddress)
+                         const QString& password)
 {
-    if (!fetched.record)
-        return;
-    fetched.record->setDisip(externalAddress);
-    if (!fetched.record->Varmi())
+    if (!fetched.record || !fetched.record->Varmi())
         return; // an unknown machine never reaches the credential check
 
     CallResult<std::optional<TSonucBilgisi>> checked =
@@ -56,7 +53,7 @@ void CheckCredentialsFor(LoginFetch& fetched, const CallTarget& target, const QS
                    [&](TServerMethods1Client& proxy) { return proxy.GirisDogrula(idsi, user, password); });
     if (checked && *checked) {
         fetched.check = LoginFetch::Check::Passed;
-        StampThisMachine(fetched.account.emplace(**checked), externalAddress);
+        StampThisMachine(fetched.account.emplace(**checked), fetched.record->Disip());
     } else if (checked) {
         fetched.check = LoginFetch::Check::Failed;
     } else if (checked.failure().isUnknownMethod()) {

@@ -37,7 +37,7 @@ struct LoginFetch {
 // (BuyukGetir), stamped with this machine's own identity; it goes out
 // together with the lookup of the external address.
 LoginFetch FetchMachineRecordFor(const CallTarget& target, const QString& idsi);
-// Then, for a registered machine: the external address goes into the record
-// and the server checks the typed name and password (GirisDogrula).
+// Then, for a registered machine, the server checks the typed name and
+// password (GirisDogrula); the account gets the record's external address.
 void CheckCredentialsFor(LoginFetch& fetched, const CallTarget& target, const QString& idsi, const QString& user,
-                         const QString& password, const QString& externalAddress);
+                         const QString& password);
