@@ -1,8 +1,8 @@
 #include "frame/documentfiles.h"
 
+#include "frame/busycall.h"
 #include "platform/os/folders.h"
 #include "platform/os/shellopen.h"
-#include "server/servercall.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,18 +26,28 @@ bool OpenDocument(const QString& path)
     return shellopen::OpenFile(path);
 }
 
-QString FetchDocument(const CallTarget& target, const QString& fileName, const DocumentCall& call)
+bool FetchDocument(QWidget* starter, const CallTarget& target, const QString& fileName, DocumentCall call,
+                   DocumentSaved saved)
 {
+    if (busymark::Mark::isMarked(starter))
+        return false;
     SaveReceivedDocument(fileName, {}, 0); // an earlier document goes first
     // A broken transfer leaves no file and says nothing.
     const CallOptions options{CallOptions::Open::Plain, CallOptions::Failure::Report, CallOptions::Failure::HandBack};
-    qint64 announced = 0;
-    const CallResult<QByteArray> stream =
-        CallServer(target, options, [&](TServerMethods1Client& proxy) { return call(proxy, announced); });
-    if (!stream)
-        return {};
-    const QString saved = SaveReceivedDocument(fileName, *stream, announced);
-    if (!saved.isEmpty() && QFile::exists(saved))
-        OpenDocument(saved);
-    return saved;
+    return CallServerFrom(
+        starter, target, options,
+        [call = std::move(call)](TServerMethods1Client& proxy) {
+            qint64 announced = 0;
+            QByteArray stream = call(proxy, announced);
+            return std::pair{std::move(stream), announced};
+        },
+        [fileName, saved = std::move(saved)](const CallResult<std::pair<QByteArray, qint64>>& stream) {
+            QString path;
+            if (stream)
+                path = SaveReceivedDocument(fileName, stream->first, stream->second);
+            if (!path.isEmpty() && QFile::exists(path))
+                OpenDocument(path);
+            if (saved)
+                saved(path);
+        });
 }

@@ -6,6 +6,7 @@
 #include <functional>
 
 class CallTarget;
+class QWidget;
 class TServerMethods1Client;
 
 // A document the server sends as a stream of an announced length (a payment
@@ -21,10 +22,14 @@ QString SaveReceivedDocument(const QString& fileName, const QByteArray& stream, 
 bool OpenDocument(const QString& path);
 
 // Fetches a document through `call` (which answers the stream and sets the
-// announced length) on the target's connection opened plainly, saves it as
-// SaveReceivedDocument does and opens it. An earlier file of the name goes
-// first. A connection that cannot be opened shows the connection message; a
-// transfer that breaks or falls short leaves no file and says nothing.
-// Returns the saved path, empty when nothing was saved.
+// announced length) off the main thread, on the target's connection opened
+// plainly, while `starter` is marked busy; then saves it as
+// SaveReceivedDocument does, opens it and hands the saved path (empty when
+// nothing was saved) to `saved`. An earlier file of the name goes first. A
+// connection that cannot be opened shows the connection message; a transfer
+// that breaks or falls short leaves no file and says nothing. A start while
+// `starter` is still busy is ignored and answers false.
 using DocumentCall = std::function<QByteArray(TServerMethods1Client& proxy, qint64& announced)>;
-QString FetchDocument(const CallTarget& target, const QString& fileName, const DocumentCall& call);
+using DocumentSaved = std::function<void(const QString& saved)>;
+bool FetchDocument(QWidget* starter, const CallTarget& target, const QString& fileName, DocumentCall call,
+                   DocumentSaved saved = {});

@@ -1,11 +1,11 @@
 #include "history/ayrinti_faturau.h"
 
+#include "frame/busycall.h"
 #include "frame/datasetutils.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/format/formatfloat.h"
 #include "platform/grid/gridstyle.h"
 #include "server/proxim.h"
-#include "server/servercall.h"
 #include "server/session.h"
 
 #include <QFormLayout>
@@ -145,21 +145,11 @@ Tayrinti_fatura::Tayrinti_fatura(Session& session, QWidget* parent)
     addBelowGrid(below);
 }
 
-bool Tayrinti_fatura::LoadInvoiceLines(int idno)
+void Tayrinti_fatura::showInvoice(DataTable lines, DataTable totals)
 {
-    const qint32 carino = session().sbilgi().CARINO();
-    return CallServer(CallTarget::MainOf(session()), {}, [&](TServerMethods1Client& proxy) {
-               FillDataSet(*dataSet(), proxy.FaturaGetir(carino, idno));
-           })
-        .ok();
-}
-
-bool Tayrinti_fatura::LoadInvoiceTotals(int idno)
-{
-    return CallServer(CallTarget::MainOf(session()), {}, [&](TServerMethods1Client& proxy) {
-               FillDataSet(*m_alt, proxy.FaturaAltGetir(idno));
-           })
-        .ok();
+    FillDataSet(*dataSet(), std::move(lines));
+    FillDataSet(*m_alt, std::move(totals));
+    EnIyile();
 }
 
 void Tayrinti_fatura::EnIyile()
@@ -193,11 +183,20 @@ void Tayrinti_fatura::ShowInvoiceInfo()
     SetFloatDisplayFormats(lines);
 }
 
-void ShowInvoiceDetail(Session& session, QWidget* parent, int idno)
+void ShowInvoiceDetail(Session& session, QWidget* starter, int idno)
 {
-    Tayrinti_fatura window(session, parent);
-    if (!window.LoadInvoiceLines(idno) || !window.LoadInvoiceTotals(idno))
-        return;
-    window.EnIyile();
-    window.exec();
+    const qint32 carino = session.sbilgi().CARINO();
+    CallServerFrom(
+        starter, CallTarget::CloneOf(session), {},
+        [carino, idno](TServerMethods1Client& proxy) {
+            DataTable lines = proxy.FaturaGetir(carino, idno);
+            return std::pair{std::move(lines), proxy.FaturaAltGetir(idno)};
+        },
+        [&session, starter](CallResult<std::pair<DataTable, DataTable>> invoice) {
+            if (!invoice)
+                return;
+            Tayrinti_fatura window(session, starter->window());
+            window.showInvoice(std::move(invoice->first), std::move(invoice->second));
+            window.exec();
+        });
 }

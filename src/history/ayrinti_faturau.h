@@ -12,8 +12,8 @@ class Tayrinti_fatura : public GridWindow {
 public:
     Tayrinti_fatura(Session& session, QWidget* parent = nullptr);
 
-    bool LoadInvoiceLines(int idno);
-    bool LoadInvoiceTotals(int idno);
+    // The document's lines and totals as the server sent them, then EnIyile.
+    void showInvoice(DataTable lines, DataTable totals);
     // Columns fitted to their content, then ShowInvoiceInfo.
     void EnIyile();
     void ShowInvoiceInfo();
@@ -25,6 +25,7 @@ private:
     ClientDataSet* m_alt = nullptr;
 };
 
-// "Hareket İncele" on an invoice: the window of document `idno`, shown
-// modally; it does not open when the lines or the totals cannot be had.
-void ShowInvoiceDetail(Session& session, QWidget* parent, int idno);
+// "Hareket İncele" on an invoice: the lines and totals of document `idno`
+// fetched off the main thread while `starter` is marked busy, then its window
+// shown modally; it does not open when they cannot be had (reported).
+void ShowInvoiceDetail(Session& session, QWidget* starter, int idno);

@@ -1,5 +1,6 @@
 #include "history/ayrinti_siparisu.h"
 
+#include "frame/busycall.h"
 #include "frame/datasetutils.h"
 #include "history/orderfooterpanel.h"
 #include "history/orderlinecolumns.h"
@@ -7,7 +8,6 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/grid/gridstyle.h"
 #include "server/proxim.h"
-#include "server/servercall.h"
 #include "server/session.h"
 
 #include <QEvent>
@@ -56,21 +56,11 @@ void Tayrinti_siparis::tekrarSiparisClick()
     m_reorder(*lines);
 }
 
-bool Tayrinti_siparis::LoadOrderLines(int idno)
+void Tayrinti_siparis::showOrder(DataTable lines, const TSiparisDipAyrinti& footer)
 {
-    return CallServer(CallTarget::MainOf(session()), {}, [&](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
-               FillDataSet(*dataSet(), OrderLinesOf(proxy, bilgi, idno));
-           })
-        .ok();
-}
-
-bool Tayrinti_siparis::LoadOrderFooter(int idno)
-{
-    return CallServer(CallTarget::MainOf(session()), {}, [&](TServerMethods1Client& proxy) {
-               if (const auto footer = proxy.SiparisAytintisiDip(0, idno))
-                   asagi.Kopyala(*footer);
-           })
-        .ok();
+    FillDataSet(*dataSet(), std::move(lines));
+    asagi.Kopyala(footer);
+    SepetHesapla();
 }
 
 void Tayrinti_siparis::SepetHesapla()
@@ -97,23 +87,36 @@ bool Tayrinti_siparis::eventFilter(QObject* watched, QEvent* event)
     return GridWindow::eventFilter(watched, event);
 }
 
-std::optional<DataTable> FetchOrderLines(Session& session, int idno)
+void FetchOrderLines(Session& session, QWidget* starter, int idno, std::function<void(const DataTable& lines)> then)
 {
-    CallResult<DataTable> lines =
-        CallServer(CallTarget::MainOf(session), {}, [&](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
-            return OrderLinesOf(proxy, bilgi, idno);
+    CallServerFrom(
+        starter, CallTarget::CloneOf(session), {},
+        [idno](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) { return OrderLinesOf(proxy, bilgi, idno); },
+        [then = std::move(then)](const CallResult<DataTable>& lines) {
+            if (lines)
+                then(*lines);
         });
-    if (!lines)
-        return std::nullopt;
-    return std::move(*lines);
 }
 
-void ShowOrderDetail(Session& session, QWidget* parent, int idno, Tayrinti_siparis::ReorderHandler reorder)
+void ShowOrderDetail(Session& session, QWidget* starter, int idno, Tayrinti_siparis::ReorderHandler reorder)
 {
-    Tayrinti_siparis window(session, parent, std::move(reorder));
-    if (!window.LoadOrderLines(idno))
-        return;
-    window.LoadOrderFooter(idno); // without it the footer stays empty
-    window.SepetHesapla();
-    window.exec();
+    struct Order {
+        DataTable lines;
+        TSiparisDipAyrinti footer; // empty when the server has none
+    };
+    CallServerFrom(
+        starter, CallTarget::CloneOf(session), {},
+        [idno](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
+            Order order{OrderLinesOf(proxy, bilgi, idno), {}};
+            if (const auto footer = proxy.SiparisAytintisiDip(0, idno))
+                order.footer.Kopyala(*footer);
+            return order;
+        },
+        [&session, starter, reorder = std::move(reorder)](CallResult<Order> order) mutable {
+            if (!order)
+                return;
+            Tayrinti_siparis window(session, starter->window(), std::move(reorder));
+            window.showOrder(std::move(order->lines), order->footer);
+            window.exec();
+        });
 }

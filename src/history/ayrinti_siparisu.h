@@ -24,10 +24,9 @@ public:
     // "Tekrar Sipariş Ver": the window closes and hands its lines on.
     void tekrarSiparisClick();
 
-    // The order's lines and footer from the server; false (reported) when
-    // they could not be had.
-    bool LoadOrderLines(int idno);
-    bool LoadOrderFooter(int idno);
+    // The order's lines and footer record as the server sent them, the
+    // totals and the footer shown.
+    void showOrder(DataTable lines, const TSiparisDipAyrinti& footer);
     // The totals, then the footer.
     void SepetHesapla();
     void ShowOrderFooter();
@@ -46,10 +45,12 @@ private:
     ReorderHandler m_reorder;
 };
 
-// "Siparişi İncele": the detail window of order `idno`, shown modally; it
-// does not open when the lines cannot be loaded.
-void ShowOrderDetail(Session& session, QWidget* parent, int idno, Tayrinti_siparis::ReorderHandler reorder = {});
-
-// The lines of order `idno` as the detail window shows them; none (reported)
-// when they could not be had.
-std::optional<DataTable> FetchOrderLines(Session& session, int idno);
+// "Siparişi İncele": the lines and footer of order `idno` fetched off the
+// main thread while `starter` is marked busy, then its detail window shown
+// modally over the starter's window; it does not open when they cannot be had
+// (reported).
+void ShowOrderDetail(Session& session, QWidget* starter, int idno, Tayrinti_siparis::ReorderHandler reorder = {});
+// The lines of order `idno` as the detail window shows them, fetched the same
+// way and handed to `then`; `then` is not called when they cannot be had
+// (reported).
+void FetchOrderLines(Session& session, QWidget* starter, int idno, std::function<void(const DataTable& lines)> then);

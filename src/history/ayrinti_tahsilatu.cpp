@@ -1,11 +1,11 @@
 #include "history/ayrinti_tahsilatu.h"
 
+#include "frame/busycall.h"
 #include "frame/datasetutils.h"
 #include "frame/documentfiles.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/grid/gridstyle.h"
 #include "server/proxim.h"
-#include "server/servercall.h"
 #include "server/session.h"
 
 #include <QPushButton>
@@ -39,19 +39,15 @@ Tayrinti_tahsilat::Tayrinti_tahsilat(Session& session, QWidget* parent)
     resize(900, 420);
 }
 
-bool Tayrinti_tahsilat::LoadCollection(int idno)
+void Tayrinti_tahsilat::showCollection(DataTable rows, int sirano)
 {
-    m_sirano = 0;
-    const CallResult<qint32> sirano = CallServer(CallTarget::MainOf(session()), {}, [&](TServerMethods1Client& proxy) {
-        DataTable rows = proxy.Tahsilat(idno);
-        const qint32 receipt = proxy.SanalposSiranoVer(idno);
+    {
         ControlsDisabled quiet(*dataSet());
         dataSet()->setData(std::move(rows));
-        return receipt;
-    });
-    if (sirano)
-        m_sirano = *sirano;
-    return sirano.ok();
+    }
+    m_sirano = sirano;
+    EnIyile();
+    belgeyaz->setVisible(m_sirano > 0);
 }
 
 void Tayrinti_tahsilat::EnIyile()
@@ -61,15 +57,26 @@ void Tayrinti_tahsilat::EnIyile()
 
 void Tayrinti_tahsilat::belgeyazClick()
 {
-    FetchDocument(CallTarget::MainOf(session()), QStringLiteral("sanalposodeme%1.pdf").arg(m_sirano),
-                  [this](TServerMethods1Client& proxy, qint64& length) { return proxy.SAnalPosPdfVer(m_sirano, length); });
+    const int sirano = m_sirano;
+    FetchDocument(belgeyaz, CallTarget::CloneOf(session()), QStringLiteral("sanalposodeme%1.pdf").arg(sirano),
+                  [sirano](TServerMethods1Client& proxy, qint64& length) { return proxy.SAnalPosPdfVer(sirano, length); });
 }
 
-void ShowCollectionDetail(Session& session, QWidget* parent, int idno)
+void ShowCollectionDetail(Session& session, QWidget* starter, int idno)
 {
-    Tayrinti_tahsilat window(session, parent);
-    window.LoadCollection(idno); // the window opens also without its rows
-    window.EnIyile();
-    window.belgeyaz->setVisible(window.sirano() > 0);
-    window.exec();
+    CallServerFrom(
+        starter, CallTarget::CloneOf(session), {},
+        [idno](TServerMethods1Client& proxy) {
+            DataTable rows = proxy.Tahsilat(idno);
+            const qint32 sirano = proxy.SanalposSiranoVer(idno);
+            return std::pair{std::move(rows), sirano};
+        },
+        [&session, starter](CallResult<std::pair<DataTable, qint32>> collection) {
+            Tayrinti_tahsilat window(session, starter->window());
+            if (collection)
+                window.showCollection(std::move(collection->first), collection->second);
+            else
+                window.EnIyile();
+            window.exec();
+        });
 }

@@ -12,9 +12,9 @@ class Tayrinti_tahsilat : public GridWindow {
 public:
     Tayrinti_tahsilat(Session& session, QWidget* parent = nullptr);
 
-    // The rows and the receipt's sequence number; false (reported) when the
-    // server could not be reached.
-    bool LoadCollection(int idno);
+    // The rows and the receipt's sequence number as the server sent them;
+    // "PDF Al" shows for a card payment (a number above 0).
+    void showCollection(DataTable rows, int sirano);
     // The money format on the floating-point fields.
     void EnIyile();
     // "PDF Al": the receipt as "sanalposodeme<sirano>.pdf", opened when saved.
@@ -27,4 +27,7 @@ private:
     int m_sirano = 0;
 };
 
-void ShowCollectionDetail(Session& session, QWidget* parent, int idno);
+// The rows of collection `idno` fetched off the main thread while `starter`
+// is marked busy, then its window shown modally over the starter's window;
+// it opens also without them (the failure reported).
+void ShowCollectionDetail(Session& session, QWidget* starter, int idno);

@@ -75,7 +75,7 @@ void PreviousOrdersTab::S1Click()
     const std::optional<QVariant> idno = focusedValue(QStringLiteral("IDNO"));
     if (!idno || !idno->isValid())
         return;
-    ShowOrderDetail(session(), window(), idno->toInt(),
+    ShowOrderDetail(session(), grid(), idno->toInt(),
                     [this](const std::vector<OrderedLine>& orderLines) { emit reorderRequested(orderLines); });
 }
 
@@ -84,11 +84,10 @@ void PreviousOrdersTab::TekrarSiparis1Click()
     const std::optional<QVariant> idno = focusedValue(QStringLiteral("IDNO"));
     if (!idno || !idno->isValid())
         return;
-    const std::optional<DataTable> table = FetchOrderLines(session(), idno->toInt());
-    if (!table)
-        return;
-    if (const auto lines = ReadReporting([&] { return OrderedLinesOf(*table); }))
-        emit reorderRequested(*lines);
+    FetchOrderLines(session(), grid(), idno->toInt(), [this](const DataTable& table) {
+        if (const auto lines = ReadReporting([&] { return OrderedLinesOf(table); }))
+            emit reorderRequested(*lines);
+    });
 }
 
 void PreviousOrdersTab::SipariBakiyeleriniz1Click()

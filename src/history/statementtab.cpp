@@ -75,10 +75,10 @@ void StatementTab::H1Click()
         return;
     switch (StatementDocumentKind(turAdi->isValid() ? turAdi->toString() : QString())) {
     case StatementDocument::Invoice:
-        ShowInvoiceDetail(session(), window(), idno->toInt());
+        ShowInvoiceDetail(session(), grid(), idno->toInt());
         break;
     case StatementDocument::Collection:
-        ShowCollectionDetail(session(), window(), idno->toInt());
+        ShowCollectionDetail(session(), grid(), idno->toInt());
         break;
     case StatementDocument::None:
         break;

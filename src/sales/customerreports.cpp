@@ -20,14 +20,16 @@ QString PdfReportFileName(int raporno, int carino)
     return QStringLiteral("rapor%1.pdf").arg(raporno + carino);
 }
 
-QString FetchPdfReport(Session& session, const PdfReportRequest& request)
+bool FetchPdfReport(Session& session, QWidget* starter, const PdfReportRequest& request,
+                    std::function<void(const QString& saved)> saved)
 {
     const qint32 sirano = session.sbilgi().Sirano();
-    return FetchDocument(CallTarget::MainOf(session), PdfReportFileName(request.raporno, request.carino),
-                         [&](TServerMethods1Client& proxy, qint64& size) {
+    return FetchDocument(starter, CallTarget::CloneOf(session), PdfReportFileName(request.raporno, request.carino),
+                         [request, sirano](TServerMethods1Client& proxy, qint64& size) {
                              // The code goes twice: as the report and as its part.
                              return proxy.RaporGetir(request.raporno, request.raporno, sirano, request.carino,
                                                      request.saticiadi, OleDayNumber(request.tarih1),
                                                      OleDayNumber(request.tarih2), size);
-                         });
+                         },
+                         std::move(saved));
 }

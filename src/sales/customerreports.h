@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -25,8 +26,10 @@ std::optional<std::pair<QDate, QDate>> AskReportDates(QWidget* parent, bool sing
 // "rapor" + (code + customer) + ".pdf": requests whose sums are equal share a file.
 QString PdfReportFileName(int raporno, int carino);
 
-// FetchPdfReport: the report saved in the Documents folder under its file
-// name (an earlier one replaced) and opened with the system's viewer; on the
-// main connection opened plainly. Returns the saved path; empty when the
-// server sent no document or the transfer fell short.
-QString FetchPdfReport(Session& session, const PdfReportRequest& request);
+// FetchPdfReport: the report, fetched off the main thread while `starter` is
+// marked busy, saved in the Documents folder under its file name (an earlier
+// one replaced) and opened with the system's viewer; `saved` then gets the
+// path, empty when the server sent no document or the transfer fell short.
+// False when `starter` was still busy and nothing was asked.
+bool FetchPdfReport(Session& session, QWidget* starter, const PdfReportRequest& request,
+                    std::function<void(const QString& saved)> saved = {});

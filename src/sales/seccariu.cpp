@@ -1,5 +1,6 @@
 #include "sales/seccariu.h"
 
+#include "frame/busycall.h"
 #include "frame/datasetutils.h"
 #include "frame/gridlayouts.h"
 #include "history/bakiyesiparisleru.h"
@@ -13,7 +14,6 @@
 #include "sales/customergrid.h"
 #include "sales/customerreports.h"
 #include "server/proxim.h"
-#include "server/servercall.h"
 #include "server/session.h"
 
 #include <QApplication>
@@ -217,34 +217,56 @@ bool Tseccari::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-bool Tseccari::SepetSayisiYaz()
+template <class Call, class Done>
+void Tseccari::startCall(QWidget* starter, Call call, Done done)
 {
-    const CallResult<qint32> count = CallServer(CallTarget::MainOf(m_session), kPlainOpen,
-                                                [](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
-                                                    return proxy.SepetSayisi(CopyLoginRecord(bilgi));
-                                                });
-    if (!count)
-        return false;
-    sepettus->setText(*count < 1 ? QString() : QString::number(*count));
-    return true;
+    const bool started = CallServerFrom(starter, CallTarget::CloneOf(m_session), kPlainOpen, std::move(call),
+                                        [this, done = std::move(done)](auto result) mutable {
+                                            done(std::move(result));
+                                            callEnded();
+                                        });
+    if (started)
+        ++m_callsUnderWay;
 }
 
-bool Tseccari::TusSonuclari()
+void Tseccari::SepetSayisiYaz()
 {
-    TTusSonuclari counters;
-    if (!CallServer(CallTarget::MainOf(m_session), kPlainOpen,
-                    [&](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
-                        if (const auto answer = proxy.TusSonuclariVer(CopyLoginRecord(bilgi)))
-                            counters.Kopyala(*answer);
-                    }))
-        return false;
-    alinditus->setText(QString::number(counters.Alindi()));
-    onaylanditus->setText(QString::number(counters.Onaylandi()));
-    goruldutus->setText(QString::number(counters.Goruldu()));
-    parcalihazirlandi->setText(QString::number(counters.ParcaliHazirlandi()));
-    hazirlanditus->setText(QString::number(counters.Hazirlandi()));
-    sevktus->setText(QString::number(counters.SevkEdildi()));
-    return true;
+    startCall(sepettus, [](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
+        return proxy.SepetSayisi(CopyLoginRecord(bilgi));
+    }, [this](const CallResult<qint32>& count) {
+        if (count)
+            sepettus->setText(*count < 1 ? QString() : QString::number(*count));
+    });
+}
+
+void Tseccari::TusSonuclari()
+{
+    startCall(alinditus, [](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
+        TTusSonuclari counters;
+        if (const auto answer = proxy.TusSonuclariVer(CopyLoginRecord(bilgi)))
+            counters.Kopyala(*answer);
+        return counters;
+    }, [this](const CallResult<TTusSonuclari>& counters) {
+        if (!counters)
+            return;
+        alinditus->setText(QString::number(counters->Alindi()));
+        onaylanditus->setText(QString::number(counters->Onaylandi()));
+        goruldutus->setText(QString::number(counters->Goruldu()));
+        parcalihazirlandi->setText(QString::number(counters->ParcaliHazirlandi()));
+        hazirlanditus->setText(QString::number(counters->Hazirlandi()));
+        sevktus->setText(QString::number(counters->SevkEdildi()));
+    });
+}
+
+bool Tseccari::isBusy() const
+{
+    return m_callsUnderWay > 0;
+}
+
+void Tseccari::callEnded()
+{
+    if (--m_callsUnderWay == 0)
+        emit settled();
 }
 
 QString Tseccari::ReplaceDotlessI(const QString& text)
@@ -257,7 +279,7 @@ void Tseccari::NEdit1KeyDown(QKeyEvent* event)
 {
     if (event && event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
         return;
-    SearchCustomers();
+    SearchCustomers(NEdit1);
     focusSearchBox();
 }
 
@@ -267,54 +289,56 @@ void Tseccari::focusSearchBox()
     NEdit1->setFocus();
 }
 
-void Tseccari::SearchCustomers()
+void Tseccari::SearchCustomers(QWidget* starter)
 {
     const QString aranan = ReplaceDotlessI(NEdit1->text()).trimmed();
-    showCustomers([aranan](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
+    showCustomers(starter, [aranan](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
         return proxy.CariAra(CopyLoginRecord(bilgi), aranan);
     });
 }
 
-void Tseccari::ListCustomersByState(int code)
+void Tseccari::ListCustomersByState(QWidget* starter, int code)
 {
-    showCustomers([code](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
+    showCustomers(starter, [code](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
         return proxy.CariSepetVer(CopyLoginRecord(bilgi), code);
     });
 }
 
-void Tseccari::showCustomers(const std::function<DataTable(TServerMethods1Client&, const TSonucBilgisi&)>& fetch)
+void Tseccari::showCustomers(QWidget* starter, CustomerFetch fetch)
 {
-    // A list that cannot be had, or taken, leaves the previous one.
-    if (!CallServer(CallTarget::MainOf(m_session), kPlainOpen,
-                    [&](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
-                        FillDataSet(*m_cariler, fetch(proxy, bilgi));
-                    }))
-        return;
-    cxGrid1DBTableView1->bestFit();
-    if (cxGrid1DBTableView1->rowCount() > 0)
-        cxGrid1DBTableView1->focusRow(cxGrid1DBTableView1->dataSetRow(0));
-    cxGrid1DBTableView1FocusedRecordChanged();
+    // The list asked for last is the one shown; a list that cannot be had, or
+    // taken, leaves the previous one.
+    const quint64 request = ++m_listRequest;
+    startCall(starter, std::move(fetch), [this, request](CallResult<DataTable> customers) {
+        if (!customers || request != m_listRequest)
+            return;
+        FillDataSet(*m_cariler, std::move(*customers));
+        cxGrid1DBTableView1->bestFit();
+        if (cxGrid1DBTableView1->rowCount() > 0)
+            cxGrid1DBTableView1->focusRow(cxGrid1DBTableView1->dataSetRow(0));
+        cxGrid1DBTableView1FocusedRecordChanged();
+    });
 }
 
 void Tseccari::sBitBtn2Click()
 {
     NEdit1->clear();
-    SearchCustomers();
+    SearchCustomers(sBitBtn2);
     focusSearchBox();
 }
 
 void Tseccari::sepettusClick()
 {
-    ListCustomersByState(1);
+    ListCustomersByState(sepettus, 1);
     focusSearchBox();
 }
 
-void Tseccari::alinditusClick() { ListCustomersByState(2); }
-void Tseccari::onaylanditusClick() { ListCustomersByState(3); }
-void Tseccari::goruldutusClick() { ListCustomersByState(4); }
-void Tseccari::parcalihazirlandiClick() { ListCustomersByState(5); }
-void Tseccari::hazirlanditusClick() { ListCustomersByState(6); }
-void Tseccari::sevktusClick() { ListCustomersByState(7); }
+void Tseccari::alinditusClick() { ListCustomersByState(alinditus, 2); }
+void Tseccari::onaylanditusClick() { ListCustomersByState(onaylanditus, 3); }
+void Tseccari::goruldutusClick() { ListCustomersByState(goruldutus, 4); }
+void Tseccari::parcalihazirlandiClick() { ListCustomersByState(parcalihazirlandi, 5); }
+void Tseccari::hazirlanditusClick() { ListCustomersByState(hazirlanditus, 6); }
+void Tseccari::sevktusClick() { ListCustomersByState(sevktus, 7); }
 
 bool Tseccari::hasFocusedCustomer() const
 {
@@ -407,7 +431,7 @@ void Tseccari::C1Click()
     if (carino <= 0)
         return;
     if (const auto dates = AskReportDates(this, true))
-        FetchPdfReport(m_session, {6, carino, focusedText("SATICISI"), dates->first, dates->second});
+        startReport({6, carino, focusedText("SATICISI"), dates->first, dates->second});
 }
 
 void Tseccari::CariAlSatTablosuSatcl1Click()
@@ -416,7 +440,7 @@ void Tseccari::CariAlSatTablosuSatcl1Click()
         return;
     // The login record's customer, not the row's.
     if (const auto dates = AskReportDates(this, false))
-        FetchPdfReport(m_session, {7, m_session.sbilgi().CARINO(), focusedText("SATICISI"), dates->first, dates->second});
+        startReport({7, m_session.sbilgi().CARINO(), focusedText("SATICISI"), dates->first, dates->second});
 }
 
 void Tseccari::CariTopluAlacakVadeleri1Click()
@@ -424,8 +448,14 @@ void Tseccari::CariTopluAlacakVadeleri1Click()
     const TSonucBilgisi& sbilgi = m_session.sbilgi();
     const QString saticiadi = sbilgi.MusteriTipi() == 1 ? sbilgi.ADI() : QStringLiteral(".");
     if (const auto dates = AskReportDates(this, true))
-        FetchPdfReport(m_session, {6, 0, saticiadi, dates->first, dates->second});
+        startReport({6, 0, saticiadi, dates->first, dates->second});
 }
+void Tseccari::startReport(const PdfReportRequest& request)
+{
+    if (FetchPdfReport(m_session, this, request, [this](const QString&) { callEnded(); }))
+        ++m_callsUnderWay;
+}
+
 void Tseccari::B1Click()
 {
     const std::optional<QVariant> carino = focusedValue("CARINO");

@@ -21,6 +21,7 @@ class NamedMenu;
 class Session;
 class TServerMethods1Client;
 class TSonucBilgisi;
+struct PdfReportRequest;
 
 // Customer selection of a salesperson ("Cari Seçimi"): find a customer by text
 // or by the state of its orders, look at its details and choose the customer
@@ -29,11 +30,12 @@ class TSonucBilgisi;
 // closing the window leaves the record unchanged and returns Rejected.
 // "Vazgeç" ends the whole program at once.
 //
-// Openers: construct with the connection and the login record (both kept by
-// reference and outliving the window), call SepetSayisiYaz() and
-// TusSonuclari(), then exec(). Server calls run on the main thread over `bag`,
-// opened and closed around each call; a failed call shows its message and
-// leaves the grid, the details and the counters as they were.
+// Openers: construct with the session (kept by reference and outliving the
+// window), call SepetSayisiYaz() and TusSonuclari(), then exec(). Server calls
+// run off the main thread on clones of the main connection, the control that
+// started one marked busy; a failed call shows its message and leaves the
+// grid, the details and the counters as they were. Of lists asked for one
+// after the other, the last one asked for is shown.
 class Tseccari : public QDialog {
     Q_OBJECT
 public:
@@ -41,11 +43,13 @@ public:
     ~Tseccari() override;
 
     // Count of customers with a filled basket into the caption of sepettus
-    // (empty when below 1). Returns false when the call failed.
-    bool SepetSayisiYaz();
+    // (empty when below 1), when it arrives.
+    void SepetSayisiYaz();
     // The six order-state counters into the captions of the state buttons
-    // ("0" included). Returns false when the call failed.
-    bool TusSonuclari();
+    // ("0" included), when they arrive.
+    void TusSonuclari();
+    // Calls under way; settled() when the last of them has ended.
+    bool isBusy() const;
 
     // Handlers of the window.
     void NEdit1KeyDown(QKeyEvent* event);
@@ -75,6 +79,9 @@ public:
     // "ı" becomes "i"; nothing else changes.
     static QString ReplaceDotlessI(const QString& text);
 
+signals:
+    void settled();
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -83,10 +90,16 @@ private:
     void FormShow();
     void buildLayout();
     QToolButton* makeStateButton(const char* name, const QString& hint);
-    void SearchCustomers();
-    void ListCustomersByState(int code);
+    using CustomerFetch = std::function<DataTable(TServerMethods1Client&, const TSonucBilgisi&)>;
+    void SearchCustomers(QWidget* starter);
+    void ListCustomersByState(QWidget* starter, int code);
     // The customers `fetch` answers, the first focused.
-    void showCustomers(const std::function<DataTable(TServerMethods1Client&, const TSonucBilgisi&)>& fetch);
+    void showCustomers(QWidget* starter, CustomerFetch fetch);
+    // A call off the main thread started by `starter`, counted while under way.
+    template <class Call, class Done>
+    void startCall(QWidget* starter, Call call, Done done);
+    void startReport(const PdfReportRequest& request);
+    void callEnded();
     bool hasFocusedCustomer() const;
     int focusedCustomerNumber() const; // 0 without one
     std::optional<QVariant> focusedValue(const char* field) const;
@@ -97,6 +110,8 @@ private:
 
     Session& m_session;
     ClientDataSet* m_cariler = nullptr;
+    int m_callsUnderWay = 0;
+    quint64 m_listRequest = 0;
 
 public:
     // Controls, named as the rest of the program refers to them.

@@ -8,6 +8,7 @@
 #include "platform/grid/datagrid.h"
 #include "support/modalwatcher.h"
 #include "support/scriptedwindow.h"
+#include "support/workers.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -44,12 +44,15 @@ protected:
         testsupport::ModalWatcher watcher([&](QWidget* modal) {
             if (auto* collection = qobject_cast<Tayrinti_tahsilat*>(modal)) {
                 shown = collection->belgeyaz->isVisible();
-                if (shown)
+                if (shown) {
                     collection->belgeyaz->click();
+                    testsupport::WaitWhileBusy(collection->belgeyaz);
+                }
                 collection->close();
             }
         });
         ShowCollectionDetail(window->session(), window.get(), 12);
+        testsupport::WaitWhileBusy(window.get());
         return shown;
     }
 

@@ -6,6 +6,7 @@
 #include "history/ayrinti_tahsilatu.h"
 #include "history/statement.h"
 #include "history/statementtab.h"
+#include "support/heldcall.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -116,9 +117,32 @@ TEST_F(StatementTest, ARowOpensTheWindowOfItsDocument)
     for (int row = 0; row < 4; ++row) {
         tab->grid()->focusRow(row);
         tab->H1Click();
+        ASSERT_TRUE(testsupport::WaitWhileBusy(tab->grid()));
     }
     EXPECT_EQ(opened, (QStringList{"fatura SF11 108,00", "tahsilat PDF yok", "tahsilat PDF yok"}));
     ASSERT_EQ(sent("FaturaGetir").size(), 1u);
     EXPECT_EQ(sent("FaturaGetir")[0], (QJsonArray{1, 11}));
     EXPECT_EQ(sent("Tahsilat")[1], (QJsonArray{13}));
+}
+
+TEST_F(StatementTest, TheWindowPaintsWhileADocumentIsOnItsWayAndASecondPressWaitsForIt)
+{
+    answer("FaturaGetir", makeTable({{"EVRAKNO", FieldType::WideString}}, {{"SF11"}}));
+    answer("FaturaAltGetir", makeTable({{"KDVDAHIL", FieldType::Double}}, {{108.0}}));
+    tab->activate();
+    waitForLoad(tab);
+    int opened = 0;
+    testsupport::ModalWatcher watcher([&](QWidget* modal) {
+        opened += qobject_cast<Tayrinti_fatura*>(modal) != nullptr;
+        modal->close();
+    });
+    tab->grid()->focusRow(0);
+    EXPECT_TRUE(testsupport::RepaintsWhileHeld(server, "FaturaGetir", window.get(), [this] {
+        tab->H1Click();
+        EXPECT_TRUE(busymark::Mark::isMarked(tab->grid()));
+        tab->H1Click(); // pressed again while the first is on its way
+    }));
+    ASSERT_TRUE(testsupport::WaitWhileBusy(tab->grid()));
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(sent("FaturaGetir").size(), 1u);
 }

@@ -440,14 +440,18 @@ private:
     void showPdfReport()
     {
         // The document is drawn to a picture instead of opening a viewer.
-        QString saved;
-        shellopen::SetHandler([&saved](const shellopen::ShellRequest& request) {
-            saved = request.target;
-            return true;
-        });
+        shellopen::SetHandler([](const shellopen::ShellRequest&) { return true; });
         const TSonucBilgisi& sbilgi = m_window->session().sbilgi();
-        const QString file = FetchPdfReport(m_window->session(), {6, sbilgi.CARINO(), sbilgi.SaticiAdi(),
-                                                                  QDate::currentDate(), QDate::currentDate()});
+        const bool asked = FetchPdfReport(m_window->session(), m_window,
+                                          {6, sbilgi.CARINO(), sbilgi.SaticiAdi(), QDate::currentDate(),
+                                           QDate::currentDate()},
+                                          [this](const QString& file) { drawPdfReport(file); });
+        if (!asked)
+            drawPdfReport({});
+    }
+
+    void drawPdfReport(const QString& file)
+    {
         shellopen::SetHandler({});
         const QString picture = QDir(m_options.dir).filePath(QStringLiteral("rapor"));
         if (file.isEmpty() || QProcess::execute(QStringLiteral("pdftoppm"),

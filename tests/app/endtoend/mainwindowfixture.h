@@ -22,6 +22,7 @@
 #include "support/named.h"
 #include "support/referencelogin.h"
 #include "support/scriptedmessages.h"
+#include "support/workers.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -699,6 +699,7 @@ protected:
             }
         };
         window->tabScreen<PreviousOrdersTab>()->S1Click();
+        testsupport::WaitWhileBusy(window->tabScreen<PreviousOrdersTab>()->grid());
         onModal = {};
         const QStringList expected{Shown(e.t), Shown(e.d), Shown(e.n), Shown(e.v), FormatFloat(kGrandTotalFormat, e.g)};
         check(shown == expected, QStringLiteral("order %1's detail shows %2, its lines make %3")

@@ -119,6 +119,7 @@ TEST_F(OrderEndToEnd, FindAddAndSendTheSelectedLines)
         }
     });
     previous->S1Click();
+    ASSERT_TRUE(testsupport::WaitWhileBusy(previous->grid()));
     EXPECT_EQ(shownLines, 1);
     EXPECT_EQ(shownMessage, message);
     // The lines' net plus each line's own VAT, added here on their own.

@@ -14,6 +14,7 @@
 #include "support/pdfs.h"
 #include "support/referencelogin.h"
 #include "support/scriptedwindow.h"
+#include "support/workers.h"
 
 #include <QDateEdit>
 #include <QDir>
@@ -78,7 +79,9 @@ protected:
         window = std::make_unique<Tseccari>(session);
         window->show();
         window->sBitBtn2Click();
+        settle();
     }
+    void settle() { ASSERT_TRUE(testsupport::WaitUntil([this] { return !window->isBusy(); })); }
     void TearDown() override
     {
         window.reset();
@@ -108,6 +111,7 @@ protected:
             }
         });
         (window.get()->*entry)();
+        settle();
         return dialogs;
     }
 
@@ -229,10 +233,18 @@ TEST(ReferenceReports, EachIsAPdfWithTheCustomersName)
         {{7, 3, QStringLiteral("Murat Erdem"), today.addYears(-1), today}, QStringLiteral("Cari Alış Satış Tablosu")},
         {{6, 0, QStringLiteral("."), today, today}, QStringLiteral("Cari Toplu Alacak Vadeleri")},
     };
+    // The report as the window fetches it, off the main thread.
+    QWidget starter;
+    auto fetch = [&](const PdfReportRequest& request) {
+        std::optional<QString> saved;
+        EXPECT_TRUE(FetchPdfReport(session, &starter, request, [&](const QString& path) { saved = path; }));
+        EXPECT_TRUE(testsupport::WaitUntil([&] { return saved.has_value(); }));
+        return saved.value_or(QString());
+    };
     QStringList texts;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title.toStdString());
-        const QString saved = FetchPdfReport(session, c.request);
+        const QString saved = fetch(c.request);
         ASSERT_FALSE(saved.isEmpty());
         EXPECT_TRUE(Poppler("pdfinfo", {saved}).contains(QRegularExpression("Pages:\\s+[1-9]")));
         const QString text = Poppler("pdftotext", {saved, "-"});
@@ -244,6 +256,6 @@ TEST(ReferenceReports, EachIsAPdfWithTheCustomersName)
     EXPECT_NE(texts[0], texts[1]);
     EXPECT_NE(texts[0], texts[2]);
     // An unknown code gives no document.
-    EXPECT_TRUE(FetchPdfReport(session, {99, 3, ".", today, today}).isEmpty());
+    EXPECT_TRUE(fetch({99, 3, ".", today, today}).isEmpty());
     waits::SetHandler({});
 }

@@ -4,13 +4,16 @@
 #include "platform/dsclient/dsconnection.h"
 #include "platform/dsclient/tablecodec.h"
 #include "platform/grid/datagrid.h"
+#include "platform/widgets/busymark.h"
 #include "sales/seccariu.h"
 #include "server/session.h"
 #include "server/baglantiu.h"
 #include "support/faults.h"
+#include "support/heldcall.h"
 #include "support/recordingserver.h"
 #include "support/sampletables.h"
 #include "support/scriptedmessages.h"
+#include "support/workers.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +106,8 @@ protected:
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
     }
+    // Every call the window started has answered.
+    void settle() { ASSERT_TRUE(testsupport::WaitUntil([this] { return !window->isBusy(); })); }
 
     RecordingServer server;
     Session session;
@@ -125,6 +130,7 @@ TEST_F(SeccariScriptedTest, DotlessIAndDottedISearchAlikeAndBlanksAreTrimmed)
         window->NEdit1->clear();
         typeInto(window->NEdit1, typed);
         QTest::keyClick(window->NEdit1, Qt::Key_Return);
+        settle();
         EXPECT_EQ(sentSearchText(), sent);
         EXPECT_EQ(window->NEdit1->selectedText(), window->NEdit1->text());
     }
@@ -132,6 +138,7 @@ TEST_F(SeccariScriptedTest, DotlessIAndDottedISearchAlikeAndBlanksAreTrimmed)
     // "Tüm Carileri Listeler" clears the box and lists everything.
     window->NEdit1->setText("OTO");
     QTest::mouseClick(window->sBitBtn2, Qt::LeftButton);
+    settle();
     EXPECT_EQ(window->NEdit1->text(), "");
     EXPECT_EQ(sentSearchText(), "");
     EXPECT_EQ(window->CARILER().recordCount(), 3);
@@ -144,7 +151,8 @@ TEST_F(SeccariScriptedTest, BasketCountBelowOneLeavesItsCaptionEmptyWhileStateCo
     counters.setOnaylandi(3);
     counters.setSevkEdildi(12);
     server.setDefault("TusSonuclariVer", ScriptedAnswer::Json(resultOf(counters.toJson())));
-    ASSERT_TRUE(window->TusSonuclari());
+    window->TusSonuclari();
+    settle();
     EXPECT_EQ(window->alinditus->text(), "0");
     EXPECT_EQ(window->onaylanditus->text(), "3");
     EXPECT_EQ(window->goruldutus->text(), "0");
@@ -154,7 +162,8 @@ TEST_F(SeccariScriptedTest, BasketCountBelowOneLeavesItsCaptionEmptyWhileStateCo
 
     for (const auto& [count, caption] : {std::pair{0, ""}, std::pair{5, "5"}, std::pair{-2, ""}, std::pair{1, "1"}}) {
         server.setDefault("SepetSayisi", ScriptedAnswer::Json(resultOf(count)));
-        ASSERT_TRUE(window->SepetSayisiYaz());
+        window->SepetSayisiYaz();
+        settle();
         EXPECT_EQ(window->sepettus->text(), caption) << count;
     }
 }
@@ -163,6 +172,7 @@ TEST_F(SeccariScriptedTest, OnlyARowWithAPositiveNumberCanBeChosen)
 {
     const TSonucBilgisi before = sbilgi;
     QTest::keyClick(window->NEdit1, Qt::Key_Return);
+    settle();
     ASSERT_EQ(window->CARILER().recordCount(), 3);
     // The details follow the focused row, null values shown empty.
     EXPECT_EQ(window->findChild<QLabel*>("ilce")->text(), "Kadıköy/İstanbul");
@@ -189,11 +199,13 @@ TEST_F(SeccariScriptedTest, OnlyARowWithAPositiveNumberCanBeChosen)
 TEST_F(SeccariScriptedTest, AServerErrorIsShownAndKeepsTheList)
 {
     QTest::keyClick(window->NEdit1, Qt::Key_Return);
+    settle();
     ASSERT_EQ(window->CARILER().recordCount(), 3);
     server.enqueue("CariSepetVer", ScriptedAnswer::Error("Satıcı bulunamadı"));
     server.enqueue("CariSepetVer", ScriptedAnswer::Json(R"({"result":[{"table":"not a table"}]})"));
     for (const char* shown : {"Satıcı bulunamadı", ""}) {
         QTest::mouseClick(window->hazirlanditus, Qt::LeftButton);
+        settle();
         ASSERT_GT(messages.count(), 0);
         if (*shown) {
             EXPECT_EQ(messages.last().text, shown);
@@ -211,11 +223,13 @@ class SeccariFaultTest : public SeccariScriptedTest, public ::testing::WithParam
 TEST_P(SeccariFaultTest, OneMessageTheListAndTheTextKept)
 {
     QTest::keyClick(window->NEdit1, Qt::Key_Return);
+    settle();
     ASSERT_EQ(window->CARILER().recordCount(), 3);
     testsupport::FaultPlayer faults(server, bag);
     faults.play(GetParam(), "CariAra");
     typeInto(window->NEdit1, "yıldız");
     QTest::keyClick(window->NEdit1, Qt::Key_Return);
+    settle();
     EXPECT_EQ(messages.count(), 1) << messages.texts().join(" | ").toStdString();
     EXPECT_EQ(messages.last().type, MsgDlgType::Error);
     EXPECT_EQ(window->CARILER().recordCount(), 3);
@@ -223,3 +237,29 @@ TEST_P(SeccariFaultTest, OneMessageTheListAndTheTextKept)
 }
 
 INSTANTIATE_FOR_EVERY_FAULT(SeccariFaultTest);
+
+TEST_F(SeccariScriptedTest, TheWindowPaintsWhileAListIsOnItsWayAndTheListAskedForLastIsShown)
+{
+    EXPECT_TRUE(testsupport::RepaintsWhileHeld(server, "CariAra", window.get(), [this] {
+        QTest::keyClick(window->NEdit1, Qt::Key_Return);
+        EXPECT_TRUE(busymark::Mark::isMarked(window->NEdit1));
+    }));
+    settle();
+    ASSERT_EQ(window->CARILER().recordCount(), 3);
+
+    // A search held while a state list is asked for and answered: the state
+    // list stays, the late search does not replace it.
+    server.setDefault("CariSepetVer", ScriptedAnswer::Json(tableAnswer(makeTable(
+                                          {{"CARINO", FieldType::Int32}, {"CARIKOD", FieldType::WideString}},
+                                          {{9, "120.0009"}}))));
+    server.setHold("CariAra", 60000);
+    QTest::keyClick(window->NEdit1, Qt::Key_Return);
+    ASSERT_TRUE(testsupport::WaitUntil([this] { return server.held("CariAra") > 0; }));
+    QTest::mouseClick(window->sevktus, Qt::LeftButton);
+    ASSERT_TRUE(testsupport::WaitUntil([this] { return window->CARILER().recordCount() == 1; }));
+    server.release("CariAra");
+    settle();
+    ASSERT_EQ(window->CARILER().recordCount(), 1);
+    EXPECT_EQ(window->CARILER().fieldByName("CARIKOD").asString(), "120.0009");
+    EXPECT_EQ(messages.count(), 0);
+}

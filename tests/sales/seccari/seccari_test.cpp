@@ -8,6 +8,7 @@
 #include "server/proxim.h"
 #include "support/referenceserver.h"
 #include "support/scriptedmessages.h"
+#include "support/workers.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +81,10 @@ protected:
     {
         window->NEdit1->setText(text);
         QTest::keyClick(window->NEdit1, Qt::Key_Return);
+        settle();
     }
+    // Every call the window started has answered.
+    void settle() { ASSERT_TRUE(testsupport::WaitUntil([this] { return !window->isBusy(); })); }
     QString detail(const char* name) const
     {
         return window->findChild<QLabel*>(name)->text();
@@ -101,8 +105,10 @@ ReferenceServer* SeccariTest::server = nullptr;
 
 TEST_F(SeccariTest, OpeningFetchesTheCountersAndStartsEmpty)
 {
-    ASSERT_TRUE(window->SepetSayisiYaz());
-    ASSERT_TRUE(window->TusSonuclari());
+    window->SepetSayisiYaz();
+    window->TusSonuclari();
+    EXPECT_TRUE(window->isBusy());
+    settle();
     TServerMethods1Client proxy(bag);
     const qint32 baskets = proxy.SepetSayisi(CopyLoginRecord(sbilgi));
     const auto counters = proxy.TusSonuclariVer(CopyLoginRecord(sbilgi));
@@ -168,6 +174,7 @@ TEST_F(SeccariTest, EveryStateButtonListsItsState)
         const QStringList expected =
             codesFromServer([&, code = code](auto& p) { return p.CariSepetVer(CopyLoginRecord(sbilgi), code); });
         QTest::mouseClick(button, Qt::LeftButton);
+        settle();
         EXPECT_EQ(codesOf(window->CARILER()), expected);
         EXPECT_EQ(window->cariBilgileri->isHidden(), expected.isEmpty());
     }
@@ -204,10 +211,12 @@ TEST_F(SeccariTest, AServerThatIsDownKeepsTheListAndSaysSo)
     const int rows = window->CARILER().recordCount();
     ASSERT_GT(rows, 0);
     server->stop();
+    const QString basketCaption = window->sepettus->text();
     QTest::mouseClick(window->sBitBtn2, Qt::LeftButton);
-    const bool counted = window->SepetSayisiYaz();
+    window->SepetSayisiYaz();
+    settle();
     server->start();
-    EXPECT_FALSE(counted);
+    EXPECT_EQ(window->sepettus->text(), basketCaption);
     EXPECT_EQ(window->CARILER().recordCount(), rows);
     ASSERT_EQ(messages.count(), 2);
     EXPECT_EQ(messages.last().text, "Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!");
