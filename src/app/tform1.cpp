@@ -327,8 +327,9 @@ void TForm1::ConnectScreens()
         basket->OpenFromList(item, BasketTab::List::StockList);
     });
     connect(stock, &StockListTab::showAllOrdersRequested, this,
-            [this](int stokNo) { ShowAllOrders(m_session, this, stokNo); });
-    connect(stock, &StockListTab::orderBalancesRequested, this, [this] { ShowOrderBalances(m_session, this); });
+            [this, stock](int stokNo) { ShowAllOrders(m_session, stock->grid(), stokNo); });
+    connect(stock, &StockListTab::orderBalancesRequested, this,
+            [this, stock] { ShowOrderBalances(m_session, stock->grid()); });
     auto* newProducts = tabScreen<NewProductsTab>();
     connect(newProducts, &ProductListTab::addToBasketRequested, this, [basket](const StockItem& item) {
         basket->OpenFromList(item, BasketTab::List::NewProducts);

@@ -1,5 +1,6 @@
 #include "history/bakiyesiparisleru.h"
 
+#include "frame/callsunderway.h"
 #include "frame/datasetutils.h"
 #include "frame/legendstrip.h"
 #include "history/bakiyedegistiru.h"
@@ -12,13 +13,14 @@
 #include "platform/widgets/namedmenu.h"
 #include "platform/widgets/windowplacement.h"
 #include "server/proxim.h"
-#include "server/servercall.h"
 #include "server/session.h"
 
 #include <QAction>
 #include <QEvent>
 #include <QPushButton>
 #include <QScreen>
+
+#include <memory>
 
 namespace {
 
@@ -53,6 +55,14 @@ int Whole(const ClientDataSet& ds, const char* name)
     return field ? int(field->asInteger()) : 0;
 }
 
+// The window's record as it is now, for a call that runs on a pool thread.
+std::shared_ptr<const TSonucBilgisi> Snapshot(const TSonucBilgisi& bilgi)
+{
+    auto copy = std::make_shared<TSonucBilgisi>();
+    copy->Kopyala(bilgi);
+    return copy;
+}
+
 } // namespace
 
 Tbakiyesiparisler::Tbakiyesiparisler(Session& session, const TSonucBilgisi& bilgi, BalancesOpener opener,
@@ -80,6 +90,7 @@ Tbakiyesiparisler::Tbakiyesiparisler(Session& session, const TSonucBilgisi& bilg
     // This window knows no code 6 ("Az var").
     addBelowGrid(CreateLegendStrip(this, QStringLiteral("bakiyelegend"), {1, 2, 3, 5, 4, 0}));
     m_footer = new OrderFooterPanel(this);
+    m_calls = new CallsUnderWay(this);
     addBelowGrid(m_footer);
     setUp(opener);
 }
@@ -113,14 +124,31 @@ void Tbakiyesiparisler::setUp(BalancesOpener opener)
     }
 }
 
-bool Tbakiyesiparisler::BakiyeAlalim()
+void Tbakiyesiparisler::BakiyeAlalim(std::function<void(bool loaded)> then)
 {
     const qint32 carino = m_bilgi.CARINO();
-    if (!CallServer(CallTarget::MainOf(session()), kPlainOpen,
-                    [&](TServerMethods1Client& proxy) { FillDataSet(*dataSet(), proxy.BakiyelerVer2(carino)); }))
-        return false;
-    ComputeBalanceTotals();
-    return true;
+    const quint64 request = ++m_loadRequest;
+    if (!m_loadMark)
+        m_loadMark.emplace(grid());
+    m_calls->start(CallTarget::CloneOf(session()), kPlainOpen,
+                   [carino](TServerMethods1Client& proxy) { return proxy.BakiyelerVer2(carino); },
+                   [this, request, then = std::move(then)](CallResult<DataTable> rows) {
+                       // Only the load asked for last writes the list.
+                       if (request == m_loadRequest) {
+                           m_loadMark.reset();
+                           if (rows) {
+                               FillDataSet(*dataSet(), std::move(*rows));
+                               ComputeBalanceTotals();
+                           }
+                       }
+                       if (then)
+                           then(rows.ok());
+                   });
+}
+
+bool Tbakiyesiparisler::isBusy() const
+{
+    return m_calls->isBusy();
 }
 
 void Tbakiyesiparisler::ComputeBalanceTotals()
@@ -134,22 +162,42 @@ void Tbakiyesiparisler::ShowBalanceFooter()
     m_footer->showFooter(asagi, false);
 }
 
-bool Tbakiyesiparisler::LoadBalanceOrderFooter(int idno)
-{
-    return CallServer(CallTarget::MainOf(session()), kPlainOpen, [&](TServerMethods1Client& proxy) {
-               if (const auto footer = proxy.SiparisAytintisiDip(0, idno))
-                   asagi.Kopyala(*footer);
-           })
-        .ok();
-}
-
 void Tbakiyesiparisler::cxGridDBTableView1FocusedRecordChanged()
 {
     const std::optional<QVariant> idno = grid()->focusedValue(QStringLiteral("IDNO"));
     if (!idno || !idno->isValid())
         return;
-    if (LoadBalanceOrderFooter(idno->toInt()))
-        ShowBalanceFooter();
+    // The footer of the row focused last.
+    const quint64 request = ++m_footerRequest;
+    m_calls->start(CallTarget::CloneOf(session()), kPlainOpen,
+                   [idno = idno->toInt()](TServerMethods1Client& proxy) {
+                       TSiparisDipAyrinti footer;
+                       if (const auto answer = proxy.SiparisAytintisiDip(0, idno))
+                           footer.Kopyala(*answer);
+                       return footer;
+                   },
+                   [this, request](const CallResult<TSiparisDipAyrinti>& footer) {
+                       if (!footer || request != m_footerRequest)
+                           return;
+                       asagi.Kopyala(*footer);
+                       ShowBalanceFooter();
+                   });
+}
+
+void Tbakiyesiparisler::change(const QString& done, std::function<void(TServerMethods1Client&, LoginRecordCopy)> send)
+{
+    m_calls->startFrom(grid(), CallTarget::CloneOf(session()), kPlainOpen,
+                       [record = Snapshot(m_bilgi), send = std::move(send)](TServerMethods1Client& proxy) {
+                           send(proxy, CopyLoginRecord(*record));
+                       },
+                       [this, done](const CallResult<void>& sent) {
+                           if (!sent)
+                               return;
+                           BakiyeAlalim([done](bool) {
+                               if (!done.isEmpty())
+                                   ShowMessageDialog(done, MsgDlgType::Information, mbOK, mbOK);
+                           });
+                       });
 }
 
 void Tbakiyesiparisler::FitBalanceColumns()
@@ -175,7 +223,7 @@ void Tbakiyesiparisler::Goster()
 
 void Tbakiyesiparisler::B1Click()
 {
-    if (grid()->focusedRow() < 0)
+    if (grid()->focusedRow() < 0 || busymark::Mark::isMarked(grid()))
         return;
     const ClientDataSet& line = *dataSet();
     const FocusedBalance b{Whole(line, "STOK_STOKNO"), Whole(line, "SIRANO"), Whole(line, "STOKHAR_NO"),
@@ -184,15 +232,14 @@ void Tbakiyesiparisler::B1Click()
                           mbYes | mbNo, mbNo) != mrYes)
         return;
     // DeleteBalance
-    if (CallServer(CallTarget::MainOf(session()), kPlainOpen, [&](TServerMethods1Client& proxy) {
-            proxy.BakiyeDuzenle(CopyLoginRecord(m_bilgi), b.stokno, b.sirano, b.stokharNo, b.miktar, b.kalan, b.barkod);
-        }))
-        BakiyeAlalim();
+    change({}, [b](TServerMethods1Client& proxy, LoginRecordCopy record) {
+        proxy.BakiyeDuzenle(std::move(record), b.stokno, b.sirano, b.stokharNo, b.miktar, b.kalan, b.barkod);
+    });
 }
 
 void Tbakiyesiparisler::B2Click()
 {
-    if (grid()->focusedRow() < 0)
+    if (grid()->focusedRow() < 0 || busymark::Mark::isMarked(grid()))
         return;
     const ClientDataSet& line = *dataSet();
     const FocusedBalance b{Whole(line, "STOK_STOKNO"), Whole(line, "SIRANO"), Whole(line, "STOKHAR_NO"),
@@ -216,18 +263,14 @@ void Tbakiyesiparisler::B2Click()
         return;
     const double quantity = dialog.newBalance();
     // ChangeBalance: both quantities carry the new value.
-    if (!CallServer(CallTarget::MainOf(session()), kPlainOpen, [&](TServerMethods1Client& proxy) {
-            proxy.BakiyeDegistir(CopyLoginRecord(m_bilgi), b.stokno, b.sirano, b.stokharNo, quantity, quantity,
-                                 b.barkod);
-        }))
-        return;
-    BakiyeAlalim();
-    ShowMessageDialog(QStringLiteral("Bakiye Değiştirildi !"), MsgDlgType::Information, mbOK, mbOK);
+    change(QStringLiteral("Bakiye Değiştirildi !"), [b, quantity](TServerMethods1Client& proxy, LoginRecordCopy record) {
+        proxy.BakiyeDegistir(std::move(record), b.stokno, b.sirano, b.stokharNo, quantity, quantity, b.barkod);
+    });
 }
 
 void Tbakiyesiparisler::F1Click()
 {
-    if (grid()->focusedRow() < 0)
+    if (grid()->focusedRow() < 0 || busymark::Mark::isMarked(grid()))
         return;
     const ClientDataSet& line = *dataSet();
     const FocusedBalance b{0, Whole(line, "SIRANO"), Whole(line, "STOKHAR_NO"), Number(line, "MIKTAR"),
@@ -238,32 +281,49 @@ void Tbakiyesiparisler::F1Click()
         return;
     const double price = dialog.fiyat(), rate = dialog.iskonto();
     // ChangePrice: no stock number, the quantity as both amounts.
-    if (!CallServer(CallTarget::MainOf(session()), kPlainOpen, [&](TServerMethods1Client& proxy) {
-            proxy.BakiyeFiyatDegistir(CopyLoginRecord(m_bilgi), 0, b.sirano, b.stokharNo, b.miktar, b.miktar, b.barkod,
-                                      price, rate);
-        }))
-        return;
-    BakiyeAlalim();
-    ShowMessageDialog(QStringLiteral("Fiyat Değiştirildi !"), MsgDlgType::Information, mbOK, mbOK);
+    change(QStringLiteral("Fiyat Değiştirildi !"), [b, price, rate](TServerMethods1Client& proxy, LoginRecordCopy record) {
+        proxy.BakiyeFiyatDegistir(std::move(record), 0, b.sirano, b.stokharNo, b.miktar, b.miktar, b.barkod, price,
+                                  rate);
+    });
 }
 
-void ShowOrderBalances(Session& session, QWidget* parent)
+namespace {
+
+// A modal balances window opens once its list is in; while it is on its way
+// the control that asked is marked busy, and it does not open when the list
+// cannot be had (reported).
+void OpenWhenLoaded(Tbakiyesiparisler* window, QWidget* starter, bool maximised)
 {
-    Tbakiyesiparisler window(session, session.sbilgi(), BalancesOpener::PreviousOrders, parent);
-    if (!window.BakiyeAlalim())
-        return;
-    window.Goster();
-    window.exec();
+    auto mark = std::make_shared<busymark::Mark>(starter);
+    window->BakiyeAlalim([window, mark, maximised](bool loaded) mutable {
+        mark.reset();
+        if (loaded) {
+            if (maximised)
+                MaximizeWindow(window);
+            else
+                window->Goster();
+            window->exec();
+        }
+        window->deleteLater();
+    });
 }
 
-void ShowCustomerBalances(Session& session, QWidget* parent, qint32 carino)
+} // namespace
+
+void ShowOrderBalances(Session& session, QWidget* starter)
 {
+    if (busymark::Mark::isMarked(starter))
+        return;
+    OpenWhenLoaded(new Tbakiyesiparisler(session, session.sbilgi(), BalancesOpener::PreviousOrders, starter->window()),
+                   starter, false);
+}
+
+void ShowCustomerBalances(Session& session, QWidget* starter, qint32 carino)
+{
+    if (busymark::Mark::isMarked(starter))
+        return;
     TSonucBilgisi copy;
     copy.Kopyala(session.sbilgi());
     copy.setCARINO(carino);
-    Tbakiyesiparisler window(session, copy, BalancesOpener::Customer, parent);
-    if (!window.BakiyeAlalim())
-        return;
-    MaximizeWindow(&window);
-    window.exec();
+    OpenWhenLoaded(new Tbakiyesiparisler(session, copy, BalancesOpener::Customer, starter->window()), starter, true);
 }

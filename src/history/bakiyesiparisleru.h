@@ -1,8 +1,14 @@
 #pragma once
 
 #include "frame/gridwindow.h"
+#include "platform/widgets/busymark.h"
 #include "server/baglantiu.h"
+#include "server/proxim.h"
 
+#include <functional>
+#include <optional>
+
+class CallsUnderWay;
 class OrderFooterPanel;
 class QAction;
 
@@ -25,9 +31,14 @@ public:
     Tbakiyesiparisler(Session& session, const TSonucBilgisi& bilgi, BalancesOpener opener, QWidget* parent = nullptr);
     ~Tbakiyesiparisler() override;
 
-    // The balances from the server, then the totals and the footer; false
-    // (reported) when they could not be had.
-    bool BakiyeAlalim();
+    // The balances fetched off the main thread, the list marked busy, then
+    // the totals and the footer; `then(loaded)` afterwards. Of loads asked
+    // for one after the other, the last one asked for is shown. A failure is
+    // reported and leaves the list as it was.
+    void BakiyeAlalim(std::function<void(bool loaded)> then = {});
+    // Calls under way (a load, a change, a footer).
+    bool isBusy() const;
+    CallsUnderWay* calls() const { return m_calls; }
     void ComputeBalanceTotals();
     void ShowBalanceFooter();
     void cxGridDBTableView1FocusedRecordChanged();
@@ -47,15 +58,22 @@ protected:
 
 private:
     void setUp(BalancesOpener opener);
-    bool LoadBalanceOrderFooter(int idno);
+    // Sends a change of the focused line, then fetches the list again and
+    // shows `done` (when not empty).
+    void change(const QString& done, std::function<void(TServerMethods1Client&, LoginRecordCopy)> send);
 
     TSonucBilgisi m_bilgi;
+    CallsUnderWay* m_calls = nullptr;
+    std::optional<busymark::Mark> m_loadMark;
+    quint64 m_loadRequest = 0;
+    quint64 m_footerRequest = 0;
     OrderFooterPanel* m_footer = nullptr;
     QAction* F1 = nullptr;
 };
 
-// "Sipariş Bakiyeleriniz": the balances of the customer served now, modal.
-void ShowOrderBalances(Session& session, QWidget* parent);
+// "Sipariş Bakiyeleriniz": the balances of the customer served now, modal,
+// once they are in; `starter` is marked busy meanwhile.
+void ShowOrderBalances(Session& session, QWidget* starter);
 // "Bakiyelerini Göster": the balances of another customer, modal and
 // maximised, on a copy of the login record; the session's stays as it is.
-void ShowCustomerBalances(Session& session, QWidget* parent, qint32 carino);
+void ShowCustomerBalances(Session& session, QWidget* starter, qint32 carino);

@@ -92,10 +92,10 @@ void PreviousOrdersTab::TekrarSiparis1Click()
 
 void PreviousOrdersTab::SipariBakiyeleriniz1Click()
 {
-    ShowOrderBalances(session(), window());
+    ShowOrderBalances(session(), grid());
 }
 
 void PreviousOrdersTab::T1Click()
 {
-    ShowAllOrders(session(), window(), 0);
+    ShowAllOrders(session(), grid(), 0);
 }

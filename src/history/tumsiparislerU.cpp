@@ -1,10 +1,10 @@
 #include "history/tumsiparislerU.h"
 
+#include "frame/busycall.h"
 #include "frame/datasetutils.h"
 #include "history/orderlinecolumns.h"
 #include "platform/grid/gridstyle.h"
 #include "server/proxim.h"
-#include "server/servercall.h"
 #include "server/session.h"
 
 #include <QGuiApplication>
@@ -32,13 +32,9 @@ void Ttumsiparisler::applyUserType(int musteriTipi)
         lines->withholdColumn(lines->columnIndex(QStringLiteral("DURUM")));
 }
 
-bool Ttumsiparisler::Getir()
+void Ttumsiparisler::showLines(DataTable lines)
 {
-    const qint32 carino = session().sbilgi().CARINO();
-    return CallServer(CallTarget::MainOf(session()), {CallOptions::Open::Plain}, [&](TServerMethods1Client& proxy) {
-               FillDataSet(*dataSet(), proxy.TumSiparislerVer(carino, m_stokno));
-           })
-        .ok();
+    FillDataSet(*dataSet(), std::move(lines));
 }
 
 void Ttumsiparisler::Goster()
@@ -50,12 +46,19 @@ void Ttumsiparisler::Goster()
     setGeometry(50, 50, qMax(area.width() - 100, 400), qMax(area.height() - 150, 300));
 }
 
-void ShowAllOrders(Session& session, QWidget* parent, int stokno)
+void ShowAllOrders(Session& session, QWidget* starter, int stokno)
 {
-    Ttumsiparisler window(session, stokno, parent);
-    window.applyUserType(session.sbilgi().MusteriTipi());
-    if (!window.Getir())
-        return;
-    window.Goster();
-    window.exec();
+    const qint32 carino = session.sbilgi().CARINO();
+    CallServerFrom(
+        starter, CallTarget::CloneOf(session), {CallOptions::Open::Plain},
+        [carino, stokno](TServerMethods1Client& proxy) { return proxy.TumSiparislerVer(carino, stokno); },
+        [&session, starter, stokno](CallResult<DataTable> lines) {
+            if (!lines)
+                return;
+            Ttumsiparisler window(session, stokno, starter->window());
+            window.applyUserType(session.sbilgi().MusteriTipi());
+            window.showLines(std::move(*lines));
+            window.Goster();
+            window.exec();
+        });
 }

@@ -11,8 +11,8 @@ public:
 
     // The columns the kind of user sees: "Eldeki" for salespersons, no "Durum" for kind 3.
     void applyUserType(int musteriTipi);
-    // The lines from the server; false (reported) when they could not be had.
-    bool Getir();
+    // The lines as the server sent them.
+    void showLines(DataTable lines);
     void Goster();
 
     int stokno() const { return m_stokno; }
@@ -21,5 +21,7 @@ private:
     int m_stokno = 0;
 };
 
-// "Tüm Siparişler" (stokno 0) and "Siparişleri Göster" (one stock item).
-void ShowAllOrders(Session& session, QWidget* parent, int stokno);
+// "Tüm Siparişler" (stokno 0) and "Siparişleri Göster" (one stock item): the
+// lines fetched off the main thread while `starter` is marked busy, then the
+// window shown modally; it does not open when they cannot be had (reported).
+void ShowAllOrders(Session& session, QWidget* starter, int stokno);

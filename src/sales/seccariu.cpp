@@ -1,6 +1,6 @@
 #include "sales/seccariu.h"
 
-#include "frame/busycall.h"
+#include "frame/callsunderway.h"
 #include "frame/datasetutils.h"
 #include "frame/gridlayouts.h"
 #include "history/bakiyesiparisleru.h"
@@ -62,6 +62,8 @@ Tseccari::Tseccari(Session& session, QWidget* parent) : QDialog(parent), m_sessi
     setWindowTitle(QStringLiteral("Cari Seçimi"));
     m_cariler = new ClientDataSet(this);
     m_cariler->setObjectName("CARILER");
+    m_calls = new CallsUnderWay(this);
+    connect(m_calls, &CallsUnderWay::settled, this, &Tseccari::settled);
     buildLayout();
 }
 
@@ -217,21 +219,9 @@ bool Tseccari::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-template <class Call, class Done>
-void Tseccari::startCall(QWidget* starter, Call call, Done done)
-{
-    const bool started = CallServerFrom(starter, CallTarget::CloneOf(m_session), kPlainOpen, std::move(call),
-                                        [this, done = std::move(done)](auto result) mutable {
-                                            done(std::move(result));
-                                            callEnded();
-                                        });
-    if (started)
-        ++m_callsUnderWay;
-}
-
 void Tseccari::SepetSayisiYaz()
 {
-    startCall(sepettus, [](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
+    m_calls->startFrom(sepettus, CallTarget::CloneOf(m_session), kPlainOpen, [](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
         return proxy.SepetSayisi(CopyLoginRecord(bilgi));
     }, [this](const CallResult<qint32>& count) {
         if (count)
@@ -241,7 +231,7 @@ void Tseccari::SepetSayisiYaz()
 
 void Tseccari::TusSonuclari()
 {
-    startCall(alinditus, [](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
+    m_calls->startFrom(alinditus, CallTarget::CloneOf(m_session), kPlainOpen, [](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
         TTusSonuclari counters;
         if (const auto answer = proxy.TusSonuclariVer(CopyLoginRecord(bilgi)))
             counters.Kopyala(*answer);
@@ -260,13 +250,7 @@ void Tseccari::TusSonuclari()
 
 bool Tseccari::isBusy() const
 {
-    return m_callsUnderWay > 0;
-}
-
-void Tseccari::callEnded()
-{
-    if (--m_callsUnderWay == 0)
-        emit settled();
+    return m_calls->isBusy();
 }
 
 QString Tseccari::ReplaceDotlessI(const QString& text)
@@ -309,7 +293,7 @@ void Tseccari::showCustomers(QWidget* starter, CustomerFetch fetch)
     // The list asked for last is the one shown; a list that cannot be had, or
     // taken, leaves the previous one.
     const quint64 request = ++m_listRequest;
-    startCall(starter, std::move(fetch), [this, request](CallResult<DataTable> customers) {
+    m_calls->startFrom(starter, CallTarget::CloneOf(m_session), kPlainOpen, std::move(fetch), [this, request](CallResult<DataTable> customers) {
         if (!customers || request != m_listRequest)
             return;
         FillDataSet(*m_cariler, std::move(*customers));
@@ -452,8 +436,8 @@ void Tseccari::CariTopluAlacakVadeleri1Click()
 }
 void Tseccari::startReport(const PdfReportRequest& request)
 {
-    if (FetchPdfReport(m_session, this, request, [this](const QString&) { callEnded(); }))
-        ++m_callsUnderWay;
+    if (FetchPdfReport(m_session, this, request, [this](const QString&) { m_calls->end(); }))
+        m_calls->begin();
 }
 
 void Tseccari::B1Click()
@@ -461,5 +445,5 @@ void Tseccari::B1Click()
     const std::optional<QVariant> carino = focusedValue("CARINO");
     if (!carino || !carino->isValid())
         return;
-    ShowCustomerBalances(m_session, this, carino->toInt());
+    ShowCustomerBalances(m_session, cxGrid1DBTableView1, carino->toInt());
 }

@@ -14,6 +14,7 @@ class QLineEdit;
 class QPushButton;
 class QSplitter;
 class QToolButton;
+class CallsUnderWay;
 class ClientDataSet;
 class DataGrid;
 class DataTable;
@@ -95,11 +96,7 @@ private:
     void ListCustomersByState(QWidget* starter, int code);
     // The customers `fetch` answers, the first focused.
     void showCustomers(QWidget* starter, CustomerFetch fetch);
-    // A call off the main thread started by `starter`, counted while under way.
-    template <class Call, class Done>
-    void startCall(QWidget* starter, Call call, Done done);
     void startReport(const PdfReportRequest& request);
-    void callEnded();
     bool hasFocusedCustomer() const;
     int focusedCustomerNumber() const; // 0 without one
     std::optional<QVariant> focusedValue(const char* field) const;
@@ -110,7 +107,7 @@ private:
 
     Session& m_session;
     ClientDataSet* m_cariler = nullptr;
-    int m_callsUnderWay = 0;
+    CallsUnderWay* m_calls = nullptr;
     quint64 m_listRequest = 0;
 
 public:

@@ -1,6 +1,7 @@
 // Open order balances: the three ways they open, the two dialogs and the
 // changes sent.
 #include "historyfixture.h"
+#include "support/heldcall.h"
 
 #include "catalogue/stocklisttab.h"
 #include "history/bakiyedegistiru.h"
@@ -72,6 +73,7 @@ TEST_F(BalancesTest, TotalsOfEveryLineAndTheTabFetchesAgainWhenShownAgain)
     auto* tab = window->tabScreen<BalancesTab>();
     tab->activate();
     ASSERT_NE(tab->balances(), nullptr);
+    ASSERT_TRUE(testsupport::WaitUntil([tab] { return !tab->balances()->isBusy(); }));
     EXPECT_EQ(tab->balances()->dataSet()->recordCount(), 2);
     // 450 with 20 % and 200 with 10 %: each line's own VAT.
     EXPECT_EQ(tab->balances()->findChild<QLabel*>("geneltoplaml")->text(), "760,00");
@@ -82,6 +84,7 @@ TEST_F(BalancesTest, TotalsOfEveryLineAndTheTabFetchesAgainWhenShownAgain)
     window->tabScreen<StockListTab>()->activate();
     EXPECT_EQ(tab->balances(), nullptr);
     tab->activate();
+    ASSERT_TRUE(testsupport::WaitUntil([tab] { return !tab->balances()->isBusy(); }));
     EXPECT_EQ(sent("BakiyelerVer2").size(), 2u);
 }
 
@@ -104,8 +107,11 @@ TEST_F(BalancesTest, ChangingABalanceSendsTheNewQuantityTwice)
 {
     Tbakiyesiparisler balances(window->session(), window->session().sbilgi(), BalancesOpener::PreviousOrders,
                                window.get());
-    ASSERT_TRUE(balances.BakiyeAlalim());
+    auto settled = [&balances] { return testsupport::WaitUntil([&balances] { return !balances.isBusy(); }); };
+    balances.BakiyeAlalim();
+    ASSERT_TRUE(settled());
     balances.grid()->focusRow(0);
+    ASSERT_TRUE(settled()); // the footer of the focused order
     messages.answer(mrYes);
     testsupport::ModalWatcher watcher([](QWidget* modal) {
         if (auto* dialog = qobject_cast<Tbakiyedegistir*>(modal)) {
@@ -114,6 +120,7 @@ TEST_F(BalancesTest, ChangingABalanceSendsTheNewQuantityTwice)
         }
     });
     balances.B2Click();
+    ASSERT_TRUE(settled());
     ASSERT_EQ(sent("BakiyeDegistir").size(), 1u);
     const QJsonArray call = sent("BakiyeDegistir")[0];
     EXPECT_EQ(call.at(1).toInt(), 501); // the stock
@@ -162,6 +169,7 @@ TEST_F(BalancesTest, AnotherCustomersBalancesLeaveTheLoginRecordAlone)
         }
     });
     ShowCustomerBalances(window->session(), window.get(), 7);
+    ASSERT_TRUE(testsupport::WaitWhileBusy(window.get()));
     EXPECT_EQ(sent("BakiyelerVer2").back(), (QJsonArray{7}));
     EXPECT_TRUE(window->session().sbilgi() == before);
 }
@@ -176,6 +184,7 @@ TEST_F(BalancesTest, AllOrdersAskForEveryLineOrOneItemsAndKindThreeSeesNoState)
         }
     });
     window->tabScreen<PreviousOrdersTab>()->T1Click();
+    ASSERT_TRUE(testsupport::WaitWhileBusy(window->tabScreen<PreviousOrdersTab>()->grid()));
     ASSERT_EQ(sent("TumSiparislerVer").size(), 1u);
     EXPECT_EQ(sent("TumSiparislerVer")[0], (QJsonArray{1, 0}));
 
@@ -187,6 +196,7 @@ TEST_F(BalancesTest, AllOrdersAskForEveryLineOrOneItemsAndKindThreeSeesNoState)
     stok->setData(makeTable({{"STOK_STOKNO", FieldType::Int32}}, {{4321}}));
     stock->grid()->focusRow(0);
     stock->S3Click();
+    ASSERT_TRUE(testsupport::WaitWhileBusy(stock->grid()));
     ASSERT_EQ(sent("TumSiparislerVer").size(), 2u);
     EXPECT_EQ(sent("TumSiparislerVer")[1], (QJsonArray{1, 4321}));
     EXPECT_EQ(opened, 2);
@@ -199,4 +209,25 @@ TEST_F(BalancesTest, AllOrdersAskForEveryLineOrOneItemsAndKindThreeSeesNoState)
         EXPECT_EQ(grid->isColumnShown(grid->columnIndex("DURUM")), kind != 3);
         EXPECT_EQ(grid->isColumnOffered(grid->columnIndex("DURUM")), kind != 3);
     }
+}
+
+TEST_F(BalancesTest, TheWindowPaintsWhileItsListAndAChangeAreOnTheirWay)
+{
+    Tbakiyesiparisler balances(window->session(), window->session().sbilgi(), BalancesOpener::PreviousOrders,
+                               window.get());
+    balances.show();
+    EXPECT_TRUE(testsupport::RepaintsWhileHeld(server, "BakiyelerVer2", &balances, [&balances] {
+        balances.BakiyeAlalim();
+        EXPECT_TRUE(busymark::Mark::isMarked(balances.grid()));
+    }));
+    ASSERT_TRUE(testsupport::WaitUntil([&balances] { return !balances.isBusy(); }));
+    ASSERT_EQ(balances.dataSet()->recordCount(), 2);
+    balances.grid()->focusRow(1);
+    ASSERT_TRUE(testsupport::WaitUntil([&balances] { return !balances.isBusy(); }));
+    messages.answer(mrYes);
+    EXPECT_TRUE(testsupport::RepaintsWhileHeld(server, "BakiyeDuzenle", &balances, [&balances] { balances.B1Click(); }));
+    ASSERT_TRUE(testsupport::WaitUntil([&balances] { return !balances.isBusy(); }));
+    ASSERT_EQ(sent("BakiyeDuzenle").size(), 1u);
+    EXPECT_EQ(sent("BakiyeDuzenle")[0].at(2).toInt(), 2); // the focused balance line
+    EXPECT_EQ(sent("BakiyelerVer2").size(), 2u);         // fetched again
 }

@@ -186,9 +186,14 @@ void ChooseFirstCustomer()
         if (!window)
             return;
         window->sBitBtn2Click(); // lists every customer
-        if (window->cxGrid1DBTableView1->rowCount() > 0)
-            window->cxGrid1DBTableView1->focusRow(window->cxGrid1DBTableView1->dataSetRow(0));
-        window->Button1Click();
+        QPointer<Tseccari> guarded = window;
+        WhenTrue([guarded] { return !guarded || !guarded->isBusy(); }, [guarded] {
+            if (!guarded)
+                return;
+            if (guarded->cxGrid1DBTableView1->rowCount() > 0)
+                guarded->cxGrid1DBTableView1->focusRow(guarded->cxGrid1DBTableView1->dataSetRow(0));
+            guarded->Button1Click();
+        });
     });
 }
 

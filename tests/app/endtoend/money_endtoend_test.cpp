@@ -714,6 +714,9 @@ protected:
         tab->activate();
         if (!check(tab->balances() != nullptr, QStringLiteral("no balances")))
             return;
+        if (!check(testsupport::WaitUntil([tab] { return !tab->balances()->isBusy(); }),
+                   QStringLiteral("the balances did not arrive")))
+            return;
         const DataTable lines = ask([](TServerMethods1Client& p, qint32 c) { return p.BakiyelerVer2(c); });
         double t = 0, d = 0, v = 0;
         for (int r = 0; r < lines.rowCount(); ++r) {

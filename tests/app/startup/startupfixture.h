@@ -16,6 +16,7 @@
 #include "server/baglantiu.h"
 #include "server/deployment.h"
 #include "support/loginenvironment.h"
+#include "support/workers.h"
 
 #include <QAction>
 #include <QLabel>
@@ -68,6 +69,7 @@ protected:
     {
         window.NEdit1->clear();
         QTest::keyClick(window.NEdit1, Qt::Key_Return);
+        ASSERT_TRUE(testsupport::WaitUntil([&window] { return !window.isBusy(); }));
         DataGrid* grid = window.cxGrid1DBTableView1;
         ASSERT_GT(grid->rowCount(), 0);
         grid->focusRow(grid->dataSetRow(0));
