@@ -1,5 +1,6 @@
 #include "sales/raporformu.h"
 
+#include "frame/callsunderway.h"
 #include "frame/datasetutils.h"
 #include "frame/gridlayouts.h"
 #include "platform/dataset/clientdataset.h"
@@ -75,11 +76,14 @@ GridOptions ReportGridOptions()
 } // namespace
 
 Traporform::Traporform(Session& session, QWidget* parent)
-    : QDialog(parent), bag(CallTarget::CloneOf(session)), sbilgi(std::make_unique<TSonucBilgisi>())
+    : QDialog(parent), bag(CallTarget::CloneOf(session))
 {
     setObjectName(QStringLiteral("raporform"));
     setWindowTitle(QStringLiteral("Raporlar"));
-    sbilgi->Kopyala(session.sbilgi());
+    auto record = std::make_shared<TSonucBilgisi>();
+    record->Kopyala(session.sbilgi());
+    sbilgi = std::move(record);
+    m_calls = new CallsUnderWay(this);
     m_siparis = new ClientDataSet(this);
     m_siparis->setObjectName(QStringLiteral("siparis"));
     m_stok = new ClientDataSet(this);
@@ -146,8 +150,7 @@ void Traporform::Button1Click()
         LoadSoldStocksReport();
 }
 
-bool Traporform::load(ClientDataSet& target, DataGrid& grid,
-                      const std::function<DataTable(TServerMethods1Client&, double, double)>& fetch)
+void Traporform::load(ClientDataSet& target, DataGrid& grid, ReportFetch fetch)
 {
     // The dates as picked: a start after the end is the server's to judge.
     const double from = OleDayNumber(tarih1->date());
@@ -155,28 +158,36 @@ bool Traporform::load(ClientDataSet& target, DataGrid& grid,
     // A connection that cannot be opened says nothing here; the call's own failure is told.
     const CallOptions options{CallOptions::Open::Reconnect, CallOptions::Failure::HandBack,
                               CallOptions::Failure::Report};
-    const bool loaded = CallServer(bag, options, [&](TServerMethods1Client& proxy) {
-                            FillDataSet(target, fetch(proxy, from, to));
-                            target.first();
-                        }).ok();
-    if (loaded)
-        grid.collapseAllGroups();
-    return loaded;
+    // One report at a time: the window's connection serves one call.
+    m_calls->startFrom(Button1, bag, options,
+                       [fetch = std::move(fetch), from, to](TServerMethods1Client& proxy) { return fetch(proxy, from, to); },
+                       [&target, &grid](CallResult<DataTable> table) {
+                           if (!table)
+                               return;
+                           FillDataSet(target, std::move(*table));
+                           target.first();
+                           grid.collapseAllGroups();
+                       });
 }
 
-bool Traporform::LoadOrdersReport()
+bool Traporform::isBusy() const
 {
-    return load(*m_siparis, *cxGrid1, [this](TServerMethods1Client& proxy, double from, double to) {
-        DataTable table = proxy.RaporAlinanSiparisler(CopyLoginRecord(*sbilgi), from, to);
+    return m_calls->isBusy();
+}
+
+void Traporform::LoadOrdersReport()
+{
+    load(*m_siparis, *cxGrid1, [record = sbilgi](TServerMethods1Client& proxy, double from, double to) {
+        DataTable table = proxy.RaporAlinanSiparisler(CopyLoginRecord(*record), from, to);
         RequireFields(table, kOrders);
         return table;
     });
 }
 
-bool Traporform::LoadSoldStocksReport()
+void Traporform::LoadSoldStocksReport()
 {
-    return load(*m_stok, *cxGrid2, [this](TServerMethods1Client& proxy, double from, double to) {
-        DataTable table = proxy.RaporEnCokSatilanStoklar(CopyLoginRecord(*sbilgi), from, to);
+    load(*m_stok, *cxGrid2, [record = sbilgi](TServerMethods1Client& proxy, double from, double to) {
+        DataTable table = proxy.RaporEnCokSatilanStoklar(CopyLoginRecord(*record), from, to);
         RequireFields(table, kSoldStock);
         return table;
     });

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+class CallsUnderWay;
 class ClientDataSet;
 class DataGrid;
 class DataTable;
@@ -21,8 +22,9 @@ class TSonucBilgisi;
 // "Raporlar" of the salespersons: for a date range, the orders taken grouped
 // by salesperson (each group collapsed, its footer summing TUTAR and counting
 // the rows) and the stock items sold, both computed by the server. The window
-// has its own clone of the main connection; a connection that cannot be
-// opened leaves the grids as they were, without a message.
+// has its own clone of the main connection and asks off the main thread, one
+// report at a time ("Göster" marked busy meanwhile); a connection that cannot
+// be opened leaves the grids as they were, without a message.
 class Traporform : public QDialog {
     Q_OBJECT
 public:
@@ -30,6 +32,8 @@ public:
     ~Traporform() override;
 
     void Button1Click(); // "Göster": the report of the active tab
+    // A report under way.
+    bool isBusy() const;
 
     ClientDataSet* siparis() const { return m_siparis; }
     ClientDataSet* stok() const { return m_stok; }
@@ -44,13 +48,14 @@ public:
     DataGrid* cxGrid2 = nullptr; // sold stock
 
 private:
-    bool LoadOrdersReport();
-    bool LoadSoldStocksReport();
-    bool load(ClientDataSet& target, DataGrid& grid,
-              const std::function<DataTable(TServerMethods1Client&, double, double)>& fetch);
+    using ReportFetch = std::function<DataTable(TServerMethods1Client&, double from, double to)>;
+    void LoadOrdersReport();
+    void LoadSoldStocksReport();
+    void load(ClientDataSet& target, DataGrid& grid, ReportFetch fetch);
 
     CallTarget bag; // the window's own clone of the main connection
-    std::unique_ptr<TSonucBilgisi> sbilgi;
+    std::shared_ptr<const TSonucBilgisi> sbilgi;
+    CallsUnderWay* m_calls = nullptr;
     ClientDataSet* m_siparis = nullptr;
     ClientDataSet* m_stok = nullptr;
 };

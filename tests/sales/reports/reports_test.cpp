@@ -3,10 +3,13 @@
 #include "platform/grid/datagrid.h"
 #include "platform/grid/gridgrouping.h"
 #include "platform/os/waits.h"
+#include "platform/widgets/busymark.h"
 #include "sales/raporformu.h"
 #include "sales/tarihsecu.h"
 #include "server/session.h"
 #include "support/faults.h"
+#include "support/heldcall.h"
+#include "support/workers.h"
 #include "support/named.h"
 #include "support/scriptedwindow.h"
 
@@ -71,6 +74,12 @@ protected:
             .toArray();
     }
 
+    // The report asked for has answered.
+    static void settle(const Traporform& report)
+    {
+        ASSERT_TRUE(testsupport::WaitUntil([&report] { return !report.isBusy(); }));
+    }
+
     testsupport::RecordingServer server;
     ScriptedMessages messages;
     Session session;
@@ -90,6 +99,7 @@ TEST_F(ReportsWindowTest, OrdersTakenShowOneCollapsedGroupPerSalespersonWithItsS
     window->tarih1->setDate(QDate(2026, 12, 1));
     window->tarih2->setDate(QDate(2026, 12, 31));
     window->Button1->click();
+    settle(*window);
     const QJsonArray sent = lastParameters("RaporAlinanSiparisler");
     EXPECT_EQ(sent.at(0).toObject().value("fields").toObject().value("FADI").toString(), "SATICI");
     EXPECT_EQ(sent.at(1).toDouble(), 46357.0); // 1 December 2026 as a day number
@@ -119,6 +129,7 @@ TEST_F(ReportsWindowTest, AStartAfterTheEndIsSentAsItIs)
     window->tarih1->setDate(QDate(2026, 12, 31));
     window->tarih2->setDate(QDate(2026, 12, 1));
     window->Button1->click();
+    settle(*window);
     const QJsonArray sent = lastParameters("RaporAlinanSiparisler");
     EXPECT_GT(sent.at(1).toDouble(), sent.at(2).toDouble());
 }
@@ -129,6 +140,7 @@ TEST_F(ReportsWindowTest, APacketWithoutTheDeclaredFieldsIsReportedAndShowsNothi
                                                       makeTable({{"BARKOD", FieldType::WideString}}, {{"VK1"}}))));
     window->sPageControl1->setCurrentWidget(window->tabstok);
     window->Button1->click();
+    settle(*window);
     ASSERT_EQ(messages.count(), 1);
     EXPECT_TRUE(messages.last().text.contains("KOD"));
     EXPECT_EQ(window->cxGrid2->rowCount(), 0);
@@ -137,10 +149,12 @@ TEST_F(ReportsWindowTest, APacketWithoutTheDeclaredFieldsIsReportedAndShowsNothi
 TEST_F(ReportsWindowTest, AServerThatCannotBeReachedLeavesTheGridsWithoutAMessage)
 {
     window->Button1->click();
+    settle(*window);
     ASSERT_EQ(window->cxGrid1->rowCount(), 4);
     session.bagc().setPort(QString::number(testsupport::UnusedPort()));
     Traporform other(session);
     other.Button1->click();
+    settle(other);
     EXPECT_EQ(other.cxGrid1->rowCount(), 0);
     EXPECT_EQ(messages.count(), 0);
 }
@@ -157,6 +171,7 @@ TEST_P(ReportsFaultTest, AtMostOneMessageAndTheDatesKept)
     Traporform other(session); // it works on the connection as it is when it opens
     other.tarih1->setDate(QDate(2026, 12, 1));
     other.Button1->click();
+    settle(other);
     EXPECT_EQ(messages.count(), testsupport::MayHaveArrived(fault) ? 1 : 0) << messages.texts().join(" | ").toStdString();
     EXPECT_EQ(other.cxGrid1->rowCount(), 0);
     EXPECT_EQ(other.tarih1->date(), QDate(2026, 12, 1));
@@ -170,4 +185,16 @@ TEST(OleDayNumber, CountsDaysFromTheEndOf1899)
     EXPECT_EQ(OleDayNumber(QDate(1899, 12, 30)), 0.0);
     EXPECT_EQ(OleDayNumber(QDate(1900, 1, 1)), 2.0);
     EXPECT_EQ(OleDayNumber(QDate(2026, 12, 1)), 46357.0);
+}
+
+TEST_F(ReportsWindowTest, TheWindowPaintsWhileAReportIsOnItsWayAndAskingAgainWaits)
+{
+    EXPECT_TRUE(testsupport::RepaintsWhileHeld(server, "RaporAlinanSiparisler", window.get(), [this] {
+        window->Button1->click();
+        EXPECT_TRUE(busymark::Mark::isMarked(window->Button1));
+        window->Button1->click(); // once more while the first is on its way
+    }));
+    settle(*window);
+    EXPECT_EQ(server.requests("RaporAlinanSiparisler").size(), 1u);
+    EXPECT_EQ(window->cxGrid1->rowCount(), 4);
 }
