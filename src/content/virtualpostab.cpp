@@ -1,12 +1,12 @@
 #include "content/virtualpostab.h"
 
+#include "frame/callsunderway.h"
 #include "login/utils.h"
 #include "platform/http/webaddress.h"
 #include "platform/os/shellopen.h"
 #include "platform/widgets/messagedialog.h"
 #include "platform/widgets/webguncelle.h"
 #include "server/proxim.h"
-#include "server/servercall.h"
 #include "server/session.h"
 
 #include <QTabWidget>
@@ -28,6 +28,7 @@ VirtualPosTab::VirtualPosTab(const ScreenContext& context, const TabInfo& info, 
     auto* layout = new QVBoxLayout(page());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(sitem);
+    m_calls = new CallsUnderWay(this);
 }
 
 QUrl VirtualPosTab::PaymentPageAddress(const QString& webSite, qint32 carino, const QString& cariAdi,
@@ -39,18 +40,35 @@ QUrl VirtualPosTab::PaymentPageAddress(const QString& webSite, qint32 carino, co
                                                                       {QStringLiteral("bakiye"), bakiye}});
 }
 
-QString VirtualPosTab::FetchCustomerBalance()
-{
-    // Whatever fails, the balance is empty: the tab tells it in its own words.
-    const CallResult<QString> bakiye =
-        CallServer(CallTarget::CloneOf(session()), CallOptions::Quiet(),
-                   [](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) { return proxy.CariDurumVer(bilgi.CARINO()); });
-    return bakiye ? *bakiye : QString();
-}
-
 void VirtualPosTab::shown()
 {
-    const QString bakiye = FetchCustomerBalance();
+    // Whatever fails, the balance is empty: the tab tells it in its own words.
+    const quint64 request = ++m_request;
+    m_calls->startFrom(page(), CallTarget::CloneOf(session()), CallOptions::Quiet(),
+                       [](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
+                           return proxy.CariDurumVer(bilgi.CARINO());
+                       },
+                       [this, request](const CallResult<QString>& bakiye) {
+                           // The person may have gone on to another tab meanwhile.
+                           if (request != m_request || !isCurrent())
+                               return;
+                           showPaymentPage(bakiye ? *bakiye : QString());
+                       });
+}
+
+bool VirtualPosTab::isBusy() const
+{
+    return m_calls->isBusy();
+}
+
+bool VirtualPosTab::isCurrent() const
+{
+    QTabWidget* tabs = context().tabs;
+    return tabs && tabs->currentWidget() == page();
+}
+
+void VirtualPosTab::showPaymentPage(const QString& bakiye)
+{
     if (bakiye.isEmpty()) {
         ShowMessageDialog(kConnectionError, MsgDlgType::Error, mbOK, mbOK);
         if (QTabWidget* tabs = context().tabs)

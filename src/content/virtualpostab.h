@@ -6,10 +6,13 @@
 
 #include <functional>
 
+class CallsUnderWay;
 class WebBrowser;
 
 // The "Sanal Pos" tab (ss): every time it is shown, the customer's balance
-// from the server and the distributor's card-payment page for it: inside the
+// from the server (asked off the main thread, the page marked busy; a balance
+// that arrives after the person went to another tab is let go) and the
+// distributor's card-payment page for it: inside the
 // tab with the embedded browser (kept to the distributor's hosts, the page's
 // host shown with a lock above it), else in Chrome (or Chromium) maximized,
 // else a warning that payments cannot be taken here.
@@ -18,8 +21,8 @@ class VirtualPosTab : public TabScreen {
 public:
     VirtualPosTab(const ScreenContext& context, const TabInfo& info, QObject* parent = nullptr);
 
-    // The balance text of the current customer; empty on any failure.
-    QString FetchCustomerBalance();
+    // The balance is on its way.
+    bool isBusy() const;
     // The payment page's address: the customer's number, branch, name and
     // balance as its query, each value encoded whole.
     static QUrl PaymentPageAddress(const QString& webSite, qint32 carino, const QString& cariAdi, const QString& bakiye);
@@ -38,5 +41,11 @@ protected:
     void shown() override; // ssShow
 
 private:
+    bool isCurrent() const;
+    // The payment page for the balance; an empty balance is a failure.
+    void showPaymentPage(const QString& bakiye);
+
     Browsers m_browsers;
+    CallsUnderWay* m_calls = nullptr;
+    quint64 m_request = 0;
 };

@@ -6,7 +6,10 @@
 #include "platform/os/shellopen.h"
 #include "platform/widgets/webguncelle.h"
 #include "server/deployment.h"
+#include "platform/widgets/busymark.h"
 #include "support/faults.h"
+#include "support/heldcall.h"
+#include "support/workers.h"
 #include "support/referencelogin.h"
 
 #include <QAction>
@@ -41,6 +44,12 @@ protected:
         return QStringLiteral("http://127.0.0.1:%1/dervano.html?carino=%2").arg(server.port()).arg(carino)
                + "&sube=MERKEZ&firmasi=%C5%9Eahin%20Oto%20Ltd.%20%C5%9Eti.&bakiye=1.250%2C50";
     }
+    // Shows the tab and waits for its balance.
+    void show()
+    {
+        tab->activate();
+        ASSERT_TRUE(testsupport::WaitUntil([this] { return !tab->isBusy(); }));
+    }
     QString currentPage() const { return named<QTabWidget>("sPageControl1")->currentWidget()->objectName(); }
 
     DeploymentValues saved;
@@ -54,7 +63,7 @@ TEST_F(VirtualPosTest, TheEmbeddedBrowserGetsTheAddressEncoded)
 {
     if (!WebBrowser::isEmbedded())
         GTEST_SKIP() << "built without the embedded browser";
-    tab->activate();
+    show();
     EXPECT_EQ(tab->sitem->address().toStdString(), expectedAddress().toStdString());
     EXPECT_TRUE(shell.empty());
     EXPECT_EQ(sent("CariDurumVer")[0], (QJsonArray{1}));
@@ -62,14 +71,14 @@ TEST_F(VirtualPosTest, TheEmbeddedBrowserGetsTheAddressEncoded)
     // Customer 0 still builds the address.
     window->session().sbilgi().setCARINO(0);
     window->tabScreen<StockListTab>()->activate();
-    tab->activate();
+    show();
     EXPECT_EQ(tab->sitem->address().toStdString(), expectedAddress(0).toStdString());
 }
 
 TEST_F(VirtualPosTest, AnExternalBrowserGetsItEncodedAndNoBrowserAWarning)
 {
     tab->setBrowsers({[] { return 10; }, [] { return QStringLiteral(" /usr/bin/chromium "); }});
-    tab->activate();
+    show();
     ASSERT_EQ(shell.size(), 1u);
     EXPECT_EQ(shell[0].kind, shellopen::ShellRequest::Kind::StartProgram);
     EXPECT_EQ(shell[0].target, "/usr/bin/chromium");
@@ -78,7 +87,7 @@ TEST_F(VirtualPosTest, AnExternalBrowserGetsItEncodedAndNoBrowserAWarning)
 
     tab->setBrowsers({[] { return 0; }, [] { return QString(); }});
     window->tabScreen<StockListTab>()->activate();
-    tab->activate();
+    show();
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, "Sisteminiz Güvenli Değil\r\nÖdeme Alamıyoruz !\r\nLütfen Windows'u güncelleyiniz");
     EXPECT_EQ(messages.last().type, MsgDlgType::Warning);
@@ -92,7 +101,7 @@ TEST_F(VirtualPosTest, NoBalanceBringsTheStockListBack)
                                testsupport::ScriptedAnswer::Error("Cari bulunamadı")}) {
         server.setDefault("CariDurumVer", answer);
         messages.clear();
-        tab->activate();
+        show();
         ASSERT_EQ(messages.count(), 1);
         EXPECT_EQ(messages.last().text, "Bağlantı Hatası \r\nLütfen Sonra Tekrar Deneyiniz !");
         EXPECT_EQ(messages.last().type, MsgDlgType::Error);
@@ -109,8 +118,7 @@ TEST_P(VirtualPosFaultTest, OneMessageAndTheStockListInFront)
     testsupport::FaultPlayer faults(server, window->session().bagc());
     faults.play(GetParam(), "CariDurumVer");
     messages.clear();
-    tab->activate();
-    QTRY_VERIFY_WITH_TIMEOUT(messages.count() > 0, 30000);
+    show();
     EXPECT_EQ(messages.count(), 1) << messages.texts().join(" | ").toStdString();
     EXPECT_EQ(messages.last().type, MsgDlgType::Error);
     EXPECT_EQ(currentPage(), "sstoklistesi");
@@ -165,4 +173,19 @@ TEST(VirtualPosPage, TheReferenceServersPaymentPageLoadsInTheTab)
         EXPECT_TRUE(tab->sitem->findChild<QLabel*>("kilit")->isVisible());
     }
     Deployment() = saved;
+}
+
+TEST_F(VirtualPosTest, TheWindowPaintsWhileTheBalanceIsOnItsWayAndALateOneIsLetGo)
+{
+    tab->setBrowsers({[] { return 10; }, [] { return QStringLiteral("/usr/bin/chromium"); }});
+    EXPECT_TRUE(testsupport::RepaintsWhileHeld(server, "CariDurumVer", window.get(), [this] {
+        tab->activate();
+        EXPECT_TRUE(busymark::Mark::isMarked(tab->page()));
+        // The person goes on before the balance is in.
+        window->tabScreen<StockListTab>()->activate();
+    }));
+    ASSERT_TRUE(testsupport::WaitUntil([this] { return !tab->isBusy(); }));
+    EXPECT_TRUE(shell.empty());
+    EXPECT_EQ(messages.count(), 0);
+    EXPECT_EQ(currentPage(), "sstoklistesi");
 }
