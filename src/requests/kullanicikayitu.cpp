@@ -1,11 +1,11 @@
 #include "requests/kullanicikayitu.h"
 
+#include "frame/callsunderway.h"
 #include "login/utils.h"
 #include "platform/widgets/windowplacement.h"
 #include "requests/requestbuttons.h"
 #include "server/mobilstokunit.h"
 #include "server/proxim.h"
-#include "server/servercall.h"
 #include "server/session.h"
 
 #include <QGridLayout>
@@ -108,6 +108,7 @@ Tkullanicikayit::Tkullanicikayit(Session& session, QWidget* parent)
     lblid->setText(QStringLiteral("Bilgisayar ID: ") + GetMachineId());
     kullaniciadi->setText(Bilgim->ADI());
     firmaadi->setText(Bilgim->CariAdi());
+    m_calls = new CallsUnderWay(this);
     LoadCustomerDetails();
     setWindowTitle(kSubject);
     CentreOverOwner(this, parent);
@@ -117,20 +118,29 @@ Tkullanicikayit::~Tkullanicikayit() = default;
 
 void Tkullanicikayit::LoadCustomerDetails()
 {
-    const CallResult<std::optional<TMobilCariBilgisi>> found = CallServer(
-        con, {}, [](TServerMethods1Client& proxy) { return proxy.MobilCariBilgisiGetir(0, GetMachineId()); });
-    // No customer for this machine: the boxes stay empty.
-    if (!found || !*found)
-        return;
-    const TMobilCariBilgisi& record = **found;
-    adres1->setText(record.ADRES1());
-    adres2->setText(record.ADRES2());
-    ilce->setText(record.ILCE());
-    sehir->setText(record.SEHIR());
-    telefon->setText(record.TEL1());
-    fax->setText(record.FAX1());
-    vd->setText(record.VERGIDAIRESI());
-    vn->setText(record.VERGINO());
+    // "Gönder" waits for it: the window's connection serves one call at a time.
+    m_calls->startFrom(Button2, con, {},
+                       [](TServerMethods1Client& proxy) { return proxy.MobilCariBilgisiGetir(0, GetMachineId()); },
+                       [this](const CallResult<std::optional<TMobilCariBilgisi>>& found) {
+                           // No customer for this machine: the boxes stay empty.
+                           if (!found || !*found)
+                               return;
+                           const TMobilCariBilgisi& record = **found;
+                           const std::pair<QLineEdit*, QString> boxes[] = {
+                               {adres1, record.ADRES1()},       {adres2, record.ADRES2()}, {ilce, record.ILCE()},
+                               {sehir, record.SEHIR()},         {telefon, record.TEL1()},  {fax, record.FAX1()},
+                               {vd, record.VERGIDAIRESI()},     {vn, record.VERGINO()},
+                           };
+                           // What the person typed meanwhile stays.
+                           for (const auto& [box, text] : boxes)
+                               if (box->text().isEmpty())
+                                   box->setText(text);
+                       });
+}
+
+bool Tkullanicikayit::isBusy() const
+{
+    return m_calls->isBusy();
 }
 
 bool Tkullanicikayit::ValidateRequestForm()
@@ -153,19 +163,23 @@ bool Tkullanicikayit::ValidateRequestForm()
     return true;
 }
 
-bool Tkullanicikayit::SendPasswordChangeRequest()
+void Tkullanicikayit::SendPasswordChangeRequest()
 {
-    const bool sent = CallServer(con, {}, [&](TServerMethods1Client& proxy) {
-                          // The boxes as they are, spaces included.
-                          proxy.MailGonserCari(GetMachineId(), kSubject, firmaadi->text(), adres1->text(),
-                                               adres2->text(), ilce->text(), sehir->text(), telefon->text(), fax->text(),
-                                               vd->text(), vn->text(), yetkili->text(), kullaniciadi->text(),
-                                               sifre->text(), mail->text(), kargoambar->text());
-                      })
-                          .ok();
-    if (sent)
-        ShowMessageDialog(QStringLiteral("İsteğiniz Gönderildi!"), MsgDlgType::Information, mbOK, mbOK);
-    return sent;
+    // The boxes as they are, spaces included.
+    const QStringList v{firmaadi->text(), adres1->text(),  adres2->text(),       ilce->text(),
+                        sehir->text(),    telefon->text(), fax->text(),          vd->text(),
+                        vn->text(),       yetkili->text(), kullaniciadi->text(), sifre->text(),
+                        mail->text(),     kargoambar->text()};
+    m_calls->startFrom(Button2, con, {},
+                       [v](TServerMethods1Client& proxy) {
+                           proxy.MailGonserCari(GetMachineId(), kSubject, v[0], v[1], v[2], v[3], v[4], v[5], v[6],
+                                                v[7], v[8], v[9], v[10], v[11], v[12], v[13]);
+                       },
+                       [](const CallResult<void>& sent) {
+                           if (sent)
+                               ShowMessageDialog(QStringLiteral("İsteğiniz Gönderildi!"), MsgDlgType::Information,
+                                                 mbOK, mbOK);
+                       });
 }
 
 void Tkullanicikayit::Button2Click()

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class CallsUnderWay;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -16,7 +17,8 @@ class TSonucBilgisi;
 // server holds for this machine (every box editable), the user's part of the
 // form; "Gönder" checks the required boxes in order and sends the request to
 // the distributor, the window staying open. The window has its own clone of
-// the main connection, reopened with retries for each call.
+// the main connection, reopened with retries for each call; its calls run off
+// the main thread one at a time, "Gönder" marked busy meanwhile.
 class Tkullanicikayit : public QDialog {
     Q_OBJECT
 public:
@@ -24,12 +26,15 @@ public:
     explicit Tkullanicikayit(Session& session, QWidget* parent = nullptr);
     ~Tkullanicikayit() override;
 
+    // The company data into the boxes the person has not filled yet.
     void LoadCustomerDetails();
+    // A call under way.
+    bool isBusy() const;
     // The first required box that is blank gets the focus and its message;
     // false then.
     bool ValidateRequestForm();
-    // True when the request reached the server.
-    bool SendPasswordChangeRequest();
+    // "İsteğiniz Gönderildi!" once the request has reached the server.
+    void SendPasswordChangeRequest();
     void Button2Click(); // "Gönder"
     void Button1Click(); // "Kapat"
 
@@ -55,4 +60,5 @@ private:
     QString _idsi;
     CallTarget con; // the window's own clone of the main connection
     std::unique_ptr<TSonucBilgisi> Bilgim;
+    CallsUnderWay* m_calls = nullptr;
 };

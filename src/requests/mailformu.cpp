@@ -1,13 +1,12 @@
 #include "requests/mailformu.h"
 
+#include "frame/busycall.h"
 #include "login/utils.h"
 #include "platform/dsclient/dsconnection.h"
 #include "platform/widgets/windowplacement.h"
 #include "requests/requestbuttons.h"
-#include "server/beklesinu.h"
 #include "server/mobilstokunit.h"
 #include "server/proxim.h"
-#include "server/servercall.h"
 #include "server/session.h"
 
 #include <QGridLayout>
@@ -52,23 +51,16 @@ QString EncodeMessageLines(const QStringList& lines)
     return items.join(u',');
 }
 
-bool SendMailToDistributor(const CallTarget& con, const QString& baslik, const QStringList& lines)
+bool MailToDistributor(TServerMethods1Client& proxy, const QString& baslik, const QStringList& lines)
 {
-    // A connection that cannot be opened is told; any other failure is the
-    // window's own message.
-    const CallOptions options{CallOptions::Open::Reconnect, CallOptions::Failure::Report,
-                              CallOptions::Failure::HandBack};
-    const CallResult<bool> sent = CallServer(con, options, [&](TServerMethods1Client& proxy) {
-        const std::optional<TMobilCariBilgisi> cari = proxy.MobilCariBilgisiGetir(0, GetMachineId());
-        if (!cari)
-            return false; // no customer for this machine: nothing to send for
-        proxy.MailGonserCariNormal(GetMachineId(), baslik, cari->CARIADI(), cari->ADRES1(), cari->ADRES2(),
-                                   cari->ILCE(), cari->SEHIR(), cari->TEL1(), cari->FAX1(), cari->VERGIDAIRESI(),
-                                   cari->VERGINO(), cari->YETKILI(), cari->KULLANICIADI(), cari->SIFRE(), cari->MAIL(),
-                                   QString(), EncodeMessageLines(lines));
-        return true;
-    });
-    return !sent || !*sent;
+    const std::optional<TMobilCariBilgisi> cari = proxy.MobilCariBilgisiGetir(0, GetMachineId());
+    if (!cari)
+        return false; // no customer for this machine: nothing to send for
+    proxy.MailGonserCariNormal(GetMachineId(), baslik, cari->CARIADI(), cari->ADRES1(), cari->ADRES2(), cari->ILCE(),
+                               cari->SEHIR(), cari->TEL1(), cari->FAX1(), cari->VERGIDAIRESI(), cari->VERGINO(),
+                               cari->YETKILI(), cari->KULLANICIADI(), cari->SIFRE(), cari->MAIL(), QString(),
+                               EncodeMessageLines(lines));
+    return true;
 }
 
 Tmailform::Tmailform(Session& session, QWidget* parent)
@@ -144,19 +136,27 @@ void Tmailform::Button2Click()
     if (isSending() || !ValidateMailForm())
         return;
     Button2->setEnabled(false);
+    // A connection that cannot be opened is told; any other failure is the
+    // window's own message.
+    const CallOptions options{CallOptions::Open::Reconnect, CallOptions::Failure::Report,
+                              CallOptions::Failure::HandBack};
     // Taken here: the worker reads nothing of the window.
-    Async([target = con, subject = baslik->text(), lines = MessageLines(konu->toPlainText())] {
-        return SendMailToDistributor(target, subject, lines);
-    })->Await([this](bool hata) {
-        // A window closed meanwhile hears nothing of it (the guard).
-        if (hata)
-            ShowMessageDialog(QStringLiteral("Mail Göndermede Hata\r\nLütfen Tekrar Deneyin !"), MsgDlgType::Error,
-                              mbOK, mbOK);
-        else
-            ShowMessageDialog(QStringLiteral("Mail Gönderildi !"), MsgDlgType::Information, mbOK, mbOK);
-        Button2->setEnabled(true);
-        emit sendFinished(hata);
-    }, this);
+    CallServerFrom(
+        Button2, con, options,
+        [subject = baslik->text(), lines = MessageLines(konu->toPlainText())](TServerMethods1Client& proxy) {
+            return MailToDistributor(proxy, subject, lines);
+        },
+        [this](const CallResult<bool>& sent) {
+            // A window closed meanwhile hears nothing of it.
+            const bool hata = !sent || !*sent;
+            if (hata)
+                ShowMessageDialog(QStringLiteral("Mail Göndermede Hata\r\nLütfen Tekrar Deneyin !"), MsgDlgType::Error,
+                                  mbOK, mbOK);
+            else
+                ShowMessageDialog(QStringLiteral("Mail Gönderildi !"), MsgDlgType::Information, mbOK, mbOK);
+            Button2->setEnabled(true);
+            emit sendFinished(hata);
+        });
 }
 
 void Tmailform::Button1Click()

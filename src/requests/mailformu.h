@@ -11,6 +11,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class Session;
+class TServerMethods1Client;
 class TSonucBilgisi;
 
 // The lines of a message as one comma-separated text: a line holding a
@@ -48,6 +49,6 @@ private:
     std::unique_ptr<TSonucBilgisi> Bilgim;
 };
 
-// SendMailToDistributor: on the connection given, the customer record of this
-// machine and the mail; true when the send failed.
-bool SendMailToDistributor(const CallTarget& con, const QString& baslik, const QStringList& lines);
+// The customer record of this machine, then the mail; false when no customer
+// is bound to this machine and nothing was sent.
+bool MailToDistributor(TServerMethods1Client& proxy, const QString& baslik, const QStringList& lines);

@@ -3,12 +3,14 @@
 // the background against a scripted one.
 #include "database.h"
 #include "platform/os/waits.h"
+#include "platform/widgets/busymark.h"
 #include "requests/kullanicikayitu.h"
 #include "requests/mailformu.h"
 #include "server/mobilstokunit.h"
 #include "server/proxim.h"
 #include "server/session.h"
 #include "support/faults.h"
+#include "support/heldcall.h"
 #include "support/loginenvironment.h"
 #include "support/recordingserver.h"
 #include "support/workers.h"
@@ -69,6 +71,7 @@ TEST_F(RequestFormsTest, PasswordRequestOpensWithTheMachineAndTheCompanyTheServe
 {
     registerDealer();
     Tkullanicikayit window(session);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !window.isBusy(); }));
     EXPECT_EQ(window.windowTitle(), "Şifre Değiştirme İsteği");
     EXPECT_EQ(window.lblid->text(), QStringLiteral("Bilgisayar ID: ") + LoginEnvironment::kMachineId);
     EXPECT_EQ(window.firmaadi->text(), session.sbilgi().CariAdi());
@@ -84,6 +87,7 @@ TEST_F(RequestFormsTest, PasswordRequestOpensWithTheMachineAndTheCompanyTheServe
 TEST_F(RequestFormsTest, PasswordRequestChecksItsBoxesInOrder)
 {
     Tkullanicikayit window(session);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !window.isBusy(); }));
     window.show();
     QLineEdit* const boxes[] = {window.firmaadi, window.adres1, window.ilce, window.sehir, window.telefon,
                                 window.yetkili, window.kullaniciadi, window.sifre, window.mail};
@@ -93,6 +97,7 @@ TEST_F(RequestFormsTest, PasswordRequestChecksItsBoxesInOrder)
     // All blank: the company name first.
     env.messages.clear();
     window.Button2Click();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !window.isBusy(); }));
     ASSERT_EQ(env.messages.count(), 1);
     EXPECT_EQ(env.messages.last().text, "Firma Adı boş olamaz !");
     EXPECT_EQ(window.focusWidget(), window.firmaadi);
@@ -105,6 +110,7 @@ TEST_F(RequestFormsTest, PasswordRequestChecksItsBoxesInOrder)
     window.telefon->setText("   ");
     env.messages.clear();
     window.Button2Click();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !window.isBusy(); }));
     ASSERT_EQ(env.messages.count(), 1);
     EXPECT_EQ(env.messages.last().text, "Telefon  boş olamaz !");
     EXPECT_EQ(window.telefon->selectedText(), "   ");
@@ -115,6 +121,7 @@ TEST_F(RequestFormsTest, PasswordRequestChecksItsBoxesInOrder)
     window.kullaniciadi->setText("BAYI");
     env.messages.clear();
     window.Button2Click();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !window.isBusy(); }));
     ASSERT_EQ(env.messages.count(), 1);
     EXPECT_EQ(env.messages.last().text, "Şifre  boş olamaz !");
     EXPECT_EQ(window.focusWidget(), window.sifre);
@@ -125,12 +132,15 @@ TEST_F(RequestFormsTest, PasswordRequestIsSentAsTypedEachTime)
 {
     registerDealer();
     Tkullanicikayit window(session);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !window.isBusy(); }));
     window.show();
     window.yetkili->setText("  Ayşe Işık  ");
     window.sifre->setText("yeni şifre");
     window.mail->setText("ayse@isikoto.com.tr");
     window.Button2Click();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !window.isBusy(); }));
     window.Button2Click();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !window.isBusy(); }));
     ASSERT_EQ(env.messages.count(), 2);
     EXPECT_EQ(env.messages.last().text, "İsteğiniz Gönderildi!");
     EXPECT_TRUE(window.isVisible()); // the window stays
@@ -208,6 +218,7 @@ TEST_F(RequestFormsTest, ASalespersonsMailAndPasswordRequestReachTheServer)
 {
     registerDealer(QStringLiteral("SATICI"));
     Tkullanicikayit request(session);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !request.isBusy(); }));
     EXPECT_EQ(request.kullaniciadi->text(), "SATICI");
     EXPECT_EQ(request.adres1->text(), QStringLiteral("İkitelli OSB Atatürk Bulvarı No:112"));
     EXPECT_EQ(request.ilce->text(), QStringLiteral("Başakşehir"));
@@ -360,12 +371,14 @@ TEST_P(PasswordRequestFaultTest, NoConfirmationAndTheBoxesKept)
     testsupport::FaultPlayer faults(server, session.bagc());
     faults.play(fault, "MailGonserCari");
     Tkullanicikayit form(session); // with the connection down it opens with the connection message
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !form.isBusy(); }));
     form.show();
     for (QLineEdit* box : {form.firmaadi, form.adres1, form.ilce, form.sehir, form.telefon, form.yetkili,
                            form.kullaniciadi, form.sifre, form.mail})
         box->setText(QStringLiteral("Işık ") + box->objectName());
     messages.clear();
     form.Button2Click();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !form.isBusy(); }));
 
     ASSERT_EQ(messages.count(), 1) << messages.texts().join(" | ").toStdString();
     EXPECT_NE(messages.last().text, "İsteğiniz Gönderildi!");
@@ -378,3 +391,23 @@ TEST_P(PasswordRequestFaultTest, NoConfirmationAndTheBoxesKept)
 }
 
 INSTANTIATE_FOR_EVERY_FAULT(PasswordRequestFaultTest);
+
+TEST_F(MailSendTest, ThePasswordRequestPaintsWhileItIsOnItsWay)
+{
+    Tkullanicikayit form(session);
+    form.show();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !form.isBusy(); }));
+    EXPECT_EQ(form.firmaadi->text(), session.sbilgi().CariAdi());
+    for (QLineEdit* box : {form.firmaadi, form.adres1, form.ilce, form.sehir, form.telefon, form.yetkili,
+                           form.kullaniciadi, form.sifre, form.mail})
+        box->setText(QStringLiteral("Işık ") + box->objectName());
+    server.setDefault("MailGonserCari", testsupport::ScriptedAnswer::Json("{\"result\":[1]}"));
+    EXPECT_TRUE(testsupport::RepaintsWhileHeld(server, "MailGonserCari", &form, [&form] {
+        form.Button2Click();
+        EXPECT_TRUE(busymark::Mark::isMarked(form.Button2));
+        form.Button2Click(); // pressed again: waits for the first
+    }));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !form.isBusy(); }));
+    ASSERT_EQ(server.requests("MailGonserCari").size(), 1u);
+    EXPECT_EQ(messages.texts().join(" | ").toStdString(), "İsteğiniz Gönderildi!");
+}
