@@ -72,7 +72,7 @@ QPushButton* PictureButton(const QString& name, QStyle::StandardPixmap icon, QWi
 Tacilisreklam::Tacilisreklam(Session& session, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
       con(CallTarget::CloneOf(session)),
-      m_loaded(std::make_shared<AdvertisementPage>())
+      m_loaded(std::make_shared<AdvertisementPage>()), m_failure(std::make_shared<CallFailure>())
 {
     setObjectName(QStringLiteral("acilisreklam"));
     resize(kClientWidth, kClientHeight);
@@ -150,6 +150,8 @@ Tacilisreklam::Tacilisreklam(Session& session, QWidget* parent)
     spec.busyPicture = gifstokara;
     spec.input = m_paging;
     spec.followUp = [this](bool) {
+        // Told here, on the main thread, once, in their own words; the page stays unloaded.
+        servercall::Tell(*m_failure, {});
         if (m_loaded->loaded)
             showPage(*m_loaded);
         emit pageLoaded();
@@ -179,9 +181,12 @@ void Tacilisreklam::REsimGoster(int i)
         return;
     *m_loaded = AdvertisementPage();
     m_loaded->sira = i;
-    m_load->start([target = con, page = m_loaded] {
-        // Failures are told here, once, in their own words; the page stays unloaded.
-        CallServer(target, {}, [&](TServerMethods1Client& proxy) { FetchPage(proxy, *page); });
+    *m_failure = CallFailure();
+    m_load->start([target = con, page = m_loaded, failure = m_failure] {
+        // The failure goes back with the page, for the follow-up to tell.
+        *failure = CallServer(target, CallOptions::Quiet(), [&](TServerMethods1Client& proxy) {
+                       FetchPage(proxy, *page);
+                   }).failure();
         return CallResult<void>::Done();
     });
 }

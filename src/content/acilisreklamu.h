@@ -59,6 +59,7 @@ private:
     int m_sirasi = 1;
     QString m_arama;
     std::shared_ptr<AdvertisementPage> m_loaded;
+    std::shared_ptr<CallFailure> m_failure; // of the last load
 
     QLabel* Label1 = nullptr;
     TGifResim* cxImage1 = nullptr;

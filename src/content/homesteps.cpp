@@ -23,21 +23,44 @@ HomeStepResult GoOn(std::function<void(HomeContent&)> show = {})
     return {std::move(show), true};
 }
 
+// Makes a step's call on this (pool) thread with every failure handed back;
+// the failure is told later, on the main thread, through Told().
+template <class Call>
+auto StepCall(const HomeLoadInputs& inputs, Call&& call)
+{
+    return CallServer(inputs.target, CallOptions::Quiet(), std::forward<Call>(call));
+}
+
+// A step's result that first tells `failure` as `options` say, on the main
+// thread where the result is shown.
+HomeStepResult Told(HomeStepResult result, const CallFailure& failure, const CallOptions& options)
+{
+    if (!failure.failed())
+        return result;
+    result.show = [failure, options, show = std::move(result.show)](HomeContent& content) {
+        servercall::Tell(failure, options);
+        if (show)
+            show(content);
+    };
+    return result;
+}
+
 // The banner copy common to the three banners: the call, then the bytes when
 // the banner counts as received. `size` tells "no banner" (0) apart.
 struct Banner {
     bool answered = false;
     qint64 size = 0;
     std::optional<QByteArray> bytes;
+    CallFailure failure;
 };
 
 Banner FetchBanner(const HomeLoadInputs& inputs, BannerMethod method)
 {
     Banner banner;
     const CallResult<QByteArray> stream =
-        CallServer(inputs.target, kBannerCall, [&](TServerMethods1Client& proxy) { return (proxy.*method)(banner.size); });
+        StepCall(inputs, [&](TServerMethods1Client& proxy) { return (proxy.*method)(banner.size); });
     if (!stream)
-        return {};
+        return {false, 0, std::nullopt, stream.failure()};
     banner.answered = true;
     banner.bytes = ReceiveBanner(banner.size, *stream);
     return banner;
@@ -60,9 +83,9 @@ HomeStepResult AnaBilgiAl(const HomeLoadInputs&)
 HomeStepResult LoadScrollingText(const HomeLoadInputs& inputs)
 {
     const CallResult<QString> text =
-        CallServer(inputs.target, kStepCall, [](TServerMethods1Client& proxy) { return proxy.KayanYaziGetir(); });
+        StepCall(inputs, [](TServerMethods1Client& proxy) { return proxy.KayanYaziGetir(); });
     if (!text)
-        return {{}, text.failure().kind() == CallFailure::Kind::NotOpened};
+        return Told({{}, text.failure().kind() == CallFailure::Kind::NotOpened}, text.failure(), kStepCall);
     return GoOn([text = *text](HomeContent& content) { content.showScrollingText(text); });
 }
 
@@ -79,6 +102,8 @@ HomeStepResult BannerStep(const HomeLoadInputs& inputs, BannerMethod method, Pre
                           ShowBanner show, NoBanner none)
 {
     const Banner banner = FetchBanner(inputs, method);
+    if (banner.failure.failed())
+        return Told(GoOn(), banner.failure, kBannerCall);
     if (none && banner.answered && banner.size == 0)
         return GoOn([none](HomeContent& content) { (content.*none)(); });
     if (!banner.bytes)
@@ -115,9 +140,9 @@ HomeStepResult AcilisReklamAdetAl(const HomeLoadInputs& inputs)
     const CallOptions options{CallOptions::Open::Reconnect, CallOptions::Failure::Report,
                               CallOptions::Failure::HandBack};
     const CallResult<qint32> adet =
-        CallServer(inputs.target, options, [](TServerMethods1Client& proxy) { return proxy.AcilisReklamAdet(); });
+        StepCall(inputs, [](TServerMethods1Client& proxy) { return proxy.AcilisReklamAdet(); });
     if (!adet)
-        return GoOn([](HomeContent& content) { content.setAcilisAdet(0); });
+        return Told(GoOn([](HomeContent& content) { content.setAcilisAdet(0); }), adet.failure(), options);
     return GoOn([adet = *adet](HomeContent& content) {
         content.setAcilisAdet(adet);
         content.showAnnouncementCount(adet);
@@ -129,7 +154,7 @@ HomeStepResult BalonYaz(const HomeLoadInputs& inputs)
     const QLocale locale = CurrentLocale();
     // Every row's captions in turn: the last one wins.
     const CallResult<std::vector<QStringList>> rows =
-        CallServer(inputs.target, kStepCall, [&](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
+        StepCall(inputs, [&](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
             const DataTable table = proxy.BalonGetir(CopyLoginRecord(bilgi));
             std::vector<QStringList> captions;
             for (int row = 0; row < table.rowCount(); ++row)
@@ -137,7 +162,7 @@ HomeStepResult BalonYaz(const HomeLoadInputs& inputs)
             return captions;
         });
     if (!rows)
-        return {{}, rows.failure().kind() == CallFailure::Kind::NotOpened};
+        return Told({{}, rows.failure().kind() == CallFailure::Kind::NotOpened}, rows.failure(), kStepCall);
     return GoOn([rows = *rows](HomeContent& content) {
         for (const QStringList& captions : rows)
             content.showBadgeCaptions(captions);
