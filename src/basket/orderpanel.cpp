@@ -54,6 +54,8 @@ void Refill(QGroupBox* box, QButtonGroup* group, const std::vector<Kind>& kinds)
     auto* layout = static_cast<QVBoxLayout*>(box->layout());
     for (const Kind& kind : kinds) {
         auto* button = new QRadioButton(kind.name, box);
+        // Named by the box and the kind's code: the kinds are the server's.
+        button->setObjectName(box->objectName() + QStringLiteral("_%1").arg(kind.id));
         layout->addWidget(button);
         group->addButton(button, kind.id);
         // Shown with the box whenever that is: a button made while the box

@@ -7,7 +7,11 @@
 
 PageControl::PageControl(QWidget* parent) : QTabWidget(parent)
 {
-    setTabBar(new WrappingTabBar(this));
+    auto* bar = new WrappingTabBar(this);
+    // A stop of the Tab chain: named for a screen reader and for the tests.
+    bar->setObjectName(QStringLiteral("tabBar"));
+    bar->setAccessibleName(QStringLiteral("Sekmeler"));
+    setTabBar(bar);
     // From anywhere in the window, also where a grid would take Ctrl+Tab
     // for its own cells.
     const std::pair<QKeySequence, int> steps[] = {

@@ -8,6 +8,7 @@
 #include "support/modalwatcher.h"
 #include "support/scriptedmessages.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QRadioButton>
 
@@ -58,6 +59,13 @@ QVariant first(const DataTable& table, const char* field)
     return column < 0 || table.rowCount() == 0 ? QVariant() : table.column(column).value(0);
 }
 
+// What a screen reader says a control is called.
+QString spokenName(QWidget* w)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+    return face ? face->text(QAccessible::Name) : QString();
+}
+
 bool isNamed(QWidget* w, const char* name)
 {
     return w->objectName() == QLatin1String(name);
@@ -97,8 +105,15 @@ TEST_F(StartupTest, TheMainJobByKeyboardAlone)
     press(Qt::Key_Return);
     ASSERT_TRUE(searched.wait(kLimitMs));
 
-    // Into the list, the second row, Enter opens it; the quantity and Enter add it.
-    ASSERT_TRUE(tabTo([&](QWidget* w) { return stock->grid()->isAncestorOf(w); }));
+    // Into the list by Tab, every stop on the way named for a screen reader;
+    // the second row, Enter opens it; the quantity and Enter add it.
+    QStringList unnamed;
+    ASSERT_TRUE(tabTo([&](QWidget* w) {
+        if (w->objectName().isEmpty() || spokenName(w).isEmpty())
+            unnamed << focusName();
+        return stock->grid()->isAncestorOf(w);
+    }));
+    EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(", ").toStdString();
     press(Qt::Key_Down);
     const int row = stock->grid()->focusedRow();
     const int stokno = stock->dataSet()->value(row, stock->dataSet()->fieldIndex("STOK_STOKNO")).toInt();
@@ -159,7 +174,7 @@ TEST_F(StartupTest, TheMainJobByKeyboardAlone)
         press(Qt::Key_Tab);
     }
     EXPECT_EQ(way.join(' ').toStdString(),
-              "cxGridDBTableView1 Button4 Button5 hizliSiparis teklifHazirla   kargocombo aciklamagir Button1 Button2 "
+              "cxGridDBTableView1 Button4 Button5 hizliSiparis teklifHazirla teslimbox_1 boxkargo_1 kargocombo aciklamagir Button1 Button2 "
               "Genelmenubutton");
     ASSERT_TRUE(tabTo([&](QWidget* w) { return basket->grid()->isAncestorOf(w); }));
 
