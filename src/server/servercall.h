@@ -144,7 +144,8 @@ public:
     // A clone of the main connection: work off the main thread, and the
     // main-thread calls made on a clone.
     static CallTarget CloneOf(const Session& session);
-    // The main connection itself: the foreground handlers.
+    // The main connection itself, for calls made on the main thread; no
+    // screen makes one (they go through CallServerAsync on clones).
     static CallTarget MainOf(Session& session);
 
     dsclient::DSConnection& connection() const { return *m_connection; }
