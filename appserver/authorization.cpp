@@ -3,7 +3,7 @@
 #include "database.h"
 #include "methodcall.h"
 
-#include "server/baglantiu.h"
+#include "server/records.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>

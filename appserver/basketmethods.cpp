@@ -6,7 +6,7 @@
 #include "pricing.h"
 #include "tablebuilder.h"
 
-#include "server/baglantiu.h"
+#include "server/records.h"
 
 #include <QDateTime>
 

@@ -3,8 +3,8 @@
 #include "database.h"
 #include "tablebuilder.h"
 
-#include "server/baglantiu.h"
-#include "server/mobilstokunit.h"
+#include "server/records.h"
+#include "server/customerrecords.h"
 
 namespace appserver {
 namespace {

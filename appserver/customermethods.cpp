@@ -4,8 +4,8 @@
 #include "domainrules.h"
 #include "tablebuilder.h"
 
-#include "server/baglantiu.h"
-#include "server/mobilstokunit.h"
+#include "server/records.h"
+#include "server/customerrecords.h"
 
 #include <QRegularExpression>
 

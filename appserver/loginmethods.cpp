@@ -3,7 +3,7 @@
 #include "database.h"
 #include "passwords.h"
 
-#include "server/baglantiu.h"
+#include "server/records.h"
 
 #include <QDateTime>
 

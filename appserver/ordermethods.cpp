@@ -6,7 +6,7 @@
 #include "linecolumns.h"
 #include "tablebuilder.h"
 
-#include "server/baglantiu.h"
+#include "server/records.h"
 #include "server/confirmedlines.h"
 
 #include <QDateTime>

@@ -5,7 +5,7 @@
 #include "pricing.h"
 #include "tablebuilder.h"
 
-#include "server/baglantiu.h"
+#include "server/records.h"
 
 namespace appserver {
 namespace {

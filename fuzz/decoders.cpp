@@ -10,10 +10,10 @@
 #include "platform/picture/picture.h"
 #include "platform/sheet/csvrows.h"
 #include "platform/sheet/xlsxrows.h"
-#include "server/baglantiu.h"
+#include "server/records.h"
 #include "server/methodanswer.h"
 #include "server/methodcatalogue.h"
-#include "server/mobilstokunit.h"
+#include "server/customerrecords.h"
 
 #include <QDir>
 #include <QFile>

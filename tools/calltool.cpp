@@ -4,7 +4,7 @@
 #include "platform/dsclient/servercallerror.h"
 #include "server/deployment.h"
 #include "server/methodcatalogue.h"
-#include "server/proxim.h"
+#include "server/servermethodsclient.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -102,7 +102,7 @@ int RunCallTool(const QStringList& arguments, QTextStream& in, QTextStream& out,
     if (!user.isEmpty()) {
         const QString password = in.readLine();
         try {
-            TServerMethods1Client proxy(connection);
+            ServerMethodsClient proxy(connection);
             const std::optional<TSonucBilgisi> record =
                 proxy.GirisDogrula(machine, user, password);
             if (record)
@@ -127,7 +127,7 @@ int RunCallTool(const QStringList& arguments, QTextStream& in, QTextStream& out,
     }
 
     try {
-        TServerMethods1Client proxy(connection);
+        ServerMethodsClient proxy(connection);
         const MethodAnswer answer = proxy.Invoke(methodName, inputs);
         QJsonArray result;
         for (int i = 0; i < answer.count(); ++i)

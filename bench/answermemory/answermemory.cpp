@@ -7,7 +7,7 @@
 // Calls YenilerVer2 on 127.0.0.1:PORT and prints the rows decoded or the error.
 #include "platform/dataset/datatable.h"
 #include "platform/dsclient/dsconnection.h"
-#include "server/proxim.h"
+#include "server/servermethodsclient.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -27,7 +27,7 @@ int main(int argc, char** argv)
     QElapsedTimer clock;
     clock.start();
     try {
-        TServerMethods1Client proxy(connection);
+        ServerMethodsClient proxy(connection);
         const DataTable table = proxy.YenilerVer2(1);
         std::printf("%d rows in %lld ms\n", table.rowCount(), clock.elapsed());
         return 0;

@@ -5,7 +5,7 @@
 // left alone for as long, and the load's time against the server's waiting.
 #include "stallprobe.h"
 
-#include "app/tform1.h"
+#include "app/mainwindow.h"
 #include "app/visualstyle.h"
 #include "content/homecontent.h"
 #include "platform/dsclient/tablecodec.h"
@@ -106,7 +106,7 @@ void BM_HomeContentLoadAgainstASlowServer(benchmark::State& state)
     SlowContentServer server;
     // The program's own look, as the user sees it.
     ApplyVisualStyle(QStringLiteral("velkora"));
-    TForm1 window;
+    MainWindow window;
     window.session().bagc().setHostName(QStringLiteral("127.0.0.1"));
     window.session().bagc().setPort(QString::number(server.port()));
     window.setWindowState(Qt::WindowNoState);

@@ -3,7 +3,7 @@
 // against the same calls each on a connection of its own (with TLS, each a
 // handshake of its own).
 #include "platform/dsclient/dsconnection.h"
-#include "server/proxim.h"
+#include "server/servermethodsclient.h"
 #include "support/referenceserver.h"
 
 #include <benchmark/benchmark.h>
@@ -39,7 +39,7 @@ void Report(benchmark::State& state)
 void EchoOnOneKeptAliveConnection(benchmark::State& state, Transport transport)
 {
     auto connection = NewConnection(transport);
-    TServerMethods1Client proxy(*connection);
+    ServerMethodsClient proxy(*connection);
     for (auto _ : state)
         benchmark::DoNotOptimize(proxy.EchoString(QStringLiteral("Merhaba")));
     Report(state);
@@ -49,7 +49,7 @@ void EchoOnAFreshConnectionEach(benchmark::State& state, Transport transport)
 {
     for (auto _ : state) {
         auto connection = NewConnection(transport);
-        TServerMethods1Client proxy(*connection);
+        ServerMethodsClient proxy(*connection);
         benchmark::DoNotOptimize(proxy.EchoString(QStringLiteral("Merhaba")));
     }
     Report(state);

@@ -9,16 +9,16 @@
 //   velkora-bench-link [--delay-ms 50] [--down-mbit 8] [--up-mbit 2]
 #include "linkproxy.h"
 
-#include "app/tform1.h"
+#include "app/mainwindow.h"
 #include "app/visualstyle.h"
 #include "basket/baskettab.h"
 #include "catalogue/stocklisttab.h"
-#include "catalogue/stokayarintiU.h"
-#include "content/acilisreklamu.h"
+#include "basket/addtobasketdialog.h"
+#include "content/openingadvertisementdialog.h"
 #include "content/homecontent.h"
 #include "frame/messagenotices.h"
-#include "login/girisformu.h"
-#include "login/utils.h"
+#include "login/logindialog.h"
+#include "login/machineinfo.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/format/formatfloat.h"
 #include "platform/grid/datagrid.h"
@@ -181,11 +181,11 @@ void AnswerModalWindows()
     timer->setInterval(1);
     QObject::connect(timer, &QTimer::timeout, [] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (auto* login = qobject_cast<Tgirisform*>(modal); login && login->Button1->isEnabled() && login->sifre->text().isEmpty()) {
+        if (auto* login = qobject_cast<LoginDialog*>(modal); login && login->Button1->isEnabled() && login->sifre->text().isEmpty()) {
             login->adi->setText(QStringLiteral("BAYI"));
             login->sifre->setText(QStringLiteral("1234"));
             login->Button1->click();
-        } else if (auto* advertisement = qobject_cast<Tacilisreklam*>(modal)) {
+        } else if (auto* advertisement = qobject_cast<OpeningAdvertisementDialog*>(modal)) {
             advertisement->reject();
             ++g_advertisementsClosed;
         } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
@@ -236,9 +236,9 @@ int main(int argc, char** argv)
 
     ActionRun session(server, link);
     AnswerModalWindows();
-    TForm1 window;
+    MainWindow window;
     bool homeLoaded = false;
-    QObject::connect(&window, &TForm1::homeContentLoaded, [&] { homeLoaded = true; });
+    QObject::connect(&window, &MainWindow::homeContentLoaded, [&] { homeLoaded = true; });
     bool loggedIn = false;
     HomeContent* home = nullptr;
     session.add({"login -> main window", 4, false}, [&] {
@@ -262,7 +262,7 @@ int main(int argc, char** argv)
 
     BasketTab* basket = nullptr;
     int linesBefore = 0;
-    Tstokayarinti* dialog = nullptr;
+    AddToBasketDialog* dialog = nullptr;
     bool pictureFetched = false;
     session.add({"add dialog with its picture", 1}, [&] {
         basket = window.tabScreen<BasketTab>();
@@ -270,10 +270,10 @@ int main(int argc, char** argv)
         stock->grid()->focusRow(stock->grid()->dataSetRow(0));
         stock->S2Click();
     }, [&] {
-        auto* shown = qobject_cast<Tstokayarinti*>(QApplication::activeModalWidget());
+        auto* shown = qobject_cast<AddToBasketDialog*>(QApplication::activeModalWidget());
         if (shown && shown != dialog) {
             dialog = shown;
-            QObject::connect(dialog, &Tstokayarinti::webPictureFetched, [&] { pictureFetched = true; });
+            QObject::connect(dialog, &AddToBasketDialog::webPictureFetched, [&] { pictureFetched = true; });
         }
         return dialog && dialog->isVisible() && pictureFetched;
     });

@@ -7,7 +7,7 @@
 #include "platform/dataset/clientdataset.h"
 #include "platform/dsclient/dsconnection.h"
 #include "platform/dsclient/tablecodec.h"
-#include "server/proxim.h"
+#include "server/servermethodsclient.h"
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
@@ -46,7 +46,7 @@ void BM_StockSearchAgainstPlainTransfer(benchmark::State& state)
     for (auto _ : state) {
         const auto t0 = Clock::now();
         {
-            TServerMethods1Client proxy(connection);
+            ServerMethodsClient proxy(connection);
             stok.setData(proxy.StokAraGetir(QStringLiteral("ABC"), nullptr));
         }
         const auto t1 = Clock::now();

@@ -6,7 +6,7 @@
 #include "stallprobe.h"
 #include "stockpacketserver.h"
 
-#include "app/tform1.h"
+#include "app/mainwindow.h"
 #include "catalogue/stocklisttab.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/dsclient/dsconnection.h"
@@ -36,7 +36,7 @@ void BM_StockTabSearchAgainstPlainTransfer(benchmark::State& state)
     using Clock = std::chrono::steady_clock;
     StockPacketServer server(kRows);
 
-    TForm1 window;
+    MainWindow window;
     window.session().bagc().setHostName(QStringLiteral("127.0.0.1"));
     window.session().bagc().setPort(QString::number(server.port()));
     window.setWindowState(Qt::WindowNoState);

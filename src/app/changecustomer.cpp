@@ -1,15 +1,15 @@
-#include "app/tform1.h"
+#include "app/mainwindow.h"
 #include "basket/baskettab.h"
 #include "catalogue/stocklisttab.h"
 #include "content/homecontent.h"
 
-#include "sales/seccariu.h"
-#include "server/baglantiu.h"
+#include "sales/customerchoicedialog.h"
+#include "server/records.h"
 
 #include <QLineEdit>
 #include <QTabWidget>
 
-void TForm1::musteritusClick()
+void MainWindow::musteritusClick()
 {
     ChangeCustomer();
 }
@@ -18,10 +18,10 @@ void TForm1::musteritusClick()
 // only the customer's number, code and name into the login record; whatever
 // way it was closed, the header follows the record and the stock list is
 // where the work goes on.
-void TForm1::ChangeCustomer()
+void MainWindow::ChangeCustomer()
 {
     {
-        Tseccari window(m_session, this);
+        CustomerChoiceDialog window(m_session, this);
         window.SepetSayisiYaz();
         window.TusSonuclari();
         window.exec();

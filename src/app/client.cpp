@@ -3,17 +3,17 @@
 #include "app/options.h"
 #include "app/programmark.h"
 #include "app/startupreport.h"
-#include "app/tform1.h"
+#include "app/mainwindow.h"
 #include "app/visualstyle.h"
 #include "frame/messagenotices.h"
 #include "platform/format/formatfloat.h"
-#include "platform/widgets/webguncelle.h"
+#include "platform/widgets/webbrowser.h"
 #include "server/deployment.h"
 
 #include <QApplication>
 
 int RunClient(int argc, char** argv,
-              const std::function<void(TForm1& window, const QStringList& arguments)>& beforeStartUp)
+              const std::function<void(MainWindow& window, const QStringList& arguments)>& beforeStartUp)
 {
     // The options come first: --machine-id needs no display.
     QStringList arguments;
@@ -33,7 +33,7 @@ int RunClient(int argc, char** argv,
         SetCurrentLocale(QLocale(locale));
     ShowFailuresInMessageBoxes();
     ApplyVisualStyle(QStringLiteral("velkora"));
-    TForm1 form;
+    MainWindow form;
     if (beforeStartUp)
         beforeStartUp(form, arguments);
     form.FormCreate(); // the login; returns only when it succeeded

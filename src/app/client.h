@@ -4,10 +4,10 @@
 
 #include <functional>
 
-class TForm1;
+class MainWindow;
 
 // The whole program: the options, the application with the "velkora" look,
 // the main window and its start-up sequence, the message loop. `beforeStartUp`
 // sees the main window before the login runs (the demo driver hooks in there).
 int RunClient(int argc, char** argv,
-              const std::function<void(TForm1& window, const QStringList& arguments)>& beforeStartUp = {});
+              const std::function<void(MainWindow& window, const QStringList& arguments)>& beforeStartUp = {});

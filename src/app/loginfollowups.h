@@ -1,6 +1,6 @@
 #pragma once
 
-#include "login/girisformu.h"
+#include "login/logindialog.h"
 
 // The windows the login leads to: the customer selection, the update
 // download and the request form.

@@ -1,6 +1,6 @@
 #include "app/options.h"
 
-#include "login/utils.h"
+#include "login/machineinfo.h"
 #include "server/deployment.h"
 
 #include <cstdio>

@@ -1,18 +1,18 @@
 // The start-up sequence of the main window: login, user-type rules, home
 // content and the server-notification channel, in this order.
-#include "app/geribildirim.h"
+#include "app/notificationcallback.h"
 #include "app/loginfollowups.h"
-#include "app/tform1.h"
+#include "app/mainwindow.h"
 #include "content/homecontent.h"
 #include "frame/gridlayouts.h"
-#include "login/girisformu.h"
-#include "login/utils.h"
+#include "login/logindialog.h"
+#include "login/machineinfo.h"
 #include "platform/dsclient/callbackchannel.h"
 #include "platform/dsclient/dsconnection.h"
 #include "platform/dsclient/serversession.h"
 #include "platform/os/processend.h"
-#include "server/baglantiu.h"
-#include "server/beklesinu.h"
+#include "server/records.h"
+#include "server/background.h"
 #include "server/deployment.h"
 
 #include <QAction>
@@ -33,7 +33,7 @@ constexpr int kMessageFontPixels = 15;
 
 } // namespace
 
-void TForm1::FormCreate()
+void MainWindow::FormCreate()
 {
     QApplication::setApplicationDisplayName(kProgramTitle);
     setWindowTitle(kProgramTitle);
@@ -70,25 +70,25 @@ void TForm1::FormCreate()
     settings.connectTimeoutMs = deployment.connectTimeoutMs;
     DSClientCallbackChannelManager1 = std::make_unique<dsclient::CallbackChannel>(settings);
     DSClientCallbackChannelManager1->registerCallback(
-        std::make_shared<TGeriBildirim>(DSClientCallbackChannelManager1->settings().channelName, this));
+        std::make_shared<NotificationCallback>(DSClientCallbackChannelManager1->settings().channelName, this));
 }
 
-void TForm1::LogInAgain()
+void MainWindow::LogInAgain()
 {
     if (m_loggingInAgain)
         return;
     m_loggingInAgain = true;
-    Tgirisform login(m_session, StandardLoginFollowUps());
+    LoginDialog login(m_session, StandardLoginFollowUps());
     const bool accepted = login.exec() == QDialog::Accepted;
     m_loggingInAgain = false;
     if (!accepted)
         processend::EndProcessNow(0);
 }
 
-bool TForm1::RunLoginAndApplyUserType()
+bool MainWindow::RunLoginAndApplyUserType()
 {
     {
-        Tgirisform login(m_session, StandardLoginFollowUps());
+        LoginDialog login(m_session, StandardLoginFollowUps());
         if (login.exec() != QDialog::Accepted) {
             processend::EndProcessNow(0);
             return false;
@@ -100,7 +100,7 @@ bool TForm1::RunLoginAndApplyUserType()
     }
     // However the program ends, the server hears that the session is over.
     processend::SetLastWords([this] { m_session.EndServerSession(); });
-    QPointer<TForm1> self = this;
+    QPointer<MainWindow> self = this;
     m_session.bagc().serverSession()->setLostHandler([self] {
         RunOnMainThreadQueued([self] {
             if (self)

@@ -2,7 +2,7 @@
 
 #include "platform/dsclient/servercallerror.h"
 #include "platform/dsclient/dsconnection.h"
-#include "server/proxim.h"
+#include "server/servermethodsclient.h"
 #include "server/servercall.h"
 
 #include <QSet>
@@ -20,7 +20,7 @@ qint32 WholeRate(double kdv)
 
 } // namespace
 
-qint32 SendNewBasketLine(TServerMethods1Client& proxy, const TSonucBilgisi& sbilgi, const StockItem& item,
+qint32 SendNewBasketLine(ServerMethodsClient& proxy, const TSonucBilgisi& sbilgi, const StockItem& item,
                          double quantity)
 {
     return proxy.SepetEkle2(CopyLoginRecord(sbilgi), sbilgi.CARINO(), item.stokNo, item.barkod, item.adi, quantity,
@@ -28,7 +28,7 @@ qint32 SendNewBasketLine(TServerMethods1Client& proxy, const TSonucBilgisi& sbil
                             item.ind4);
 }
 
-qint32 SendBasketLineChange(TServerMethods1Client& proxy, const TSonucBilgisi& sbilgi, const BasketLine& line,
+qint32 SendBasketLineChange(ServerMethodsClient& proxy, const TSonucBilgisi& sbilgi, const BasketLine& line,
                             double quantity, double unitPrice)
 {
     return proxy.SepetGuncelle2(CopyLoginRecord(sbilgi), sbilgi.CARINO(), 0, line.barkod, line.stokAdi, quantity,
@@ -36,7 +36,7 @@ qint32 SendBasketLineChange(TServerMethods1Client& proxy, const TSonucBilgisi& s
                                 line.ind3, line.ind4);
 }
 
-qint32 SendBasketLineAddition(TServerMethods1Client& proxy, const TSonucBilgisi& sbilgi, const BasketLine& line,
+qint32 SendBasketLineAddition(ServerMethodsClient& proxy, const TSonucBilgisi& sbilgi, const BasketLine& line,
                               double added)
 {
     // A server that has said it lacks the method is not asked again.

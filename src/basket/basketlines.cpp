@@ -1,10 +1,10 @@
 #include "basket/basketlines.h"
 
 #include "basket/basketcalls.h"
-#include "catalogue/stokayarintiU.h"
+#include "basket/addtobasketdialog.h"
 #include "platform/picture/picture.h"
 #include "platform/widgets/messagedialog.h"
-#include "server/proxim.h"
+#include "server/servermethodsclient.h"
 #include "server/servercall.h"
 #include "server/session.h"
 
@@ -45,7 +45,7 @@ BasketLines::BasketLines(Session& session, QWidget* window, QObject* parent)
 
 void BasketLines::AddFromStockList(const StockItem& item)
 {
-    Tstokayarinti dialog(m_session.deployment().webSite, m_window);
+    AddToBasketDialog dialog(m_session.deployment().webSite, m_window);
     dialog.PrepareFromStockList(item, m_session.sbilgi().MusteriTipi());
     if (dialog.exec() == QDialog::Accepted)
         AddBasketLine(item, dialog.quantity());
@@ -53,7 +53,7 @@ void BasketLines::AddFromStockList(const StockItem& item)
 
 void BasketLines::AddFromNewList(const StockItem& item)
 {
-    Tstokayarinti dialog(m_session.deployment().webSite, m_window);
+    AddToBasketDialog dialog(m_session.deployment().webSite, m_window);
     LoadStockPicture(item.stokNo, dialog);
     dialog.PrepareFromNewProducts(item, m_session.sbilgi().MusteriTipi());
     if (dialog.exec() == QDialog::Accepted)
@@ -62,7 +62,7 @@ void BasketLines::AddFromNewList(const StockItem& item)
 
 void BasketLines::AddFromCampaignList(const StockItem& item)
 {
-    Tstokayarinti dialog(m_session.deployment().webSite, m_window);
+    AddToBasketDialog dialog(m_session.deployment().webSite, m_window);
     LoadStockPicture(item.stokNo, dialog);
     dialog.PrepareFromCampaign(item);
     if (dialog.exec() == QDialog::Accepted)
@@ -71,7 +71,7 @@ void BasketLines::AddFromCampaignList(const StockItem& item)
 
 void BasketLines::EditBasketLine(const BasketLine& line)
 {
-    Tstokayarinti dialog(m_session.deployment().webSite, m_window);
+    AddToBasketDialog dialog(m_session.deployment().webSite, m_window);
     dialog.PrepareFromBasketLine(line, m_session.sbilgi().MusteriTipi());
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -83,7 +83,7 @@ void BasketLines::AddBasketLine(const StockItem& item, double quantity)
 {
     emit changeStarted();
     CallServerAsync(CallTarget::CloneOf(m_session), {},
-                    [item, quantity](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
+                    [item, quantity](ServerMethodsClient& proxy, const TSonucBilgisi& bilgi) {
                         return SendNewBasketLine(proxy, bilgi, item, quantity);
                     },
                     this, [this](CallResult<qint32> answer) {
@@ -100,7 +100,7 @@ void BasketLines::UpdateBasketLine(const BasketLine& line, double quantity, doub
     // the dialog was opened with, and a line that went is not brought back.
     emit changeStarted();
     CallServerAsync(CallTarget::CloneOf(m_session), {},
-                    [line, quantity, unitPrice](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
+                    [line, quantity, unitPrice](ServerMethodsClient& proxy, const TSonucBilgisi& bilgi) {
                         const DataTable basket = proxy.SepetVer2(bilgi.CARINO());
                         const int sirano = basket.indexOf(QStringLiteral("SIRANO"));
                         for (int row = 0; sirano >= 0 && row < basket.rowCount(); ++row) {
@@ -122,7 +122,7 @@ void BasketLines::UpdateBasketLine(const BasketLine& line, double quantity, doub
                     });
 }
 
-void BasketLines::LoadStockPicture(int stokNo, Tstokayarinti& dialog)
+void BasketLines::LoadStockPicture(int stokNo, AddToBasketDialog& dialog)
 {
     // The dialog opens at once and shows the picture when it comes, whatever
     // goes wrong without it; the call's own failure is told plainly in its
@@ -133,7 +133,7 @@ void BasketLines::LoadStockPicture(int stokNo, Tstokayarinti& dialog)
         QByteArray stream;
     };
     CallServerAsync(CallTarget::CloneOf(m_session), options,
-                    [stokNo](TServerMethods1Client& proxy) {
+                    [stokNo](ServerMethodsClient& proxy) {
                         Picture picture;
                         picture.stream = proxy.ResimVer5(stokNo, picture.size);
                         return picture;

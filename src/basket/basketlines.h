@@ -6,7 +6,7 @@
 
 class QWidget;
 class Session;
-class Tstokayarinti;
+class AddToBasketDialog;
 
 // Puts items into the basket and changes its lines through the add-to-basket
 // dialog: a new line for an item of the stock, new-products or campaign list,
@@ -26,7 +26,7 @@ public:
     void AddBasketLine(const StockItem& item, double quantity);
     void UpdateBasketLine(const BasketLine& line, double quantity, double unitPrice);
     // The item's picture from the server, shown in the open dialog when it comes.
-    void LoadStockPicture(int stokNo, Tstokayarinti& dialog);
+    void LoadStockPicture(int stokNo, AddToBasketDialog& dialog);
 
 signals:
     // A line is being sent; the change has ended (whatever its result).

@@ -7,15 +7,15 @@
 #include "basket/quickorder.h"
 #include "basket/quickorderwindow.h"
 #include "basket/quotewindow.h"
-#include "catalogue/quantityrule.h"
+#include "server/quantityrule.h"
 #include "frame/datasetutils.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/grid/gridexport.h"
 #include "platform/widgets/busymark.h"
 #include "platform/widgets/messagedialog.h"
 #include "platform/widgets/namedmenu.h"
-#include "server/beklesinu.h"
-#include "server/proxim.h"
+#include "server/background.h"
+#include "server/servermethodsclient.h"
 #include "server/servercall.h"
 #include "server/session.h"
 
@@ -49,7 +49,7 @@ BasketTab::BasketTab(const ScreenContext& context, const TabInfo& info, QObject*
     connect(grid(), &DataGrid::rowDoubleClicked, this, &BasketTab::cxGridDBTableView1DblClick);
 
     GridLoad load;
-    load.fetch = [](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) { return proxy.SepetVer2(bilgi.CARINO()); };
+    load.fetch = [](ServerMethodsClient& proxy, const TSonucBilgisi& bilgi) { return proxy.SepetVer2(bilgi.CARINO()); };
     load.followUp = [this](bool hata) { basketLoaded(!hata); };
     load.disableInput = false; // a change that lands meanwhile is followed by one more load
     setLoad(std::move(load));
@@ -367,7 +367,7 @@ void BasketTab::SetSelection(int sirano, int flag)
     // Whatever went wrong is told: a line whose tick the server did not take
     // would otherwise be ordered (or left out) unseen.
     CallServerAsync(CallTarget::CloneOf(session()), {},
-                    [sirano, flag](TServerMethods1Client& proxy) { proxy.SepetSecimGuncelle(sirano, flag); }, this,
+                    [sirano, flag](ServerMethodsClient& proxy) { proxy.SepetSecimGuncelle(sirano, flag); }, this,
                     [this, sirano, before](CallResult<void> done) {
                         if (!done) {
                             writeSelection(sirano, before); // the tick goes back to what the server holds
@@ -394,7 +394,7 @@ void BasketTab::SelectAll(int flag, QWidget* startedBy)
     // failure; then one load shows what the server holds.
     beginChange(startedBy);
     CallServerAsync(CallTarget::CloneOf(session()), {},
-                    [lines, flag](TServerMethods1Client& proxy) {
+                    [lines, flag](ServerMethodsClient& proxy) {
                         for (int line : lines)
                             proxy.SepetSecimGuncelle(line, flag);
                     },
@@ -458,7 +458,7 @@ void BasketTab::SatrSil1Click()
         + sepet.fieldByName(QStringLiteral("STOKADI")).asString();
     beginChange(grid());
     CallServerAsync(CallTarget::CloneOf(session()), {},
-                    [sirano = sirano->toInt(), line](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
+                    [sirano = sirano->toInt(), line](ServerMethodsClient& proxy, const TSonucBilgisi& bilgi) {
                         proxy.SepetSatirSil(CopyLoginRecord(bilgi), sirano, line);
                     },
                     this, [this](CallResult<void> deleted) {
@@ -481,7 +481,7 @@ void BasketTab::HepsiniSil1Click()
         return;
     beginChange(grid());
     CallServerAsync(CallTarget::CloneOf(session()), {},
-                    [](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
+                    [](ServerMethodsClient& proxy, const TSonucBilgisi& bilgi) {
                         proxy.SepetHepsiniSil(CopyLoginRecord(bilgi));
                     },
                     this, [this](CallResult<void> deleted) {
@@ -501,7 +501,7 @@ void BasketTab::Button2Click()
 void BasketTab::CariBakiyeUyariBak()
 {
     Async([target = CallTarget::CloneOf(session())] {
-        return CallServer(target, CallOptions::Quiet(), [](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
+        return CallServer(target, CallOptions::Quiet(), [](ServerMethodsClient& proxy, const TSonucBilgisi& bilgi) {
             return proxy.CariVadeGunGecmismiBul(bilgi.CARINO());
         });
     })->Await([this](CallResult<QString> warning) {

@@ -1,15 +1,15 @@
 #include "basket/orderpanel.h"
 
 #include "basket/baskettotals.h"
-#include "basket/onaysipu.h"
+#include "basket/orderconfirmationdialog.h"
 #include "basket/ordersend.h"
 #include "frame/datasetutils.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/format/formatfloat.h"
 #include "platform/widgets/busymark.h"
 #include "platform/widgets/messagedialog.h"
-#include "server/beklesinu.h"
-#include "server/proxim.h"
+#include "server/background.h"
+#include "server/servermethodsclient.h"
 #include "server/servercall.h"
 #include "server/session.h"
 
@@ -143,7 +143,7 @@ void OrderPanel::LoadDeliveryAndCargoKinds()
     m_kindsLoading = true;
     m_cargoChosenWhileLoading.reset();
     CallServerAsync(CallTarget::CloneOf(m_session), {},
-                    [](TServerMethods1Client& proxy) {
+                    [](ServerMethodsClient& proxy) {
                         DataTable deliveries = proxy.TeslimVer();
                         return std::make_pair(std::move(deliveries), proxy.KargoVer());
                     },
@@ -205,7 +205,7 @@ void OrderPanel::LoadCargoCompanies(int kind)
     const int asked = ++m_companiesAsked;
     auto mark = std::make_shared<busymark::Mark>(kargocombo);
     CallServerAsync(CallTarget::CloneOf(m_session), {},
-                    [kind](TServerMethods1Client& proxy) { return proxy.KargolarVer(kind); }, this,
+                    [kind](ServerMethodsClient& proxy) { return proxy.KargolarVer(kind); }, this,
                     [this, asked, mark](CallResult<DataTable> companies) {
                         if (!companies || asked != m_companiesAsked)
                             return;
@@ -269,7 +269,7 @@ void OrderPanel::confirmAndSend(const std::vector<ConfirmedLine>& lines, const M
         return;
     }
     const TSonucBilgisi& sbilgi = m_session.sbilgi();
-    TONAYSIP confirmation(m_window);
+    OrderConfirmationDialog confirmation(m_window);
     confirmation.setSummary(OrderSummaryText({sbilgi.ADI(), sbilgi.CariAdi(), m_deliveryKinds->checkedButton()->text(),
                                               m_cargoKinds->checkedButton()->text(),
                                               FormatFloat(QString::fromLatin1(kMoneyFormat), totals.genel()),

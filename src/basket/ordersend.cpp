@@ -1,7 +1,7 @@
 #include "basket/ordersend.h"
 
 #include "platform/dataset/clientdataset.h"
-#include "server/proxim.h"
+#include "server/servermethodsclient.h"
 #include "server/servercall.h"
 
 
@@ -32,7 +32,7 @@ OrderSendResult Refused(const CallFailure& failure)
 
 CallResult<DataTable> ReadBasket(const CallTarget& target)
 {
-    return CallServer(target, CallOptions::Quiet(), [](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
+    return CallServer(target, CallOptions::Quiet(), [](ServerMethodsClient& proxy, const TSonucBilgisi& bilgi) {
         return proxy.SepetVer2(bilgi.CARINO());
     });
 }
@@ -61,7 +61,7 @@ OrderSendResult ChangedBasket(const CallTarget& target)
 std::optional<qint32> LastOrderNo(const CallTarget& target)
 {
     const CallResult<qint32> last =
-        CallServer(target, CallOptions::Quiet(), [](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
+        CallServer(target, CallOptions::Quiet(), [](ServerMethodsClient& proxy, const TSonucBilgisi& bilgi) {
             ClientDataSet orders;
             orders.setData(proxy.OncekiSiparisler(bilgi.CARINO()));
             const int idno = orders.fieldIndex(QStringLiteral("IDNO"));
@@ -77,7 +77,7 @@ std::optional<qint32> LastOrderNo(const CallTarget& target)
 std::optional<qint32> NewOrderOf(const CallTarget& target, qint32 before, const std::vector<ConfirmedLine>& confirmed)
 {
     const CallResult<qint32> found =
-        CallServer(target, CallOptions::Quiet(), [&](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
+        CallServer(target, CallOptions::Quiet(), [&](ServerMethodsClient& proxy, const TSonucBilgisi& bilgi) {
             ClientDataSet orders;
             orders.setData(proxy.OncekiSiparisler(bilgi.CARINO()));
             const int idnoField = orders.fieldIndex(QStringLiteral("IDNO"));
@@ -113,7 +113,7 @@ OrderSendResult SendAsFirstKind(const CallTarget& target, const std::vector<Conf
 {
     const std::optional<qint32> before = LastOrderNo(target);
     const CallResult<bool> recorded =
-        CallServer(target, CallOptions::Quiet(), [&](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
+        CallServer(target, CallOptions::Quiet(), [&](ServerMethodsClient& proxy, const TSonucBilgisi& bilgi) {
             return proxy.SiparisKaydet(CopyLoginRecord(bilgi), bilgi.CARINO(), choices.delivery, choices.cargoKind,
                                        choices.message, bilgi.Sirano(), choices.company);
         });
@@ -174,7 +174,7 @@ OrderSendResult SendConfirmedOrder(const CallTarget& target, const std::vector<C
     const QString lines = ConfirmedLinesText(confirmed);
     for (int attempt = 1;; ++attempt) {
         const CallResult<qint32> sent =
-            CallServer(target, CallOptions::Quiet(), [&](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
+            CallServer(target, CallOptions::Quiet(), [&](ServerMethodsClient& proxy, const TSonucBilgisi& bilgi) {
                 return proxy.SiparisKaydetOnayli(CopyLoginRecord(bilgi), bilgi.CARINO(), choices.delivery,
                                                  choices.cargoKind, choices.message, bilgi.Sirano(), choices.company,
                                                  lines, key);

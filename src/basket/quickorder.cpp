@@ -1,11 +1,11 @@
 #include "basket/quickorder.h"
 
 #include "basket/stockmatch.h"
-#include "catalogue/quantityrule.h"
-#include "catalogue/stocksearchtext.h"
+#include "server/quantityrule.h"
+#include "server/stocksearchtext.h"
 #include "platform/dataset/datatable.h"
-#include "server/beklesinu.h"
-#include "server/proxim.h"
+#include "server/background.h"
+#include "server/servermethodsclient.h"
 #include "server/servercall.h"
 #include "server/session.h"
 
@@ -189,7 +189,7 @@ void QuickOrder::lookUpEntry(quint64 id)
     const QString code = entry.line.code;
     const int wantedStokNo = entry.wantedStokNo;
     Async([target = CallTarget::CloneOf(m_session), code, wantedStokNo] {
-        return CallServer(target, CallOptions::Quiet(), [&](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
+        return CallServer(target, CallOptions::Quiet(), [&](ServerMethodsClient& proxy, const TSonucBilgisi& bilgi) {
             const DataTable stock = proxy.StokAraGetir(code, CopyLoginRecord(bilgi));
             // A line of an earlier order is that item and no other.
             QList<int> rows;
@@ -336,7 +336,7 @@ bool QuickOrder::addToBasket()
     Async([target = CallTarget::CloneOf(m_session), wishes, self, total] {
         // Lines after a broken call are not sent: what reached the server
         // shows once the basket is loaded again.
-        return CallServer(target, CallOptions::Quiet(), [&](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
+        return CallServer(target, CallOptions::Quiet(), [&](ServerMethodsClient& proxy, const TSonucBilgisi& bilgi) {
             // The basket as the server holds it now: an item in it has its line changed.
             const DataTable basket = proxy.SepetVer2(bilgi.CARINO());
             QHash<qint32, int> lineOfItem;

@@ -1,6 +1,6 @@
 #include "basket/quickorderlines.h"
 
-#include "catalogue/quantityrule.h"
+#include "server/quantityrule.h"
 
 #include <QHash>
 #include <QRegularExpression>

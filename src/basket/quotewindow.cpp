@@ -7,10 +7,10 @@
 #include "platform/os/folders.h"
 #include "platform/os/inifile.h"
 #include "platform/widgets/messagedialog.h"
-#include "server/baglantiu.h"
-#include "server/beklesinu.h"
-#include "server/mobilstokunit.h"
-#include "server/proxim.h"
+#include "server/records.h"
+#include "server/background.h"
+#include "server/customerrecords.h"
+#include "server/servermethodsclient.h"
 #include "server/servercall.h"
 #include "server/session.h"
 
@@ -191,7 +191,7 @@ void QuoteWindow::loadFirm()
     if (record.MusteriTipi() == 1 || record.MusteriTipi() == 2)
         return; // a salesperson's machine has no customer card of the dealer
     Async([target = CallTarget::CloneOf(session()), machine = record.BILGISAYARID()] {
-        return CallServer(target, CallOptions::Quiet(), [&](TServerMethods1Client& proxy) {
+        return CallServer(target, CallOptions::Quiet(), [&](ServerMethodsClient& proxy) {
             return proxy.MobilCariBilgisiGetir(0, machine);
         });
     })->Await([this](const CallResult<std::optional<TMobilCariBilgisi>>& card) {

@@ -3,7 +3,7 @@
 #include "catalogue/focuseditem.h"
 #include "catalogue/productcolumns.h"
 #include "platform/dataset/datatable.h"
-#include "server/proxim.h"
+#include "server/servermethodsclient.h"
 
 #include <QTableView>
 
@@ -49,7 +49,7 @@ NewProductsTab::NewProductsTab(const ScreenContext& context, const TabInfo& info
                      {QStringLiteral("cxGrid6"), QStringLiteral("cxGridDBTableView5"), QStringLiteral("YENILER"),
                       QStringLiteral("Yeni Stoklar"), NewProductsColumns(), RuledGrid::NewProducts,
                       FitOnResize::Always,
-                      [](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
+                      [](ServerMethodsClient& proxy, const TSonucBilgisi& bilgi) {
                           return proxy.YenilerVer2(bilgi.CARINO());
                       }},
                      parent)
@@ -61,7 +61,7 @@ CampaignProductsTab::CampaignProductsTab(const ScreenContext& context, const Tab
                      {QStringLiteral("cxkampanyali"), QStringLiteral("cxGridDBTableViewkampanyali"),
                       QStringLiteral("kampstok"), QStringLiteral("Kampanyalı"), CampaignColumns(),
                       RuledGrid::CampaignProducts, FitOnResize::WhileEnabled,
-                      [](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
+                      [](ServerMethodsClient& proxy, const TSonucBilgisi& bilgi) {
                           return proxy.KampanyaliVer2(bilgi.CARINO(), bilgi.MusteriTipi());
                       }},
                      parent)

@@ -13,7 +13,7 @@ struct ProductList {
     RuledGrid ruledGrid;
     GridTabScreen::FitOnResize fit;
     // The server call of the list, given the login record of the load.
-    std::function<DataTable(TServerMethods1Client& proxy, const TSonucBilgisi& bilgi)> fetch;
+    std::function<DataTable(ServerMethodsClient& proxy, const TSonucBilgisi& bilgi)> fetch;
 };
 
 // A list of items the distributor points out, loaded anew every time its tab

@@ -2,11 +2,11 @@
 
 #include "catalogue/focuseditem.h"
 #include "catalogue/stockcolumns.h"
-#include "catalogue/stocksearchtext.h"
+#include "server/stocksearchtext.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/widgets/messagedialog.h"
 #include "platform/widgets/namedmenu.h"
-#include "server/proxim.h"
+#include "server/servermethodsclient.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -180,7 +180,7 @@ void StockListTab::StartSearch()
     }
     m_searchGeneration = m_customerGeneration;
     grid()->clearFilter();
-    startLoad([kod](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
+    startLoad([kod](ServerMethodsClient& proxy, const TSonucBilgisi& bilgi) {
         return proxy.StokAraGetir(kod, CopyLoginRecord(bilgi));
     });
 }

@@ -6,8 +6,8 @@
 #include "platform/dataset/datatable.h"
 #include "platform/picture/picture.h"
 #include "platform/widgets/messagedialog.h"
-#include "server/mobilstokunit.h"
-#include "server/proxim.h"
+#include "server/customerrecords.h"
+#include "server/servermethodsclient.h"
 
 #include <QPainter>
 #include <QTableView>
@@ -95,7 +95,7 @@ AnnouncementsTab::AnnouncementsTab(const ScreenContext& context, const TabInfo& 
 
     GridLoad load;
     load.countCaption = false; // the badges give this tab its count
-    load.fetch = [received = m_received](TServerMethods1Client& proxy, const TSonucBilgisi&) {
+    load.fetch = [received = m_received](ServerMethodsClient& proxy, const TSonucBilgisi&) {
         const std::optional<TAcilisEkranlariki> ekranlar = proxy.AcilisEkranlarVer2();
         received->unreadable.clear();
         return AnnouncementRows(ekranlar ? *ekranlar : TAcilisEkranlariki(), received->pictures,

@@ -1,14 +1,14 @@
 #include "content/homecontent.h"
 
-#include "content/acilisreklamu.h"
+#include "content/openingadvertisementdialog.h"
 #include "content/badges.h"
 #include "content/bannerpictures.h"
 #include "content/homesteps.h"
 #include "content/searchtext.h"
-#include "platform/widgets/gifresim.h"
+#include "platform/widgets/gifpicture.h"
 #include "platform/widgets/marquee.h"
 #include "platform/widgets/pagecontrol.h"
-#include "server/beklesinu.h"
+#include "server/background.h"
 #include "server/session.h"
 
 #include <QLabel>
@@ -157,7 +157,7 @@ void HomeContent::ShowOpeningAdvertisements()
         return;
     QString arama;
     {
-        Tacilisreklam window(m_context.session, m_context.window);
+        OpeningAdvertisementDialog window(m_context.session, m_context.window);
         if (window.exec() != QDialog::Accepted)
             return;
         arama = window.arama();

@@ -13,7 +13,7 @@
 
 class Marquee;
 class QLabel;
-class TGifResim;
+class GifPicture;
 struct BannerPicture;
 struct HomeLoadInputs;
 struct HomeStepResult;
@@ -23,8 +23,8 @@ struct HomeControls {
     QLabel* kullanicilbl = nullptr;      // user name
     QLabel* cariadilbl = nullptr;        // customer name
     QLabel* saticilbl = nullptr;         // the salesperson to contact
-    TGifResim* GifResim1 = nullptr;      // header banner
-    TGifResim* RxGIFAnimator2 = nullptr; // top banner strip, 0 high without a banner
+    GifPicture* GifResim1 = nullptr;      // header banner
+    GifPicture* RxGIFAnimator2 = nullptr; // top banner strip, 0 high without a banner
     QWidget* Panel5 = nullptr;           // bottom area: banner line above the text line
     Marquee* kayanyazi = nullptr;        // scrolling text
     Marquee* RealTimeMarquee1 = nullptr; // bottom banner line
@@ -110,8 +110,8 @@ private:
     QPointer<QLabel> kullanicilbl;
     QPointer<QLabel> cariadilbl;
     QPointer<QLabel> saticilbl;
-    QPointer<TGifResim> GifResim1;
-    QPointer<TGifResim> RxGIFAnimator2;
+    QPointer<GifPicture> GifResim1;
+    QPointer<GifPicture> RxGIFAnimator2;
     QPointer<QWidget> Panel5;
     QPointer<Marquee> kayanyazi;
     QPointer<Marquee> RealTimeMarquee1;

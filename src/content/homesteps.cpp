@@ -4,12 +4,12 @@
 #include "content/bannerpictures.h"
 #include "content/homecontent.h"
 #include "platform/format/formatfloat.h"
-#include "server/proxim.h"
+#include "server/servermethodsclient.h"
 #include "server/session.h"
 
 namespace {
 
-using BannerMethod = QByteArray (TServerMethods1Client::*)(qint64&);
+using BannerMethod = QByteArray (ServerMethodsClient::*)(qint64&);
 
 // A connection that cannot be opened is told and the load goes on; a call
 // that fails is told and ends the load.
@@ -58,7 +58,7 @@ Banner FetchBanner(const HomeLoadInputs& inputs, BannerMethod method)
 {
     Banner banner;
     const CallResult<QByteArray> stream =
-        StepCall(inputs, [&](TServerMethods1Client& proxy) { return (proxy.*method)(banner.size); });
+        StepCall(inputs, [&](ServerMethodsClient& proxy) { return (proxy.*method)(banner.size); });
     if (!stream)
         return {false, 0, std::nullopt, stream.failure()};
     banner.answered = true;
@@ -83,7 +83,7 @@ HomeStepResult AnaBilgiAl(const HomeLoadInputs&)
 HomeStepResult LoadScrollingText(const HomeLoadInputs& inputs)
 {
     const CallResult<QString> text =
-        StepCall(inputs, [](TServerMethods1Client& proxy) { return proxy.KayanYaziGetir(); });
+        StepCall(inputs, [](ServerMethodsClient& proxy) { return proxy.KayanYaziGetir(); });
     if (!text)
         return Told({{}, text.failure().kind() == CallFailure::Kind::NotOpened}, text.failure(), kStepCall);
     return GoOn([text = *text](HomeContent& content) { content.showScrollingText(text); });
@@ -118,19 +118,19 @@ HomeStepResult BannerStep(const HomeLoadInputs& inputs, BannerMethod method, Pre
 
 HomeStepResult BannerREsimAl(const HomeLoadInputs& inputs)
 {
-    return BannerStep(inputs, &TServerMethods1Client::BannerResimVer, PrepareBanner, &HomeContent::showHeaderBanner,
+    return BannerStep(inputs, &ServerMethodsClient::BannerResimVer, PrepareBanner, &HomeContent::showHeaderBanner,
                       nullptr);
 }
 
 HomeStepResult BannerREsimAlUst(const HomeLoadInputs& inputs)
 {
-    return BannerStep(inputs, &TServerMethods1Client::BannerResimVer2, PrepareGifBanner, &HomeContent::showTopBanner,
+    return BannerStep(inputs, &ServerMethodsClient::BannerResimVer2, PrepareGifBanner, &HomeContent::showTopBanner,
                       &HomeContent::removeTopBanner);
 }
 
 HomeStepResult BannerREsimAlAlt(const HomeLoadInputs& inputs)
 {
-    return BannerStep(inputs, &TServerMethods1Client::BannerResimVer3, PrepareBitmapBanner,
+    return BannerStep(inputs, &ServerMethodsClient::BannerResimVer3, PrepareBitmapBanner,
                       &HomeContent::showBottomBanner, &HomeContent::shrinkBottomArea);
 }
 
@@ -140,7 +140,7 @@ HomeStepResult AcilisReklamAdetAl(const HomeLoadInputs& inputs)
     const CallOptions options{CallOptions::Open::Reconnect, CallOptions::Failure::Report,
                               CallOptions::Failure::HandBack};
     const CallResult<qint32> adet =
-        StepCall(inputs, [](TServerMethods1Client& proxy) { return proxy.AcilisReklamAdet(); });
+        StepCall(inputs, [](ServerMethodsClient& proxy) { return proxy.AcilisReklamAdet(); });
     if (!adet)
         return Told(GoOn([](HomeContent& content) { content.setAcilisAdet(0); }), adet.failure(), options);
     return GoOn([adet = *adet](HomeContent& content) {
@@ -154,7 +154,7 @@ HomeStepResult BalonYaz(const HomeLoadInputs& inputs)
     const QLocale locale = CurrentLocale();
     // Every row's captions in turn: the last one wins.
     const CallResult<std::vector<QStringList>> rows =
-        StepCall(inputs, [&](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
+        StepCall(inputs, [&](ServerMethodsClient& proxy, const TSonucBilgisi& bilgi) {
             const DataTable table = proxy.BalonGetir(CopyLoginRecord(bilgi));
             std::vector<QStringList> captions;
             for (int row = 0; row < table.rowCount(); ++row)

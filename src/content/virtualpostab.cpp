@@ -1,12 +1,12 @@
 #include "content/virtualpostab.h"
 
 #include "frame/callsunderway.h"
-#include "login/utils.h"
+#include "login/machineinfo.h"
 #include "platform/http/webaddress.h"
 #include "platform/os/shellopen.h"
 #include "platform/widgets/messagedialog.h"
-#include "platform/widgets/webguncelle.h"
-#include "server/proxim.h"
+#include "platform/widgets/webbrowser.h"
+#include "server/servermethodsclient.h"
 #include "server/session.h"
 
 #include <QTabWidget>
@@ -45,7 +45,7 @@ void VirtualPosTab::shown()
     // Whatever fails, the balance is empty: the tab tells it in its own words.
     const quint64 request = ++m_request;
     m_calls->startFrom(page(), CallTarget::CloneOf(session()), CallOptions::Quiet(),
-                       [](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
+                       [](ServerMethodsClient& proxy, const TSonucBilgisi& bilgi) {
                            return proxy.CariDurumVer(bilgi.CARINO());
                        },
                        [this, request](const CallResult<QString>& bakiye) {

@@ -36,7 +36,7 @@ bool FetchDocument(QWidget* starter, const CallTarget& target, const QString& fi
     const CallOptions options{CallOptions::Open::Plain, CallOptions::Failure::Report, CallOptions::Failure::HandBack};
     return CallServerFrom(
         starter, target, options,
-        [call = std::move(call)](TServerMethods1Client& proxy) {
+        [call = std::move(call)](ServerMethodsClient& proxy) {
             qint64 announced = 0;
             QByteArray stream = call(proxy, announced);
             return std::pair{std::move(stream), announced};

@@ -7,7 +7,7 @@
 
 class CallTarget;
 class QWidget;
-class TServerMethods1Client;
+class ServerMethodsClient;
 
 // A document the server sends as a stream of an announced length (a payment
 // receipt, a report), saved in the user's Documents folder under `fileName`.
@@ -29,7 +29,7 @@ bool OpenDocument(const QString& path);
 // connection that cannot be opened shows the connection message; a transfer
 // that breaks or falls short leaves no file and says nothing. A start while
 // `starter` is still busy is ignored and answers false.
-using DocumentCall = std::function<QByteArray(TServerMethods1Client& proxy, qint64& announced)>;
+using DocumentCall = std::function<QByteArray(ServerMethodsClient& proxy, qint64& announced)>;
 using DocumentSaved = std::function<void(const QString& saved)>;
 bool FetchDocument(QWidget* starter, const CallTarget& target, const QString& fileName, DocumentCall call,
                    DocumentSaved saved = {});

@@ -5,7 +5,7 @@
 #include "frame/tabload.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/widgets/namedmenu.h"
-#include "server/proxim.h"
+#include "server/servermethodsclient.h"
 #include "server/servercall.h"
 #include "server/session.h"
 
@@ -94,7 +94,7 @@ bool GridTabScreen::startLoad(GridFetch fetch)
     return m_tabLoad->start([fetch = std::move(fetch), check = m_load.afterFill, target = CallTarget::CloneOf(session()),
                              ordering = m_grid->rowOrdering(), loaded = m_loaded] {
         // Loads reopen without the connection message: the load tells its failure once.
-        return CallServer(target, CallOptions::Quiet(), [&](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
+        return CallServer(target, CallOptions::Quiet(), [&](ServerMethodsClient& proxy, const TSonucBilgisi& bilgi) {
             LoadedRows rows{fetch(proxy, bilgi), std::nullopt};
             if (check)
                 check(rows.table);

@@ -14,12 +14,12 @@ class ClientDataSet;
 class DataTable;
 class NamedMenu;
 class TabLoad;
-class TServerMethods1Client;
+class ServerMethodsClient;
 class TSonucBilgisi;
 
 // Pool thread: a grid tab's server call. It gets a copy of the login record
 // taken when the load started and answers the rows for the dataset.
-using GridFetch = std::function<DataTable(TServerMethods1Client& proxy, const TSonucBilgisi& bilgi)>;
+using GridFetch = std::function<DataTable(ServerMethodsClient& proxy, const TSonucBilgisi& bilgi)>;
 
 // How a grid tab fills its dataset in the background (the tab-load pattern).
 struct GridLoad {

@@ -1,7 +1,7 @@
 #include "frame/tabload.h"
 
 #include "platform/widgets/busypicture.h"
-#include "server/beklesinu.h"
+#include "server/background.h"
 #include "server/reconnect.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "history/balancestab.h"
 
-#include "history/bakiyesiparisleru.h"
+#include "history/orderbalanceswindow.h"
 #include "server/session.h"
 
 #include <QVBoxLayout>
@@ -17,7 +17,7 @@ BalancesTab::~BalancesTab() = default;
 void BalancesTab::shown()
 {
     delete m_balances;
-    m_balances = new Tbakiyesiparisler(session(), session().sbilgi(), BalancesOpener::Tab, page());
+    m_balances = new OrderBalancesWindow(session(), session().sbilgi(), BalancesOpener::Tab, page());
     page()->layout()->addWidget(m_balances);
     m_balances->show();
     m_balances->BakiyeAlalim();

@@ -4,7 +4,7 @@
 
 #include <QPointer>
 
-class Tbakiyesiparisler;
+class OrderBalancesWindow;
 
 // The "Bakiyeler" tab: the balances window of the customer served now,
 // embedded, made anew and fetched every time the tab is shown and freed when
@@ -15,12 +15,12 @@ public:
     BalancesTab(const ScreenContext& context, const TabInfo& info, QObject* parent = nullptr);
     ~BalancesTab() override;
 
-    Tbakiyesiparisler* balances() const { return m_balances; }
+    OrderBalancesWindow* balances() const { return m_balances; }
 
 protected:
     void shown() override;  // sTabbakiyelerShow
     void hidden() override; // sTabbakiyelerHide
 
 private:
-    QPointer<Tbakiyesiparisler> m_balances;
+    QPointer<OrderBalancesWindow> m_balances;
 };

@@ -1,7 +1,7 @@
 #include "history/orderfooterpanel.h"
 
 #include "history/ordertotals.h"
-#include "server/baglantiu.h"
+#include "server/records.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

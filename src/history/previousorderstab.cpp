@@ -1,10 +1,10 @@
 #include "history/previousorderstab.h"
 
-#include "history/ayrinti_siparisu.h"
-#include "history/bakiyesiparisleru.h"
-#include "history/tumsiparislerU.h"
+#include "history/orderdetaildialog.h"
+#include "history/orderbalanceswindow.h"
+#include "history/allorderswindow.h"
 #include "platform/widgets/namedmenu.h"
-#include "server/proxim.h"
+#include "server/servermethodsclient.h"
 
 #include <QTableView>
 
@@ -54,7 +54,7 @@ PreviousOrdersTab::PreviousOrdersTab(const ScreenContext& context, const TabInfo
 
     GridLoad load;
     load.countCaption = false; // this tab's caption carries no count
-    load.fetch = [](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
+    load.fetch = [](ServerMethodsClient& proxy, const TSonucBilgisi& bilgi) {
         return proxy.OncekiSiparisler(bilgi.CARINO());
     };
     load.followUp = [this](bool) {

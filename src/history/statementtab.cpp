@@ -1,12 +1,12 @@
 #include "history/statementtab.h"
 
 #include "frame/datasetutils.h"
-#include "history/ayrinti_faturau.h"
-#include "history/ayrinti_tahsilatu.h"
+#include "history/invoicedetaildialog.h"
+#include "history/collectiondetaildialog.h"
 #include "history/statement.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/widgets/namedmenu.h"
-#include "server/proxim.h"
+#include "server/servermethodsclient.h"
 
 #include <QTableView>
 
@@ -51,7 +51,7 @@ StatementTab::StatementTab(const ScreenContext& context, const TabInfo& info, QO
 
     GridLoad load;
     load.countCaption = false; // this tab's caption carries no count
-    load.fetch = [](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
+    load.fetch = [](ServerMethodsClient& proxy, const TSonucBilgisi& bilgi) {
         return proxy.CariEkstreVer(bilgi.CARINO());
     };
     // The balance follows whatever the dataset holds, also after a failure.

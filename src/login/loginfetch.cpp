@@ -1,8 +1,8 @@
 #include "login/loginfetch.h"
 
-#include "login/utils.h"
+#include "login/machineinfo.h"
 #include "server/reconnect.h"
-#include "server/proxim.h"
+#include "server/servermethodsclient.h"
 #include "server/servercall.h"
 
 namespace {
@@ -23,7 +23,7 @@ LoginFetch FetchMachineRecordFor(const CallTarget& target, const QString& idsi)
 {
     LoginFetch fetched;
     CallResult<std::optional<TSonucBilgisi>> answer = CallServer(
-        target, CallOptions::Quiet(), [&](TServerMethods1Client& proxy) { return proxy.BuyukGetir(idsi); });
+        target, CallOptions::Quiet(), [&](ServerMethodsClient& proxy) { return proxy.BuyukGetir(idsi); });
     if (!answer) {
         if (answer.failure().kind() != CallFailure::Kind::NotOpened)
             fetched.failure = answer.failure().kind() == CallFailure::Kind::Broken ? answer.failure().text()
@@ -50,7 +50,7 @@ void CheckCredentialsFor(LoginFetch& fetched, const CallTarget& target, const QS
 
     CallResult<std::optional<TSonucBilgisi>> checked =
         CallServer(target, CallOptions::Quiet(CallOptions::Open::Plain),
-                   [&](TServerMethods1Client& proxy) { return proxy.GirisDogrula(idsi, user, password); });
+                   [&](ServerMethodsClient& proxy) { return proxy.GirisDogrula(idsi, user, password); });
     if (checked && *checked) {
         fetched.check = LoginFetch::Check::Passed;
         StampThisMachine(fetched.account.emplace(**checked), fetched.record->Disip());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/baglantiu.h"
+#include "server/records.h"
 
 #include <QString>
 

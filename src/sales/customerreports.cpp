@@ -1,14 +1,14 @@
 #include "sales/customerreports.h"
 
 #include "frame/documentfiles.h"
-#include "sales/tarihsecu.h"
-#include "server/proxim.h"
+#include "sales/daterangedialog.h"
+#include "server/servermethodsclient.h"
 #include "server/servercall.h"
 #include "server/session.h"
 
 std::optional<std::pair<QDate, QDate>> AskReportDates(QWidget* parent, bool singleDate)
 {
-    Ttarihsec dialog(parent);
+    DateRangeDialog dialog(parent);
     dialog.setSingleDate(singleDate);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
@@ -25,7 +25,7 @@ bool FetchPdfReport(Session& session, QWidget* starter, const PdfReportRequest& 
 {
     const qint32 sirano = session.sbilgi().Sirano();
     return FetchDocument(starter, CallTarget::CloneOf(session), PdfReportFileName(request.raporno, request.carino),
-                         [request, sirano](TServerMethods1Client& proxy, qint64& size) {
+                         [request, sirano](ServerMethodsClient& proxy, qint64& size) {
                              // The code goes twice: as the report and as its part.
                              return proxy.RaporGetir(request.raporno, request.raporno, sirano, request.carino,
                                                      request.saticiadi, OleDayNumber(request.tarih1),

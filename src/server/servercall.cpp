@@ -4,7 +4,7 @@
 #include "platform/dsclient/servercallerror.h"
 #include "server/basketitems.h"
 #include "server/failurenotice.h"
-#include "server/proxim.h"
+#include "server/servermethodsclient.h"
 #include "server/reconnect.h"
 #include "server/session.h"
 
@@ -111,7 +111,7 @@ CallFailure Run(const CallTarget& target, const CallOptions& options, const Prox
     CallFailure failure;
     try {
         ClosingGuard closing{connection};
-        TServerMethods1Client proxy(connection);
+        ServerMethodsClient proxy(connection);
         call(proxy);
     } catch (const ServerCallError& e) {
         failure = FailureOf(e);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "server/baglantiu.h"
-#include "server/beklesinu.h"
+#include "server/records.h"
+#include "server/background.h"
 
 #include <QString>
 
@@ -12,7 +12,7 @@
 #include <utility>
 
 class Session;
-class TServerMethods1Client;
+class ServerMethodsClient;
 namespace dsclient {
 class DSConnection;
 }
@@ -165,22 +165,22 @@ namespace servercall {
 // Tells a failure through the failure notice when the options say so.
 void Tell(const CallFailure& failure, const CallOptions& options);
 
-using ProxyCall = std::function<void(TServerMethods1Client& proxy)>;
+using ProxyCall = std::function<void(ServerMethodsClient& proxy)>;
 // The frame every call runs in; answers its failure (Kind::None on success).
 CallFailure Run(const CallTarget& target, const CallOptions& options, const ProxyCall& call);
 
 // A call is given the proxy, and the record copy when it asks for it.
 template <class Call>
-decltype(auto) Invoke(Call& call, TServerMethods1Client& proxy, const TSonucBilgisi& bilgi)
+decltype(auto) Invoke(Call& call, ServerMethodsClient& proxy, const TSonucBilgisi& bilgi)
 {
-    if constexpr (std::is_invocable_v<Call&, TServerMethods1Client&, const TSonucBilgisi&>)
+    if constexpr (std::is_invocable_v<Call&, ServerMethodsClient&, const TSonucBilgisi&>)
         return call(proxy, bilgi);
     else
         return call(proxy);
 }
 
 template <class Call>
-using ResultOf = std::decay_t<decltype(Invoke(std::declval<Call&>(), std::declval<TServerMethods1Client&>(),
+using ResultOf = std::decay_t<decltype(Invoke(std::declval<Call&>(), std::declval<ServerMethodsClient&>(),
                                               std::declval<const TSonucBilgisi&>()))>;
 
 } // namespace servercall
@@ -192,12 +192,12 @@ CallResult<servercall::ResultOf<Call>> CallServer(const CallTarget& target, cons
 {
     using R = servercall::ResultOf<Call>;
     if constexpr (std::is_void_v<R>) {
-        return CallResult<void>(servercall::Run(target, options, [&](TServerMethods1Client& proxy) {
+        return CallResult<void>(servercall::Run(target, options, [&](ServerMethodsClient& proxy) {
             servercall::Invoke(call, proxy, target.bilgi());
         }));
     } else {
         std::optional<R> value;
-        const CallFailure failure = servercall::Run(target, options, [&](TServerMethods1Client& proxy) {
+        const CallFailure failure = servercall::Run(target, options, [&](ServerMethodsClient& proxy) {
             value.emplace(servercall::Invoke(call, proxy, target.bilgi()));
         });
         if (failure.failed())

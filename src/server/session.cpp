@@ -2,7 +2,7 @@
 
 #include "platform/dsclient/servercallerror.h"
 #include "platform/dsclient/serversession.h"
-#include "server/proxim.h"
+#include "server/servermethodsclient.h"
 
 #include <memory>
 
@@ -42,7 +42,7 @@ void Session::KeepLoginForRenewal(const QString& machineId, const QString& user,
     std::shared_ptr<dsclient::DSConnection> connection = m_bagc.clone();
     m_bagc.serverSession()->setRenewal([connection, machineId, user, password] {
         try {
-            TServerMethods1Client proxy(*connection);
+            ServerMethodsClient proxy(*connection);
             return proxy.GirisDogrula(machineId, user, password).has_value();
         } catch (const std::exception&) {
             return false; // the password changed, the account went: the person logs in again

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/dsclient/dsconnection.h"
-#include "server/baglantiu.h"
+#include "server/records.h"
 #include "server/deployment.h"
 
 // What every screen and window of one running program shares: the main

@@ -1,4 +1,4 @@
-#include "app/tform1.h"
+#include "app/mainwindow.h"
 #include "content/homecontent.h"
 #include "support/named.h"
 #include "platform/os/processend.h"
@@ -30,7 +30,7 @@ protected:
     void SetUp() override
     {
         processend::SetHandler([this](int code) { m_endCodes.append(code); });
-        m_window = std::make_unique<TForm1>();
+        m_window = std::make_unique<MainWindow>();
         m_window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get(), 30000));
     }
@@ -48,7 +48,7 @@ protected:
 
     ScriptedMessages m_messages;
     QList<int> m_endCodes;
-    std::unique_ptr<TForm1> m_window;
+    std::unique_ptr<MainWindow> m_window;
 };
 
 const QString kExitQuestion = QStringLiteral("Programdan Çıkmak İstiyor musunuz ?");

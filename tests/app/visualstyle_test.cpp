@@ -1,4 +1,4 @@
-#include "app/tform1.h"
+#include "app/mainwindow.h"
 #include "app/visualstyle.h"
 #include "support/scriptedmessages.h"
 
@@ -30,7 +30,7 @@ TEST(VisualStyle, VelkoraComesFromTheResourcesAndKeepsTheShellFont)
     EXPECT_EQ(messages.count(), 0);
     EXPECT_FALSE(qApp->styleSheet().isEmpty());
 
-    TForm1 window;
+    MainWindow window;
     window.show();
     // Inside a styled panel and inside a tab page alike.
     auto* pageLabel = new QLabel("x", window.findChild<QTabWidget*>("sPageControl1")->widget(0));

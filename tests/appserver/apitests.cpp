@@ -3,7 +3,7 @@
 #include "commands.h"
 #include "domainrules.h"
 
-#include "server/mobilstokunit.h"
+#include "server/customerrecords.h"
 
 #include <QImage>
 

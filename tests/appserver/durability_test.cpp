@@ -1,6 +1,6 @@
 // A change the server has answered survives the server being killed right after.
 #include "platform/dsclient/dsconnection.h"
-#include "server/proxim.h"
+#include "server/servermethodsclient.h"
 #include "support/referenceserver.h"
 
 #include <gtest/gtest.h>
@@ -11,13 +11,13 @@ namespace {
 // connection keeps the session.
 std::optional<TSonucBilgisi> Login(dsclient::DSConnection& connection, const QString& machine)
 {
-    TServerMethods1Client proxy(connection);
+    ServerMethodsClient proxy(connection);
     return proxy.GirisDogrula(machine, "BAYI", "1234");
 }
 
 int BasketLines(dsclient::DSConnection& connection, int carino)
 {
-    TServerMethods1Client proxy(connection);
+    ServerMethodsClient proxy(connection);
     return proxy.SepetVer2(carino).rowCount();
 }
 
@@ -37,7 +37,7 @@ TEST(ReferenceServerDurability, AnsweredChangesSurviveAKill)
     const int before = BasketLines(connection, carino);
     for (int i = 1; i <= 3; ++i) {
         {
-            TServerMethods1Client proxy(connection);
+            ServerMethodsClient proxy(connection);
             ASSERT_EQ(proxy.SepetEkle2(CopyLoginRecord(*login), carino, 10 + i, "", "Parça", 1, 20, 100, 0, 1, 0, 0, 0, 0),
                       1);
         }

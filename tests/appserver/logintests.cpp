@@ -5,7 +5,7 @@
 
 #include "authorization.h"
 
-#include "server/mobilstokunit.h"
+#include "server/customerrecords.h"
 
 using namespace testkit;
 

@@ -12,7 +12,7 @@
 
 #include "platform/dataset/datatable.h"
 #include "platform/dsclient/tablecodec.h"
-#include "server/baglantiu.h"
+#include "server/records.h"
 
 #include <httplib.h>
 

@@ -3,7 +3,7 @@
 #include "basketfixture.h"
 
 #include "basket/baskettotals.h"
-#include "catalogue/stokayarintiU.h"
+#include "basket/addtobasketdialog.h"
 #include "platform/widgets/wholenumberbox.h"
 #include "platform/widgets/filedialogs.h"
 #include "platform/widgets/busymark.h"
@@ -131,7 +131,7 @@ TEST_F(BasketTest, DoubleClickElsewhereOpensTheLineInTheDialog)
     showBasket();
     QString opened;
     testsupport::ModalWatcher watcher([&](QWidget* modal) {
-        if (auto* dialog = qobject_cast<Tstokayarinti*>(modal)) {
+        if (auto* dialog = qobject_cast<AddToBasketDialog*>(modal)) {
             opened = dialog->barkod->text() + " x" + dialog->adet->text();
             dialog->reject();
         }

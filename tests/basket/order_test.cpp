@@ -1,7 +1,7 @@
 // Sending the selected basket lines as an order, against a scripted server.
 #include "basketfixture.h"
 
-#include "basket/onaysipu.h"
+#include "basket/orderconfirmationdialog.h"
 #include "basket/ordersend.h"
 #include "support/faults.h"
 #include "support/modalwatcher.h"
@@ -40,7 +40,7 @@ protected:
         changedNotices.clear();
         QSignalSpy finished(order, &OrderPanel::orderSendFinished);
         testsupport::ModalWatcher watcher([&](QWidget* modal) {
-            if (auto* confirmation = qobject_cast<TONAYSIP*>(modal)) {
+            if (auto* confirmation = qobject_cast<OrderConfirmationDialog*>(modal)) {
                 summaries << confirmation->summary();
                 changedNotices << confirmation->basketChangedNotice->isVisibleTo(confirmation);
                 const bool yes = summaries.size() <= int(answers.size()) && answers[size_t(summaries.size() - 1)];

@@ -2,7 +2,7 @@
 // same code twice.
 #include "basket/quickorderlines.h"
 #include "basket/stockmatch.h"
-#include "catalogue/quantityrule.h"
+#include "server/quantityrule.h"
 #include "platform/dataset/datatable.h"
 #include "platform/sheet/sheetrows.h"
 

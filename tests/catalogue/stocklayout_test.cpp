@@ -158,7 +158,7 @@ TEST_F(StockLayoutTest, UserTypeRules)
 
     // Customer kind 4 sees no campaign: the wide layout keeps the campaign price
     // hidden, the customisation does not offer it, and the summary leaves it out.
-    auto fresh = std::make_unique<TForm1>();
+    auto fresh = std::make_unique<MainWindow>();
     fresh->setWindowState(Qt::WindowNoState);
     fresh->resize(1300, 800);
     fresh->ApplyUserTypeRules(4);

@@ -3,7 +3,7 @@
 // A shown main window whose stock tab searches a server on loopback, with
 // messages answered by script and the reconnect waits cut short.
 
-#include "app/tform1.h"
+#include "app/mainwindow.h"
 #include "support/named.h"
 #include "catalogue/stocklisttab.h"
 #include "platform/dataset/clientdataset.h"
@@ -12,7 +12,7 @@
 #include "platform/grid/datagrid.h"
 #include "platform/os/processend.h"
 #include "platform/os/waits.h"
-#include "server/baglantiu.h"
+#include "server/records.h"
 #include "support/scriptedmessages.h"
 
 #include <QLineEdit>
@@ -31,7 +31,7 @@ protected:
         processend::SetHandler([](int) {});
         waits::SetHandler([](int) {});
         SetCurrentLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
-        window = std::make_unique<TForm1>();
+        window = std::make_unique<MainWindow>();
         window->session().bagc().setHostName(QStringLiteral("127.0.0.1"));
         window->session().bagc().setPort(QString::number(port));
         window->session().sbilgi().setADI(QStringLiteral("BAYI"));
@@ -81,7 +81,7 @@ protected:
     }
 
     ScriptedMessages messages;
-    std::unique_ptr<TForm1> window;
+    std::unique_ptr<MainWindow> window;
     StockListTab* tab = nullptr;
     QLineEdit* araedit = nullptr;
 };

@@ -1,7 +1,7 @@
 // The add-to-basket dialog: the openers' preparation, the line computed as
 // the quantity changes, the quantity check and the item's web picture.
-#include "catalogue/discounts.h"
-#include "catalogue/stokayarintiU.h"
+#include "server/discounts.h"
+#include "basket/addtobasketdialog.h"
 #include "platform/format/formatfloat.h"
 #include "platform/widgets/moneyedit.h"
 #include "platform/widgets/wholenumberbox.h"
@@ -63,10 +63,10 @@ protected:
         SetCurrentLocale(QLocale::system());
     }
 
-    Tstokayarinti& open(const DataTable& table, int musteriTipi = 0, const QString& webSite = {})
+    AddToBasketDialog& open(const DataTable& table, int musteriTipi = 0, const QString& webSite = {})
     {
         item = StockItemAt(table, 0);
-        dialog = std::make_unique<Tstokayarinti>(webSite);
+        dialog = std::make_unique<AddToBasketDialog>(webSite);
         dialog->PrepareFromStockList(item, musteriTipi);
         dialog->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get(), 30000));
@@ -82,7 +82,7 @@ protected:
 
     ScriptedMessages messages;
     StockItem item;
-    std::unique_ptr<Tstokayarinti> dialog;
+    std::unique_ptr<AddToBasketDialog> dialog;
 };
 
 } // namespace
@@ -112,7 +112,7 @@ TEST(Discounts, AppliedOneAfterTheOther)
 
 TEST_F(DialogTest, StockRowOpensWithItsPricesAndTheQuantityRecomputesTheLine)
 {
-    Tstokayarinti& d = open(StockRow());
+    AddToBasketDialog& d = open(StockRow());
     EXPECT_EQ(d.windowTitle(), "Sepete Ekle");
     EXPECT_EQ(d.barkod->text(), "VK100811");
     EXPECT_EQ(d.adi->text(), "Fren balatası");
@@ -148,7 +148,7 @@ TEST_F(DialogTest, OnlyWholeQuantitiesFromOneTo10000AreConfirmed)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         messages.clear();
-        Tstokayarinti& d = open(StockRow());
+        AddToBasketDialog& d = open(StockRow());
         d.adet->setFocus();
         d.adet->findChild<QLineEdit*>()->setText(QString::fromLatin1(c.typed));
         QTest::keyClick(d.adet, Qt::Key_Return); // Enter in the quantity box confirms
@@ -167,7 +167,7 @@ TEST_F(DialogTest, OnlyWholeQuantitiesFromOneTo10000AreConfirmed)
 
 TEST_F(DialogTest, LeavingTheQuantityBoxHoldsItWithinItsLimits)
 {
-    Tstokayarinti& d = open(StockRow());
+    AddToBasketDialog& d = open(StockRow());
     d.adet->setFocus();
     d.adet->findChild<QLineEdit*>()->setText("0");
     d.ParcaliTus2->setFocus(); // the focus leaves the box
@@ -180,7 +180,7 @@ TEST_F(DialogTest, LeavingTheQuantityBoxHoldsItWithinItsLimits)
 
 TEST_F(DialogTest, EnterInThePriceBoxDoesNothing)
 {
-    Tstokayarinti& d = open(StockRow(), 1);
+    AddToBasketDialog& d = open(StockRow(), 1);
     d.birimfiyat->setFocus();
     QTest::keyClick(d.birimfiyat, Qt::Key_Return);
     EXPECT_TRUE(d.isVisible());
@@ -191,7 +191,7 @@ TEST_F(DialogTest, PriceEditableForSalespersonsOnStockRowsAndNeverForCampaigns)
 {
     for (int type = 0; type <= 4; ++type) {
         SCOPED_TRACE(type);
-        Tstokayarinti& d = open(StockRow(), type);
+        AddToBasketDialog& d = open(StockRow(), type);
         EXPECT_EQ(d.birimfiyat->isReadOnly(), type != 1 && type != 2);
         dialog->PrepareFromCampaign(item);
         EXPECT_TRUE(d.birimfiyat->isReadOnly());
@@ -199,7 +199,7 @@ TEST_F(DialogTest, PriceEditableForSalespersonsOnStockRowsAndNeverForCampaigns)
         EXPECT_EQ(d.indirimoran->text(), "Kampanyalı 10+5");
     }
     // A salesperson's own price is what the line is computed with.
-    Tstokayarinti& d = open(StockRow(), 1);
+    AddToBasketDialog& d = open(StockRow(), 1);
     d.birimfiyat->setFocus();
     d.birimfiyat->selectAll();
     QTest::keyClicks(d.birimfiyat, "200");
@@ -210,22 +210,22 @@ TEST_F(DialogTest, PriceEditableForSalespersonsOnStockRowsAndNeverForCampaigns)
 TEST_F(DialogTest, TheOpenersFillTheirOwnWay)
 {
     // A campaign row of the stock list names its price and rates as such.
-    Tstokayarinti& campaign = open(StockRow(1));
+    AddToBasketDialog& campaign = open(StockRow(1));
     EXPECT_EQ(campaign.Label2->text(), "Kampanyalı Fiyat:");
     EXPECT_EQ(campaign.indirimoran->text(), "Kampanyalı 10+5");
     // A negative campaign flag leaves the prices at 0.
-    Tstokayarinti& none = open(StockRow(-1));
+    AddToBasketDialog& none = open(StockRow(-1));
     EXPECT_EQ(shown(), (QStringList{"0,00", "0,00", "0,00", "0,00"}));
     (void)none;
 
     item = StockItemAt(StockRow(), 0);
-    dialog = std::make_unique<Tstokayarinti>(QString());
+    dialog = std::make_unique<AddToBasketDialog>(QString());
     dialog->PrepareFromNewProducts(item, 0);
     EXPECT_EQ(dialog->indirimoran->text(), "İndirim:  % 10+5");
     EXPECT_EQ(dialog->kdvdahiltutar->text(), "100,89"); // 85,50 with 18 % VAT
 
     // A basket line opens with its quantity and prices.
-    dialog = std::make_unique<Tstokayarinti>(QString());
+    dialog = std::make_unique<AddToBasketDialog>(QString());
     dialog->PrepareFromBasketLine(BasketLineAt(BasketLineRow(3), 0), 0);
     EXPECT_EQ(dialog->marka->text(), "Toyota");
     EXPECT_EQ(dialog->adi->text(), "Fren balatası");
@@ -246,8 +246,8 @@ TEST_F(DialogTest, WebPictureOf1200BytesIsShownShorterKeepsThePlaceholder)
         answer.contentType = "image/jpeg";
         web.setDefault("/resimgoster.ashx", answer);
         item = StockItemAt(StockRow(), 0);
-        dialog = std::make_unique<Tstokayarinti>(site);
-        QSignalSpy fetched(dialog.get(), &Tstokayarinti::webPictureFetched);
+        dialog = std::make_unique<AddToBasketDialog>(site);
+        QSignalSpy fetched(dialog.get(), &AddToBasketDialog::webPictureFetched);
         dialog->PrepareFromStockList(item, 0);
         dialog->show();
         ASSERT_TRUE(fetched.wait(30000));
@@ -269,8 +269,8 @@ TEST_F(DialogTest, APictureArrivingAfterTheDialogClosedIsDropped)
 
     // Closed but still there: the picture is not shown.
     item = StockItemAt(StockRow(), 0);
-    dialog = std::make_unique<Tstokayarinti>(site);
-    QSignalSpy fetched(dialog.get(), &Tstokayarinti::webPictureFetched);
+    dialog = std::make_unique<AddToBasketDialog>(site);
+    QSignalSpy fetched(dialog.get(), &AddToBasketDialog::webPictureFetched);
     dialog->PrepareFromStockList(item, 0);
     dialog->show();
     dialog->reject();
@@ -279,7 +279,7 @@ TEST_F(DialogTest, APictureArrivingAfterTheDialogClosedIsDropped)
     EXPECT_FALSE(dialog->hasItemPicture());
 
     // Gone altogether: the answer finds nothing to deliver to.
-    dialog = std::make_unique<Tstokayarinti>(site);
+    dialog = std::make_unique<AddToBasketDialog>(site);
     dialog->PrepareFromStockList(item, 0);
     dialog->show();
     dialog.reset();

@@ -1,8 +1,8 @@
 // The opening-advertisement window against a scripted server: paging by
 // buttons and arrows, the keys that close it, the picture click.
-#include "content/acilisreklamu.h"
+#include "content/openingadvertisementdialog.h"
 #include "homefixture.h"
-#include "platform/widgets/gifresim.h"
+#include "platform/widgets/gifpicture.h"
 #include "server/session.h"
 
 #include <QLabel>
@@ -41,8 +41,8 @@ protected:
     // Opens the window and waits for its first page.
     void open()
     {
-        window = std::make_unique<Tacilisreklam>(session);
-        QSignalSpy loaded(window.get(), &Tacilisreklam::pageLoaded);
+        window = std::make_unique<OpeningAdvertisementDialog>(session);
+        QSignalSpy loaded(window.get(), &OpeningAdvertisementDialog::pageLoaded);
         window->show();
         ASSERT_TRUE(loaded.wait(30000));
     }
@@ -74,7 +74,7 @@ protected:
     testsupport::RecordingServer server;
     ScriptedMessages messages;
     Session session;
-    std::unique_ptr<Tacilisreklam> window;
+    std::unique_ptr<OpeningAdvertisementDialog> window;
 };
 
 } // namespace
@@ -84,7 +84,7 @@ TEST_F(AdvertisementTest, PagesByButtonsAndArrowsWithinTheCount)
     open();
     EXPECT_EQ(counter(), "1 / 3");
     EXPECT_EQ(named<QLabel>("Label1")->text(), "Fren Balatalarında İndirim");
-    EXPECT_EQ(named<TGifResim>("cxImage1")->pictureSize(), QSize(60, 40));
+    EXPECT_EQ(named<GifPicture>("cxImage1")->pictureSize(), QSize(60, 40));
     EXPECT_EQ(window->arama(), "FREN BALATASI");
 
     named<QPushButton>("Button1")->click(); // previous on page 1
@@ -134,13 +134,13 @@ TEST_F(AdvertisementTest, AnyOtherKeyAndKapatCloseWithoutFollowing)
 TEST_F(AdvertisementTest, APictureClickFollowsOnlyASearchText)
 {
     open();
-    QTest::mouseClick(named<TGifResim>("cxImage1"), Qt::LeftButton);
+    QTest::mouseClick(named<GifPicture>("cxImage1"), Qt::LeftButton);
     EXPECT_EQ(window->result(), QDialog::Accepted);
     EXPECT_EQ(window->arama(), "FREN BALATASI");
 
     setPage("Hoş Geldiniz", "  ");
     open();
-    QTest::mouseClick(named<TGifResim>("cxImage1"), Qt::LeftButton);
+    QTest::mouseClick(named<GifPicture>("cxImage1"), Qt::LeftButton);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->result(), QDialog::Rejected);
 }

@@ -3,7 +3,7 @@
 // each other.
 #include "homefixture.h"
 
-#include "platform/widgets/gifresim.h"
+#include "platform/widgets/gifpicture.h"
 #include "platform/widgets/marquee.h"
 #include "support/modalwatcher.h"
 
@@ -90,7 +90,7 @@ TEST_F(HomeContentTest, AdvertisementCountZeroWritesTheAnnouncementsCaptionAndSh
 
 TEST_F(HomeContentTest, HeaderBannerKeepsItsPictureUnlessOneArrivesWhole)
 {
-    auto* banner = named<TGifResim>("GifResim1");
+    auto* banner = named<GifPicture>("GifResim1");
     ASSERT_TRUE(banner->isAnimation()); // our own until the server sends one
     const QSize ownSize = banner->pictureSize();
     EXPECT_TRUE(banner->Animate());
@@ -117,7 +117,7 @@ TEST_F(HomeContentTest, HeaderBannerKeepsItsPictureUnlessOneArrivesWhole)
 
 TEST_F(HomeContentTest, TopBannerTakesAGifsHeightAndGoesWithSizeZero)
 {
-    auto* strip = named<TGifResim>("RxGIFAnimator2");
+    auto* strip = named<GifPicture>("RxGIFAnimator2");
     EXPECT_EQ(strip->height(), 0);
     const QByteArray gif = ResourceBytes(":/pictures/banner.gif");
     ASSERT_FALSE(gif.isEmpty());

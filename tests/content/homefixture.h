@@ -5,7 +5,7 @@
 // empty badge table, no announcements and empty product lists.
 
 #include "content/homecontent.h"
-#include "server/mobilstokunit.h"
+#include "server/customerrecords.h"
 #include "support/pictures.h"
 #include "support/scriptedwindow.h"
 #include "support/workers.h"

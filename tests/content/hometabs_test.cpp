@@ -5,7 +5,7 @@
 #include "basket/baskettab.h"
 #include "catalogue/productlisttab.h"
 #include "catalogue/stocklisttab.h"
-#include "catalogue/stokayarintiU.h"
+#include "basket/addtobasketdialog.h"
 #include "content/announcementstab.h"
 #include "content/searchtext.h"
 #include "platform/dataset/clientdataset.h"
@@ -178,7 +178,7 @@ TEST_F(HomeTabsTest, ANewItemAlreadyInTheBasketOpensItsBasketLine)
     NewProductsTab* tab = show<NewProductsTab>();
     QString opened;
     testsupport::ModalWatcher watcher([&](QWidget* modal) {
-        if (auto* dialog = qobject_cast<Tstokayarinti*>(modal)) {
+        if (auto* dialog = qobject_cast<AddToBasketDialog*>(modal)) {
             opened = dialog->barkod->text() + " x" + dialog->adet->text();
             dialog->adet->setValue(6);
             dialog->ParcaliTus1Click();
@@ -226,7 +226,7 @@ TEST_P(AddToBasketFaultTest, OneMessageAndTheLineSentAtMostOnce)
     testsupport::FaultPlayer faults(server, window->session().bagc());
     bool answered = false;
     testsupport::ModalWatcher watcher([&](QWidget* modal) {
-        if (auto* dialog = qobject_cast<Tstokayarinti*>(modal)) {
+        if (auto* dialog = qobject_cast<AddToBasketDialog*>(modal)) {
             dialog->adet->setValue(3);
             loads = server.requests("SepetVer2").size();
             faults.play(fault, "SepetEkle2"); // while the dialog is open

@@ -4,7 +4,7 @@
 #include "catalogue/stocklisttab.h"
 #include "content/virtualpostab.h"
 #include "platform/os/shellopen.h"
-#include "platform/widgets/webguncelle.h"
+#include "platform/widgets/webbrowser.h"
 #include "server/deployment.h"
 #include "platform/widgets/busymark.h"
 #include "support/faults.h"
@@ -147,7 +147,7 @@ TEST(VirtualPosPage, TheReferenceServersPaymentPageLoadsInTheTab)
     const DeploymentValues saved = Deployment();
     Deployment().webSite = reference.baseUrl();
     {
-        TForm1 window;
+        MainWindow window;
         window.session().bagc().setHostName(QStringLiteral("127.0.0.1"));
         window.session().bagc().setPort(QString::number(reference.port()));
         testsupport::LogIn(window.session(), reference, QStringLiteral("BAYI"));

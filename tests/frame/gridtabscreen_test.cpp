@@ -6,7 +6,7 @@
 #include "platform/os/waits.h"
 #include "platform/widgets/namedmenu.h"
 #include "platform/widgets/pagecontrol.h"
-#include "server/proxim.h"
+#include "server/servermethodsclient.h"
 #include "server/session.h"
 #include "support/faults.h"
 #include "support/heldcall.h"
@@ -36,7 +36,7 @@ public:
         setUpGrid("cxGridOrders", "ORDERS", MakeColumnTable(kColumns));
         setRuledGrid(RuledGrid::Basket); // salespersons see KALAN as "Kalan"
         createContextMenu("popOrders")->addEntry("Open", "Aç", [this] { opened = focusedValue("SIRANO"); });
-        setLoad({[](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
+        setLoad({[](ServerMethodsClient& proxy, const TSonucBilgisi& bilgi) {
             return proxy.OncekiSiparisler(bilgi.CARINO());
         }});
     }

@@ -3,7 +3,7 @@
 #include "history/ordertotals.h"
 #include "platform/dataset/clientdataset.h"
 #include "platform/format/formatfloat.h"
-#include "server/baglantiu.h"
+#include "server/records.h"
 #include "support/sampletables.h"
 
 #include <QLabel>

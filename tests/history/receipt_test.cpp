@@ -1,7 +1,7 @@
 // The card payment receipt of a collection, saved as a PDF and opened.
 #include "historyfixture.h"
 
-#include "history/ayrinti_tahsilatu.h"
+#include "history/collectiondetaildialog.h"
 #include "platform/os/folders.h"
 #include "platform/os/shellopen.h"
 #include "support/pdfs.h"
@@ -42,7 +42,7 @@ protected:
     {
         bool shown = false;
         testsupport::ModalWatcher watcher([&](QWidget* modal) {
-            if (auto* collection = qobject_cast<Tayrinti_tahsilat*>(modal)) {
+            if (auto* collection = qobject_cast<CollectionDetailDialog*>(modal)) {
                 shown = collection->belgeyaz->isVisible();
                 if (shown) {
                     collection->belgeyaz->click();

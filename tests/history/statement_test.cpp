@@ -2,8 +2,8 @@
 // behind its rows.
 #include "historyfixture.h"
 
-#include "history/ayrinti_faturau.h"
-#include "history/ayrinti_tahsilatu.h"
+#include "history/invoicedetaildialog.h"
+#include "history/collectiondetaildialog.h"
 #include "history/statement.h"
 #include "history/statementtab.h"
 #include "support/heldcall.h"
@@ -106,10 +106,10 @@ TEST_F(StatementTest, ARowOpensTheWindowOfItsDocument)
 
     QStringList opened;
     testsupport::ModalWatcher watcher([&](QWidget* modal) {
-        if (auto* invoice = qobject_cast<Tayrinti_fatura*>(modal)) {
+        if (auto* invoice = qobject_cast<InvoiceDetailDialog*>(modal)) {
             opened << "fatura " + invoice->findChild<QLabel*>("_evrakno")->text() + " "
                           + invoice->findChild<QLabel*>("geneltoplaml")->text();
-        } else if (auto* collection = qobject_cast<Tayrinti_tahsilat*>(modal)) {
+        } else if (auto* collection = qobject_cast<CollectionDetailDialog*>(modal)) {
             opened << QStringLiteral("tahsilat PDF %1").arg(collection->belgeyaz->isVisible() ? "var" : "yok");
         }
         modal->close();
@@ -133,7 +133,7 @@ TEST_F(StatementTest, TheWindowPaintsWhileADocumentIsOnItsWayAndASecondPressWait
     waitForLoad(tab);
     int opened = 0;
     testsupport::ModalWatcher watcher([&](QWidget* modal) {
-        opened += qobject_cast<Tayrinti_fatura*>(modal) != nullptr;
+        opened += qobject_cast<InvoiceDetailDialog*>(modal) != nullptr;
         modal->close();
     });
     tab->grid()->focusRow(0);

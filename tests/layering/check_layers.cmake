@@ -16,9 +16,8 @@ cmake_minimum_required(VERSION 3.25)
 set(kSubsystems login catalogue basket history sales content requests)
 # "from>to": a subsystem that may include another.
 set(kAllowed
-  "basket>catalogue"   # the basket opens the add-to-basket dialog on its lines
   "sales>history"      # the customer window shows a customer's open balances
-  # The local helpers of login/utils: machine identity, folders, browser lookup.
+  # The local helpers of login/machineinfo: machine identity, folders, browser lookup.
   "sales>login" "content>login" "requests>login"
 )
 set(kPlatformCore format os dataset http release dsclient picture sheet)

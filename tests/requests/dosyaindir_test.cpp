@@ -7,7 +7,7 @@
 #include "platform/os/packageinstaller.h"
 #include "platform/os/processend.h"
 #include "platform/os/shellopen.h"
-#include "requests/dosyaindiru.h"
+#include "requests/updatedownloaddialog.h"
 #include "server/deployment.h"
 #include "support/recordingserver.h"
 #include "support/referenceserver.h"
@@ -205,7 +205,7 @@ protected:
             return true;
         });
         processend::SetHandler([this](int code) { exitCodes.push_back(code); });
-        target = Tdosyaindir::TargetFile();
+        target = UpdateDownloadDialog::TargetFile();
         writeFile(target, "eski kurulum");
     }
     void TearDown() override
@@ -219,7 +219,7 @@ protected:
     }
 
     // Shows the window and waits until it has ended the process.
-    void runToTheEnd(Tdosyaindir& window)
+    void runToTheEnd(UpdateDownloadDialog& window)
     {
         window.show();
         ASSERT_TRUE(waitFor([&] { return !exitCodes.empty(); }));
@@ -252,7 +252,7 @@ TEST_F(DosyaindirTest, DownloadsFromTheReferenceServerWithProgressAndStartsTheSe
     testsupport::ReferenceServer server;
     server.setVersion(2);
     Deployment().makerWebServer = server.baseUrl();
-    Tdosyaindir window(2);
+    UpdateDownloadDialog window(2);
     EXPECT_TRUE(window.sLabel1->text().endsWith("\r\nVersion: 2-1"));
     EXPECT_EQ(window.bilgi->text(), "bilgi");
 
@@ -276,7 +276,7 @@ TEST_F(DosyaindirTest, OnLinuxThePackageOfTheNewVersionGoesToTheInstaller)
     server.setVersion(5);
     Deployment().makerWebServer = server.baseUrl();
     Deployment().updateKind = DeploymentValues::UpdateKind::DebianPackage;
-    const QString package = Tdosyaindir::TargetFile();
+    const QString package = UpdateDownloadDialog::TargetFile();
     EXPECT_TRUE(package.endsWith("/velkora_amd64.deb"));
     writeFile(package, "eski paket");
     QStringList handedOver;
@@ -284,7 +284,7 @@ TEST_F(DosyaindirTest, OnLinuxThePackageOfTheNewVersionGoesToTheInstaller)
         handedOver << file;
         return true;
     });
-    Tdosyaindir window(5);
+    UpdateDownloadDialog window(5);
     runToTheEnd(window);
 
     EXPECT_EQ(handedOver, QStringList{package});
@@ -304,18 +304,18 @@ TEST_F(DosyaindirTest, WithoutAnInstallerTheDealerIsToldWhereThePackageIs)
     Deployment().makerWebServer = server.baseUrl();
     Deployment().updateKind = DeploymentValues::UpdateKind::DebianPackage;
     packageinstaller::SetHandler([](const QString&) { return false; });
-    Tdosyaindir window(2);
+    UpdateDownloadDialog window(2);
     runToTheEnd(window);
     ASSERT_EQ(messages.count(), 1);
     EXPECT_TRUE(messages.last().text.startsWith("Hata Oluştu !\r\nHata: Yeni sürüm indirildi"));
-    EXPECT_TRUE(messages.last().text.contains(Tdosyaindir::TargetFile()));
+    EXPECT_TRUE(messages.last().text.contains(UpdateDownloadDialog::TargetFile()));
     EXPECT_TRUE(messages.last().text.contains("sistem yöneticinize"));
-    EXPECT_TRUE(QFile::exists(Tdosyaindir::TargetFile()));
+    EXPECT_TRUE(QFile::exists(UpdateDownloadDialog::TargetFile()));
 }
 
 TEST_F(DosyaindirTest, VersionZeroReadsZeroDashOne)
 {
-    Tdosyaindir window(0);
+    UpdateDownloadDialog window(0);
     EXPECT_TRUE(window.sLabel1->text().endsWith("\r\nVersion: 0-1"));
     EXPECT_TRUE(window.sLabel1->text().startsWith("Velkora B2B Programı Programının\r\nYeni versiyonu indirilecektir"));
 }
@@ -342,7 +342,7 @@ TEST_F(DosyaindirTest, DecodesCompressedAndChunkedAnswersWithoutALength)
         writeFile(target, "eski kurulum");
         WebServer web([&](const httplib::Request&, httplib::Response& res) { c.answer(res); }, signedRelease(body, 7));
         Deployment().makerWebServer = web.baseUrl() + c.folder;
-        Tdosyaindir window(7);
+        UpdateDownloadDialog window(7);
         runToTheEnd(window);
         EXPECT_EQ(readFile(target), body);
         expectStartedOnce();
@@ -384,7 +384,7 @@ TEST_F(DosyaindirTest, AFailureShowsTheErrorEndsAndKeepsTheOldFile)
         } else {
             Deployment().makerWebServer = QStringLiteral("https://127.0.0.1:%1/").arg(testsupport::UnusedPort());
         }
-        Tdosyaindir window(3);
+        UpdateDownloadDialog window(3);
         runToTheEnd(window);
         ASSERT_EQ(messages.count(), 1);
         EXPECT_TRUE(messages.last().text.startsWith("Hata Oluştu !\r\nHata: ")) << messages.last().text.toStdString();
@@ -418,7 +418,7 @@ TEST_F(DosyaindirTest, ASecondActivationStartsNoSecondDownload)
                                  });
     }, signedRelease(body, 5));
     Deployment().makerWebServer = web.baseUrl();
-    Tdosyaindir window(5);
+    UpdateDownloadDialog window(5);
     window.show();
     // The first block has arrived and its progress is shown while the rest is held back.
     ASSERT_TRUE(waitFor([&] { return window.bilgi->text() == "Bilgi: %16,00  İndirilen: 0,03/0,20 Mb"; }))
@@ -452,7 +452,7 @@ TEST_F(DosyaindirTest, ASecondActivationStartsNoSecondDownload)
 TEST_F(DosyaindirTest, AnUnverifiedPackageIsRefusedDeletedAndNeverInstalled)
 {
     Deployment().updateKind = DeploymentValues::UpdateKind::DebianPackage;
-    const QString package = Tdosyaindir::TargetFile();
+    const QString package = UpdateDownloadDialog::TargetFile();
     writeFile(package, "eski paket");
     QStringList handedOver;
     packageinstaller::SetHandler([&](const QString& file) {
@@ -486,7 +486,7 @@ TEST_F(DosyaindirTest, AnUnverifiedPackageIsRefusedDeletedAndNeverInstalled)
             res.set_content(c.served.toStdString(), "application/vnd.debian.binary-package");
         }, c.release);
         Deployment().makerWebServer = web.baseUrl();
-        Tdosyaindir window(5);
+        UpdateDownloadDialog window(5);
         runToTheEnd(window);
         if (QByteArray(c.reason).isEmpty()) {
             EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
@@ -511,7 +511,7 @@ TEST_F(DosyaindirTest, WithoutASignedManifestNothingIsDownloaded)
     WebServer web([&](const httplib::Request&, httplib::Response& res) { res.set_content("MZ", "application/octet-stream"); },
                   SignedRelease{"", ""});
     Deployment().makerWebServer = web.baseUrl();
-    Tdosyaindir window(5);
+    UpdateDownloadDialog window(5);
     runToTheEnd(window);
     ASSERT_EQ(messages.count(), 1);
     EXPECT_TRUE(messages.last().text.startsWith("Güncelleme doğrulanamadı.")) << messages.last().text.toStdString();

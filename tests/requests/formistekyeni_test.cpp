@@ -1,6 +1,6 @@
 #include "platform/os/shellopen.h"
-#include "platform/widgets/webguncelle.h"
-#include "requests/formistekyeniu.h"
+#include "platform/widgets/webbrowser.h"
+#include "requests/requestformdialog.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ TEST(TformistekyeniTest, ShowsTheRequestPageAndKapatCloses)
     });
     const QString address = "http://127.0.0.1:9/formmailgonder.aspx?carino=0&kullanici= &id=ABC123";
     {
-        Tformistekyeni window;
+        RequestFormDialog window;
         window.setWindowTitle("Velkora B2B Programı İstek Formu");
         window.Navigate(address);
         window.show();

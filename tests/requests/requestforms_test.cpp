@@ -4,10 +4,10 @@
 #include "database.h"
 #include "platform/os/waits.h"
 #include "platform/widgets/busymark.h"
-#include "requests/kullanicikayitu.h"
-#include "requests/mailformu.h"
-#include "server/mobilstokunit.h"
-#include "server/proxim.h"
+#include "requests/passwordrequestdialog.h"
+#include "requests/maildialog.h"
+#include "server/customerrecords.h"
+#include "server/servermethodsclient.h"
 #include "server/session.h"
 #include "support/faults.h"
 #include "support/heldcall.h"
@@ -54,7 +54,7 @@ protected:
     void registerDealer(const QString& user = QStringLiteral("BAYI"))
     {
         env.registerThisMachine(user);
-        TServerMethods1Client proxy(session.bagc());
+        ServerMethodsClient proxy(session.bagc());
         const auto record = proxy.GirisDogrula(QString::fromLatin1(LoginEnvironment::kMachineId), user, "1234");
         ASSERT_TRUE(record && record->Varmi());
         session.sbilgi().Kopyala(*record);
@@ -70,7 +70,7 @@ protected:
 TEST_F(RequestFormsTest, PasswordRequestOpensWithTheMachineAndTheCompanyTheServerKnows)
 {
     registerDealer();
-    Tkullanicikayit window(session);
+    PasswordRequestDialog window(session);
     ASSERT_TRUE(testsupport::WaitUntil([&] { return !window.isBusy(); }));
     EXPECT_EQ(window.windowTitle(), "Şifre Değiştirme İsteği");
     EXPECT_EQ(window.lblid->text(), QStringLiteral("Bilgisayar ID: ") + LoginEnvironment::kMachineId);
@@ -86,7 +86,7 @@ TEST_F(RequestFormsTest, PasswordRequestOpensWithTheMachineAndTheCompanyTheServe
 
 TEST_F(RequestFormsTest, PasswordRequestChecksItsBoxesInOrder)
 {
-    Tkullanicikayit window(session);
+    PasswordRequestDialog window(session);
     ASSERT_TRUE(testsupport::WaitUntil([&] { return !window.isBusy(); }));
     window.show();
     QLineEdit* const boxes[] = {window.firmaadi, window.adres1, window.ilce, window.sehir, window.telefon,
@@ -131,7 +131,7 @@ TEST_F(RequestFormsTest, PasswordRequestChecksItsBoxesInOrder)
 TEST_F(RequestFormsTest, PasswordRequestIsSentAsTypedEachTime)
 {
     registerDealer();
-    Tkullanicikayit window(session);
+    PasswordRequestDialog window(session);
     ASSERT_TRUE(testsupport::WaitUntil([&] { return !window.isBusy(); }));
     window.show();
     window.yetkili->setText("  Ayşe Işık  ");
@@ -177,7 +177,7 @@ TEST(MessageLines, CommaSeparatedWithQuotesWhereNeeded)
 TEST_F(RequestFormsTest, MailChecksSubjectThenMessageAndSendsEachTime)
 {
     registerDealer();
-    Tmailform window(session);
+    MailDialog window(session);
     window.show();
     window.baslik->setText("   ");
     window.konu->setPlainText("Merhaba");
@@ -193,7 +193,7 @@ TEST_F(RequestFormsTest, MailChecksSubjectThenMessageAndSendsEachTime)
     EXPECT_EQ(window.focusWidget(), window.konu);
 
     window.konu->setPlainText("Siparişim\nVK100,VK200 ne zaman gelir?");
-    QSignalSpy finished(&window, &Tmailform::sendFinished);
+    QSignalSpy finished(&window, &MailDialog::sendFinished);
     window.Button2Click();
     ASSERT_TRUE(finished.wait(30000));
     window.Button2Click();
@@ -217,7 +217,7 @@ TEST_F(RequestFormsTest, MailChecksSubjectThenMessageAndSendsEachTime)
 TEST_F(RequestFormsTest, ASalespersonsMailAndPasswordRequestReachTheServer)
 {
     registerDealer(QStringLiteral("SATICI"));
-    Tkullanicikayit request(session);
+    PasswordRequestDialog request(session);
     ASSERT_TRUE(testsupport::WaitUntil([&] { return !request.isBusy(); }));
     EXPECT_EQ(request.kullaniciadi->text(), "SATICI");
     EXPECT_EQ(request.adres1->text(), QStringLiteral("İkitelli OSB Atatürk Bulvarı No:112"));
@@ -226,11 +226,11 @@ TEST_F(RequestFormsTest, ASalespersonsMailAndPasswordRequestReachTheServer)
     EXPECT_EQ(request.telefon->text(), QStringLiteral("0212 555 40 40"));
     EXPECT_EQ(env.messages.count(), 0);
 
-    Tmailform window(session);
+    MailDialog window(session);
     window.show();
     window.baslik->setText(QStringLiteral("Müşteri ziyareti"));
     window.konu->setPlainText(QStringLiteral("Yarın Ankara bayisine uğruyorum."));
-    QSignalSpy finished(&window, &Tmailform::sendFinished);
+    QSignalSpy finished(&window, &MailDialog::sendFinished);
     window.Button2Click();
     ASSERT_TRUE(finished.wait(30000));
     EXPECT_FALSE(finished.at(0).at(0).toBool());
@@ -249,10 +249,10 @@ TEST_F(RequestFormsTest, ASalespersonsMailAndPasswordRequestReachTheServer)
 
 TEST_F(RequestFormsTest, MailFromAMachineWithoutACustomerFails)
 {
-    Tmailform window(session); // this machine is registered to nobody
+    MailDialog window(session); // this machine is registered to nobody
     window.baslik->setText("Konu");
     window.konu->setPlainText("Metin");
-    QSignalSpy finished(&window, &Tmailform::sendFinished);
+    QSignalSpy finished(&window, &MailDialog::sendFinished);
     window.Button2Click();
     ASSERT_TRUE(finished.wait(30000));
     EXPECT_TRUE(finished.at(0).at(0).toBool());
@@ -275,7 +275,7 @@ protected:
         server.setHold("MailGonserCariNormal", 60000);
         session.bagc().setHostName(QStringLiteral("127.0.0.1"));
         session.bagc().setPort(QString::number(server.port()));
-        window = std::make_unique<Tmailform>(session);
+        window = std::make_unique<MailDialog>(session);
         window->show();
         window->baslik->setText("Konu");
         window->konu->setPlainText("Metin");
@@ -296,12 +296,12 @@ protected:
     testsupport::RecordingServer server;
     ScriptedMessages messages;
     Session session;
-    std::unique_ptr<Tmailform> window;
+    std::unique_ptr<MailDialog> window;
 };
 
 TEST_F(MailSendTest, KapatWaitsWhileTheMailIsOnItsWay)
 {
-    QSignalSpy finished(window.get(), &Tmailform::sendFinished);
+    QSignalSpy finished(window.get(), &MailDialog::sendFinished);
     window->Button2Click();
     ASSERT_TRUE(waitForSend());
     EXPECT_FALSE(window->Button2->isEnabled());
@@ -339,11 +339,11 @@ TEST_P(MailFaultTest, TheFailureMessageOnceAndTheMailKept)
     testsupport::FaultPlayer faults(server, session.bagc());
     faults.play(fault, "MailGonserCariNormal");
     // The window works on a copy of the connection taken when it opens.
-    window = std::make_unique<Tmailform>(session);
+    window = std::make_unique<MailDialog>(session);
     window->show();
     window->baslik->setText("Konu");
     window->konu->setPlainText("Metin");
-    QSignalSpy finished(window.get(), &Tmailform::sendFinished);
+    QSignalSpy finished(window.get(), &MailDialog::sendFinished);
     window->Button2Click();
     ASSERT_TRUE(finished.wait(30000));
 
@@ -370,7 +370,7 @@ TEST_P(PasswordRequestFaultTest, NoConfirmationAndTheBoxesKept)
     const Fault fault = GetParam();
     testsupport::FaultPlayer faults(server, session.bagc());
     faults.play(fault, "MailGonserCari");
-    Tkullanicikayit form(session); // with the connection down it opens with the connection message
+    PasswordRequestDialog form(session); // with the connection down it opens with the connection message
     ASSERT_TRUE(testsupport::WaitUntil([&] { return !form.isBusy(); }));
     form.show();
     for (QLineEdit* box : {form.firmaadi, form.adres1, form.ilce, form.sehir, form.telefon, form.yetkili,
@@ -394,7 +394,7 @@ INSTANTIATE_FOR_EVERY_FAULT(PasswordRequestFaultTest);
 
 TEST_F(MailSendTest, ThePasswordRequestPaintsWhileItIsOnItsWay)
 {
-    Tkullanicikayit form(session);
+    PasswordRequestDialog form(session);
     form.show();
     ASSERT_TRUE(testsupport::WaitUntil([&] { return !form.isBusy(); }));
     EXPECT_EQ(form.firmaadi->text(), session.sbilgi().CariAdi());

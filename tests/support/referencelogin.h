@@ -6,7 +6,7 @@
 // which answers the login record and opens the session. The session's
 // connection must point at the server.
 
-#include "server/proxim.h"
+#include "server/servermethodsclient.h"
 #include "server/session.h"
 #include "support/referenceserver.h"
 
@@ -28,7 +28,7 @@ inline void LogIn(Session& session, ReferenceServer& server, const QString& user
     const QString machine = TestMachine(user);
     server.registerMachine(machine, user);
     {
-        TServerMethods1Client proxy(session.bagc());
+        ServerMethodsClient proxy(session.bagc());
         const auto record = proxy.GirisDogrula(machine, user, kDemoPassword);
         ASSERT_TRUE(record && record->Varmi()) << user.toStdString();
         session.sbilgi().Kopyala(*record);

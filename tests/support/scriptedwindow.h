@@ -4,7 +4,7 @@
 // answered by script, the reconnect waits cut short and money in the Turkish
 // form. The login record is a dealer's (customer 1, user 5) unless changed.
 
-#include "app/tform1.h"
+#include "app/mainwindow.h"
 #include "platform/dsclient/tablecodec.h"
 #include "platform/format/formatfloat.h"
 #include "platform/os/processend.h"
@@ -41,7 +41,7 @@ protected:
         waits::SetHandler([](int) {});
         SetCurrentLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
         script();
-        window = std::make_unique<TForm1>();
+        window = std::make_unique<MainWindow>();
         window->session().bagc().setHostName(QStringLiteral("127.0.0.1"));
         window->session().bagc().setPort(QString::number(server.port()));
         TSonucBilgisi& sbilgi = window->session().sbilgi();
@@ -99,5 +99,5 @@ protected:
 
     testsupport::RecordingServer server;
     ScriptedMessages messages;
-    std::unique_ptr<TForm1> window;
+    std::unique_ptr<MainWindow> window;
 };

@@ -1,5 +1,5 @@
 #include "frame/messagenotices.h"
-#include "platform/widgets/webguncelle.h"
+#include "platform/widgets/webbrowser.h"
 #include "support/workers.h"
 
 #include <QApplication>

@@ -2,34 +2,34 @@
 
 #include "accessibilitywalk.h"
 
-#include "app/tform1.h"
+#include "app/mainwindow.h"
 #include "basket/baskettab.h"
-#include "basket/onaysipu.h"
+#include "basket/orderconfirmationdialog.h"
 #include "catalogue/productlisttab.h"
 #include "catalogue/stocklisttab.h"
-#include "catalogue/stokayarintiU.h"
+#include "basket/addtobasketdialog.h"
 #include "basket/quickorder.h"
 #include "basket/quickorderwindow.h"
 #include "basket/quotewindow.h"
-#include "content/acilisreklamu.h"
+#include "content/openingadvertisementdialog.h"
 #include "content/announcementstab.h"
 #include "content/virtualpostab.h"
-#include "history/ayrinti_faturau.h"
-#include "history/ayrinti_siparisu.h"
+#include "history/invoicedetaildialog.h"
+#include "history/orderdetaildialog.h"
 #include "history/previousorderstab.h"
 #include "history/statementtab.h"
 #include "platform/dataset/clientdataset.h"
-#include "login/girisformu.h"
+#include "login/logindialog.h"
 #include "platform/grid/datagrid.h"
 #include "platform/os/processend.h"
 #include "platform/os/shellopen.h"
-#include "platform/widgets/webguncelle.h"
-#include "requests/kullanicikayitu.h"
-#include "requests/mailformu.h"
+#include "platform/widgets/webbrowser.h"
+#include "requests/passwordrequestdialog.h"
+#include "requests/maildialog.h"
 #include "sales/customerreports.h"
-#include "sales/raporformu.h"
+#include "sales/reportswindow.h"
 #include "platform/widgets/wholenumberbox.h"
-#include "sales/seccariu.h"
+#include "sales/customerchoicedialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -182,11 +182,11 @@ QTimer* ReportFailedLogin(const QString& dir)
 // A salesperson's demo acts for the first customer of the full list.
 void ChooseFirstCustomer()
 {
-    WhenModal<Tseccari>([](Tseccari* window) {
+    WhenModal<CustomerChoiceDialog>([](CustomerChoiceDialog* window) {
         if (!window)
             return;
         window->sBitBtn2Click(); // lists every customer
-        QPointer<Tseccari> guarded = window;
+        QPointer<CustomerChoiceDialog> guarded = window;
         WhenTrue([guarded] { return !guarded || !guarded->isBusy(); }, [guarded] {
             if (!guarded)
                 return;
@@ -200,7 +200,7 @@ void ChooseFirstCustomer()
 // The dealer's way through the program after the login, one step after the other.
 class Tour : public QObject {
 public:
-    Tour(TForm1* window, Options options) : QObject(window), m_window(window), m_options(std::move(options)) {}
+    Tour(MainWindow* window, Options options) : QObject(window), m_window(window), m_options(std::move(options)) {}
 
     void start()
     {
@@ -216,7 +216,7 @@ private:
 
     void shootWindow(const QString& name, std::function<void()> next)
     {
-        QPointer<TForm1> window = m_window;
+        QPointer<MainWindow> window = m_window;
         WhenSettled([window]() -> QWidget* { return window.data(); }, [this, name, next](QWidget* shown) {
             m_saved = Save(shown, m_options.dir, name) && m_saved;
             next();
@@ -238,7 +238,7 @@ private:
     // The dialog over the first two rows of the list: the first is shot.
     void addToBasket(int row = 0)
     {
-        WhenModal<Tstokayarinti>([this, row](Tstokayarinti* dialog) {
+        WhenModal<AddToBasketDialog>([this, row](AddToBasketDialog* dialog) {
             if (!dialog)
                 return finish();
             dialog->adet->setValue(row == 0 ? 3 : 2);
@@ -320,7 +320,7 @@ private:
 
     void confirmOrder()
     {
-        WhenModal<TONAYSIP>([this](TONAYSIP* confirmation) {
+        WhenModal<OrderConfirmationDialog>([this](OrderConfirmationDialog* confirmation) {
             if (!confirmation)
                 return finish();
             m_saved = Save(confirmation, m_options.dir, QStringLiteral("onay.png")) && m_saved;
@@ -344,7 +344,7 @@ private:
             once->deleteLater();
             shootWindow(QStringLiteral("oncekiler.png"), [this, orders] {
                 orders->grid()->focusRow(orders->grid()->dataSetRow(0));
-                shootModal<Tayrinti_siparis>(QStringLiteral("siparisayrinti.png"), [this] { showStatement(); });
+                shootModal<OrderDetailDialog>(QStringLiteral("siparisayrinti.png"), [this] { showStatement(); });
                 QTimer::singleShot(0, orders, [orders] { orders->S1Click(); });
             });
         });
@@ -367,7 +367,7 @@ private:
                         grid->focusRow(grid->dataSetRow(r));
                         break;
                     }
-                shootModal<Tayrinti_fatura>(QStringLiteral("fatura.png"), [this] { showAnnouncements(); });
+                shootModal<InvoiceDetailDialog>(QStringLiteral("fatura.png"), [this] { showAnnouncements(); });
                 QTimer::singleShot(0, statement, [statement] { statement->H1Click(); });
             });
         });
@@ -405,7 +405,7 @@ private:
     // The mail and password-change windows of the general menu, filled in.
     void showMail()
     {
-        WhenModal<Tmailform>([this](Tmailform* mail) {
+        WhenModal<MailDialog>([this](MailDialog* mail) {
             if (mail) {
                 mail->baslik->setText(QStringLiteral("Fren balatası siparişim hakkında"));
                 mail->konu->setPlainText(QStringLiteral("Merhaba,\nDün verdiğim siparişteki fren balatalarını "
@@ -420,7 +420,7 @@ private:
 
     void showPasswordRequest()
     {
-        shootModal<Tkullanicikayit>(QStringLiteral("sifre.png"), [this] { showReports(); });
+        shootModal<PasswordRequestDialog>(QStringLiteral("sifre.png"), [this] { showReports(); });
         QTimer::singleShot(0, m_window, [window = m_window] { window->N4Click(); });
     }
 
@@ -428,7 +428,7 @@ private:
     // three months, and a customer report as the PDF viewer would show it.
     void showReports()
     {
-        WhenModal<Traporform>([this](Traporform* reports) {
+        WhenModal<ReportsWindow>([this](ReportsWindow* reports) {
             if (reports) {
                 reports->tarih1->setDate(QDate::currentDate().addMonths(-3));
                 reports->Button1Click();
@@ -545,21 +545,21 @@ private:
             QCoreApplication::exit(m_saved ? 0 : 1);
     }
 
-    TForm1* m_window;
+    MainWindow* m_window;
     Options m_options;
     bool m_saved = true;
 };
 
 } // namespace
 
-void ScheduleScreenshots(TForm1& form, const QStringList& arguments)
+void ScheduleScreenshots(MainWindow& form, const QStringList& arguments)
 {
     const Options options = Parse(arguments);
     if (options.dir.isEmpty())
         return;
 
     auto loginWatch = std::make_shared<QPointer<QTimer>>();
-    WhenSettled([] { return qobject_cast<Tgirisform*>(QApplication::activeModalWidget()); },
+    WhenSettled([] { return qobject_cast<LoginDialog*>(QApplication::activeModalWidget()); },
                 [options, loginWatch](QWidget* login) {
                     Save(login, options.dir, QStringLiteral("login.png"));
                     *loginWatch = ReportFailedLogin(options.dir);
@@ -576,10 +576,10 @@ void ScheduleScreenshots(TForm1& form, const QStringList& arguments)
 
     // The opening advertisements at the end of the start-up: the first page
     // is shot, the second shown, then the window is closed.
-    WhenModal<Tacilisreklam>([options](Tacilisreklam* window) {
+    WhenModal<OpeningAdvertisementDialog>([options](OpeningAdvertisementDialog* window) {
         if (!window)
             return;
-        QPointer<Tacilisreklam> shown = window;
+        QPointer<OpeningAdvertisementDialog> shown = window;
         auto shoot = [options, shown] {
             if (!shown)
                 return;
@@ -587,13 +587,13 @@ void ScheduleScreenshots(TForm1& form, const QStringList& arguments)
             shown->Button1xxxClick();
         };
         if (window->isLoading())
-            QObject::connect(window, &Tacilisreklam::pageLoaded, window, shoot, Qt::SingleShotConnection);
+            QObject::connect(window, &OpeningAdvertisementDialog::pageLoaded, window, shoot, Qt::SingleShotConnection);
         else
             shoot();
     });
 
     auto* tour = new Tour(&form, options);
-    QObject::connect(&form, &TForm1::homeContentLoaded, tour, [tour, loginWatch, options, &form] {
+    QObject::connect(&form, &MainWindow::homeContentLoaded, tour, [tour, loginWatch, options, &form] {
         // The tour runs once, after the start-up's load.
         if (QTimer* watch = *loginWatch)
             watch->deleteLater();

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-class TForm1;
+class MainWindow;
 
 // The demo driver and its screenshots, driven by the command line:
 //   --screenshot-dir DIR       go through the program as a dealer would and
@@ -23,4 +23,4 @@ class TForm1;
 // printed, and the program ends with 1. A salesperson acts for the first
 // customer of the full list. Without --screenshot-dir nothing happens.
 // Call before the start-up sequence runs.
-void ScheduleScreenshots(TForm1& mainWindow, const QStringList& arguments);
+void ScheduleScreenshots(MainWindow& mainWindow, const QStringList& arguments);

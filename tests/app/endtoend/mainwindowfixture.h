@@ -2,13 +2,13 @@
 
 // The dealer's real main window against the reference server, with helpers
 // to search, answer the add-to-basket dialog and read what the server holds.
-#include "app/tform1.h"
+#include "app/mainwindow.h"
 #include "basket/baskettab.h"
 #include "basket/orderpanel.h"
-#include "basket/onaysipu.h"
+#include "basket/orderconfirmationdialog.h"
 #include "catalogue/stocklisttab.h"
-#include "catalogue/stokayarintiU.h"
-#include "history/ayrinti_siparisu.h"
+#include "basket/addtobasketdialog.h"
+#include "history/orderdetaildialog.h"
 #include "history/ordertotals.h"
 #include "history/previousorderstab.h"
 #include "platform/dataset/clientdataset.h"
@@ -17,7 +17,7 @@
 #include "platform/os/processend.h"
 #include "platform/os/waits.h"
 #include "platform/widgets/wholenumberbox.h"
-#include "server/proxim.h"
+#include "server/servermethodsclient.h"
 #include "support/modalwatcher.h"
 #include "support/named.h"
 #include "support/referencelogin.h"
@@ -66,7 +66,7 @@ protected:
     void openWindow()
     {
         window.reset();
-        window = std::make_unique<TForm1>();
+        window = std::make_unique<MainWindow>();
         Session& session = window->session();
         session.bagc().setHostName("127.0.0.1");
         session.bagc().setPort(QString::number(server.port()));
@@ -94,7 +94,7 @@ protected:
     auto ask(Call call)
     {
         const auto connection = window->session().bagc().clone();
-        TServerMethods1Client proxy(*connection);
+        ServerMethodsClient proxy(*connection);
         return call(proxy, window->session().sbilgi().CARINO());
     }
     static std::unique_ptr<ClientDataSet> Rows(DataTable table)
@@ -155,7 +155,7 @@ protected:
     {
         bool answered = false;
         testsupport::ModalWatcher watcher([&](QWidget* modal) {
-            if (auto* dialog = qobject_cast<Tstokayarinti*>(modal)) {
+            if (auto* dialog = qobject_cast<AddToBasketDialog*>(modal)) {
                 dialog->adet->findChild<QLineEdit*>()->setText(quantity);
                 QTest::keyClick(dialog->adet, Qt::Key_Return);
                 answered = true;
@@ -173,7 +173,7 @@ protected:
 
     testsupport::ReferenceServer server;
     ScriptedMessages messages;
-    std::unique_ptr<TForm1> window;
+    std::unique_ptr<MainWindow> window;
     StockListTab* stock = nullptr;
     BasketTab* basket = nullptr;
 };

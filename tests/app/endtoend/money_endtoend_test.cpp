@@ -16,7 +16,7 @@
 #include "basket/quickorderwindow.h"
 #include "catalogue/productlisttab.h"
 #include "history/balancestab.h"
-#include "history/bakiyesiparisleru.h"
+#include "history/orderbalanceswindow.h"
 #include "database.h"
 #include "mainwindowfixture.h"
 #include "platform/widgets/moneyedit.h"
@@ -97,7 +97,7 @@ protected:
         ASSERT_EQ(window->session().sbilgi().CARINO(), GetParam().carino);
         salesperson = window->session().sbilgi().MusteriTipi() == 1 || window->session().sbilgi().MusteriTipi() == 2;
         readTerms();
-        ask([this](TServerMethods1Client& p, qint32) {
+        ask([this](ServerMethodsClient& p, qint32) {
             return p.SepetHepsiniSil(CopyLoginRecord(window->session().sbilgi()));
         });
         watcher = std::make_unique<testsupport::ModalWatcher>([this](QWidget* modal) {
@@ -216,7 +216,7 @@ protected:
 
     DataTable heldBasket()
     {
-        return ask([](TServerMethods1Client& p, qint32 carino) { return p.SepetVer2(carino); });
+        return ask([](ServerMethodsClient& p, qint32 carino) { return p.SepetVer2(carino); });
     }
     static QVariant cell(const DataTable& t, const char* field, int row)
     {
@@ -283,7 +283,7 @@ protected:
     void answerDialog(int typedQuantity, std::optional<double> typedPrice, bool& answered)
     {
         onModal = [this, typedQuantity, typedPrice, &answered](QWidget* modal) {
-            auto* dialog = qobject_cast<Tstokayarinti*>(modal);
+            auto* dialog = qobject_cast<AddToBasketDialog*>(modal);
             if (!dialog) {
                 failure = QStringLiteral("expected the add-to-basket dialog, got %1").arg(modal->objectName());
                 QTimer::singleShot(0, modal, [modal] { modal->close(); });
@@ -472,7 +472,7 @@ protected:
             return;
         const int row = previous->grid()->dataSetRow(pick(qMin(previous->grid()->rowCount(), 12)));
         const int idno = previous->dataSet()->value(row, previous->dataSet()->fieldIndex("IDNO")).toInt();
-        const DataTable lines = ask([idno](TServerMethods1Client& p, qint32 c) { return p.SiparisAyrintisi2(c, idno); });
+        const DataTable lines = ask([idno](ServerMethodsClient& p, qint32 c) { return p.SiparisAyrintisi2(c, idno); });
         std::vector<std::pair<int, int>> ordered;
         for (int r = 0; r < lines.rowCount(); ++r)
             ordered.emplace_back(cell(lines, "STOKNO", r).toInt(), qBound(1, qRound(cell(lines, "MIKTAR", r).toDouble()), 10000));
@@ -608,10 +608,10 @@ protected:
         Named<QComboBox>(window.get(), "kargocombo")->setCurrentIndex(1);
         Named<QPlainTextEdit>(window.get(), "aciklamagir")->setPlainText(QStringLiteral("Oturum %1").arg(sessionNo));
         const QString footerTotal = Named<QLabel>(window.get(), "geneltoplaml")->text();
-        const int ordersBefore = ask([](TServerMethods1Client& p, qint32 c) { return p.OncekiSiparisler(c); }).rowCount();
+        const int ordersBefore = ask([](ServerMethodsClient& p, qint32 c) { return p.OncekiSiparisler(c); }).rowCount();
         QString confirmed;
         onModal = [&confirmed](QWidget* modal) {
-            if (auto* confirmation = qobject_cast<TONAYSIP*>(modal)) {
+            if (auto* confirmation = qobject_cast<OrderConfirmationDialog*>(modal)) {
                 confirmed = confirmation->summary();
                 confirmation->Evet->click();
             }
@@ -640,7 +640,7 @@ protected:
         check(tutarLine == QStringLiteral("Tutar    : ") + footerTotal && footerTotal == Shown(e.g),
               QStringLiteral("the confirmation said \"%1\", the footer %2, the rules %3").arg(tutarLine, footerTotal, Shown(e.g)));
 
-        const DataTable orders = ask([](TServerMethods1Client& p, qint32 c) { return p.OncekiSiparisler(c); });
+        const DataTable orders = ask([](ServerMethodsClient& p, qint32 c) { return p.OncekiSiparisler(c); });
         if (!check(orders.rowCount() == ordersBefore + 1, QStringLiteral("no new order")))
             return;
         const int idno = cell(orders, "IDNO", 0).toInt(); // newest first
@@ -654,7 +654,7 @@ protected:
                   .arg(e.t)
                   .arg(e.n)
                   .arg(e.v));
-        const DataTable lines = ask([idno](TServerMethods1Client& p, qint32 c) { return p.SiparisAyrintisi2(c, idno); });
+        const DataTable lines = ask([idno](ServerMethodsClient& p, qint32 c) { return p.SiparisAyrintisi2(c, idno); });
         std::map<int, ModelLine> selected;
         for (const auto& [stokNo, line] : model)
             if (line.sec)
@@ -692,7 +692,7 @@ protected:
         showPreviousOrders(idno);
         QStringList shown;
         onModal = [&shown](QWidget* modal) {
-            if (auto* detail = qobject_cast<Tayrinti_siparis*>(modal)) {
+            if (auto* detail = qobject_cast<OrderDetailDialog*>(modal)) {
                 for (const char* name : {"aratoplaml", "indiriml", "nettutarl", "vergil", "geneltoplaml"})
                     shown << detail->findChild<QLabel*>(name)->text();
                 detail->close();
@@ -717,7 +717,7 @@ protected:
         if (!check(testsupport::WaitUntil([tab] { return !tab->balances()->isBusy(); }),
                    QStringLiteral("the balances did not arrive")))
             return;
-        const DataTable lines = ask([](TServerMethods1Client& p, qint32 c) { return p.BakiyelerVer2(c); });
+        const DataTable lines = ask([](ServerMethodsClient& p, qint32 c) { return p.BakiyelerVer2(c); });
         double t = 0, d = 0, v = 0;
         for (int r = 0; r < lines.rowCount(); ++r) {
             t = Money(t + cell(lines, "TUTAR", r).toDouble());
@@ -825,7 +825,7 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        ask([this](TServerMethods1Client& p, qint32) {
+        ask([this](ServerMethodsClient& p, qint32) {
             return p.SepetHepsiniSil(CopyLoginRecord(window->session().sbilgi()));
         });
     }
@@ -833,7 +833,7 @@ protected:
     // Quantity and unit price of the item's line as the server holds it.
     std::pair<double, double> held(const QString& barkod)
     {
-        auto rows = Rows(ask([](TServerMethods1Client& p, qint32 carino) { return p.SepetVer2(carino); }));
+        auto rows = Rows(ask([](ServerMethodsClient& p, qint32 carino) { return p.SepetVer2(carino); }));
         for (rows->first(); !rows->eof(); rows->next())
             if (rows->fieldByName("BARKOD").asString() == barkod)
                 return {rows->fieldByName("MIKTAR").asFloat(), rows->fieldByName("BIRIMFIYAT").asFloat()};
@@ -852,7 +852,7 @@ protected:
         showBasketTab();
         bool answered = false;
         testsupport::ModalWatcher watcher([&](QWidget* modal) {
-            if (auto* dialog = qobject_cast<Tstokayarinti*>(modal)) {
+            if (auto* dialog = qobject_cast<AddToBasketDialog*>(modal)) {
                 dialog->birimfiyat->setFocus();
                 dialog->birimfiyat->selectAll();
                 QTest::keyClicks(dialog->birimfiyat, price);
@@ -887,7 +887,7 @@ protected:
         showBasketTab();
         chooseFirstCargo();
         testsupport::ModalWatcher watcher([](QWidget* modal) {
-            if (auto* confirmation = qobject_cast<TONAYSIP*>(modal))
+            if (auto* confirmation = qobject_cast<OrderConfirmationDialog*>(modal))
                 confirmation->Evet->click();
         });
         QSignalSpy sendFinished(basket->orderPanel(), &OrderPanel::orderSendFinished);
@@ -896,7 +896,7 @@ protected:
         EXPECT_EQ(messages.texts(), QStringList{"Siparişiniz Gönderildi !"});
         messages.clear();
         settleBasket();
-        return int(Rows(ask([](TServerMethods1Client& p, qint32 c) { return p.OncekiSiparisler(c); }))
+        return int(Rows(ask([](ServerMethodsClient& p, qint32 c) { return p.OncekiSiparisler(c); }))
                        ->fieldByName("IDNO")
                        .asInteger());
     }
@@ -916,7 +916,7 @@ TEST_F(SalespersonPriceEndToEnd, AQuickOrderAndAReorderAddToTheLineAndKeepItsPri
 
     const int idno = sendEverything();
     EXPECT_EQ(held(item), std::make_pair(0.0, 0.0));
-    auto ordered = Rows(ask([idno](TServerMethods1Client& p, qint32 c) { return p.SiparisAyrintisi2(c, idno); }));
+    auto ordered = Rows(ask([idno](ServerMethodsClient& p, qint32 c) { return p.SiparisAyrintisi2(c, idno); }));
     EXPECT_EQ(ordered->fieldByName("BIRIMFIYAT").asFloat(), 123.45);
 
     // In the basket again at another price of the salesperson's; the order of

@@ -26,7 +26,7 @@ TEST_F(OrderEndToEnd, FindAddAndSendTheSelectedLines)
     const int second = stok.value(stockGrid->dataSetRow(1), stokNoField).toInt();
 
     addWithDoubleClick(stockGrid, 0, "3");
-    auto held = Rows(ask([](TServerMethods1Client& p, qint32 carino) { return p.SepetVer2(carino); }));
+    auto held = Rows(ask([](ServerMethodsClient& p, qint32 carino) { return p.SepetVer2(carino); }));
     ASSERT_EQ(held->recordCount(), 1);
     EXPECT_EQ(held->fieldByName("STOKNO").asInteger(), first);
     EXPECT_EQ(held->fieldByName("MIKTAR").asFloat(), 3.0);
@@ -35,7 +35,7 @@ TEST_F(OrderEndToEnd, FindAddAndSendTheSelectedLines)
 
     // The same item again opens its basket line: the line changes, no second line.
     addWithDoubleClick(stockGrid, 0, "4");
-    held = Rows(ask([](TServerMethods1Client& p, qint32 carino) { return p.SepetVer2(carino); }));
+    held = Rows(ask([](ServerMethodsClient& p, qint32 carino) { return p.SepetVer2(carino); }));
     ASSERT_EQ(held->recordCount(), 1);
     EXPECT_EQ(held->fieldByName("MIKTAR").asFloat(), 4.0);
 
@@ -68,9 +68,9 @@ TEST_F(OrderEndToEnd, FindAddAndSendTheSelectedLines)
     Named<QComboBox>(window.get(), "kargocombo")->setCurrentIndex(1);
     const QString message = QStringLiteral("Öğleden önce teslim, şoföre uğrayın");
     Named<QPlainTextEdit>(window.get(), "aciklamagir")->setPlainText(message);
-    const int ordersBefore = Rows(ask([](TServerMethods1Client& p, qint32 c) { return p.OncekiSiparisler(c); }))->recordCount();
+    const int ordersBefore = Rows(ask([](ServerMethodsClient& p, qint32 c) { return p.OncekiSiparisler(c); }))->recordCount();
     testsupport::ModalWatcher watcher([](QWidget* modal) {
-        if (auto* confirmation = qobject_cast<TONAYSIP*>(modal))
+        if (auto* confirmation = qobject_cast<OrderConfirmationDialog*>(modal))
             confirmation->Evet->click();
     });
     QTimer::singleShot(0, [this] { basket->page()->findChild<QPushButton*>("Button1")->click(); });
@@ -78,19 +78,19 @@ TEST_F(OrderEndToEnd, FindAddAndSendTheSelectedLines)
     EXPECT_EQ(messages.last().text, "Siparişiniz Gönderildi !");
     settleBasket();
 
-    auto orders = Rows(ask([](TServerMethods1Client& p, qint32 c) { return p.OncekiSiparisler(c); }));
+    auto orders = Rows(ask([](ServerMethodsClient& p, qint32 c) { return p.OncekiSiparisler(c); }));
     ASSERT_EQ(orders->recordCount(), ordersBefore + 1);
     const int idno = int(orders->fieldByName("IDNO").asInteger()); // newest first
-    auto lines = Rows(ask([idno](TServerMethods1Client& p, qint32 c) { return p.SiparisAyrintisi2(c, idno); }));
+    auto lines = Rows(ask([idno](ServerMethodsClient& p, qint32 c) { return p.SiparisAyrintisi2(c, idno); }));
     ASSERT_EQ(lines->recordCount(), 1);
     EXPECT_EQ(lines->fieldByName("STOKNO").asInteger(), first);
     EXPECT_EQ(lines->fieldByName("MIKTAR").asFloat(), 4.0);
-    const auto footer = ask([idno](TServerMethods1Client& p, qint32 c) { return p.SiparisAytintisiDip(c, idno); });
+    const auto footer = ask([idno](ServerMethodsClient& p, qint32 c) { return p.SiparisAytintisiDip(c, idno); });
     ASSERT_TRUE(footer.has_value());
     EXPECT_EQ(footer->SizinMesaj(), message);
 
     // The basket holds the line that was not selected, and shows it.
-    held = Rows(ask([](TServerMethods1Client& p, qint32 carino) { return p.SepetVer2(carino); }));
+    held = Rows(ask([](ServerMethodsClient& p, qint32 carino) { return p.SepetVer2(carino); }));
     ASSERT_EQ(held->recordCount(), 1);
     EXPECT_EQ(held->fieldByName("STOKNO").asInteger(), second);
     EXPECT_EQ(basket->caption(), "1=Sepet");
@@ -111,7 +111,7 @@ TEST_F(OrderEndToEnd, FindAddAndSendTheSelectedLines)
     QString shownMessage, shownTotal;
     int shownLines = -1;
     testsupport::ModalWatcher detail([&](QWidget* modal) {
-        if (auto* window = qobject_cast<Tayrinti_siparis*>(modal)) {
+        if (auto* window = qobject_cast<OrderDetailDialog*>(modal)) {
             shownLines = window->dataSet()->recordCount();
             shownMessage = window->findChild<QPlainTextEdit*>("_sizin")->toPlainText();
             shownTotal = window->findChild<QLabel*>("geneltoplaml")->text();
@@ -140,7 +140,7 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        ask([this](TServerMethods1Client& p, qint32) { return p.SepetHepsiniSil(CopyLoginRecord(window->session().sbilgi())); });
+        ask([this](ServerMethodsClient& p, qint32) { return p.SepetHepsiniSil(CopyLoginRecord(window->session().sbilgi())); });
         search("fren");
         first = int(stock->dataSet()->value(stock->grid()->dataSetRow(0), stock->dataSet()->fieldIndex("STOK_STOKNO")).toInt());
         second = int(stock->dataSet()->value(stock->grid()->dataSetRow(1), stock->dataSet()->fieldIndex("STOK_STOKNO")).toInt());
@@ -152,17 +152,17 @@ protected:
 
     int orders()
     {
-        return Rows(ask([](TServerMethods1Client& p, qint32 c) { return p.OncekiSiparisler(c); }))->recordCount();
+        return Rows(ask([](ServerMethodsClient& p, qint32 c) { return p.OncekiSiparisler(c); }))->recordCount();
     }
 
     // "Gönder"; each confirmation is handed to `confirm`, which answers it;
     // returns when the send has ended (or was turned down).
-    void send(const std::function<void(TONAYSIP&)>& confirm)
+    void send(const std::function<void(OrderConfirmationDialog&)>& confirm)
     {
         QSignalSpy finished(basket->orderPanel(), &OrderPanel::orderSendFinished);
         bool declined = false;
         testsupport::ModalWatcher watcher([&](QWidget* modal) {
-            if (auto* confirmation = qobject_cast<TONAYSIP*>(modal)) {
+            if (auto* confirmation = qobject_cast<OrderConfirmationDialog*>(modal)) {
                 confirm(*confirmation);
                 declined = declined || !confirmation->isVisible() && confirmation->result() == QDialog::Rejected;
             }
@@ -191,12 +191,12 @@ TEST_F(ConfirmedOrderEndToEnd, ALineAddedWhileTheDealerConfirmsIsShownBeforeItIs
 
     QStringList summaries;
     QList<bool> notices;
-    send([&](TONAYSIP& confirmation) {
+    send([&](OrderConfirmationDialog& confirmation) {
         summaries << confirmation.summary();
         notices << confirmation.basketChangedNotice->isVisibleTo(&confirmation);
         if (summaries.size() == 1) {
             // Meanwhile, on the salesperson's machine.
-            TServerMethods1Client proxy(salesperson.bagc());
+            ServerMethodsClient proxy(salesperson.bagc());
             ASSERT_EQ(proxy.SepetEkle2(CopyLoginRecord(salesperson.sbilgi()), salesperson.sbilgi().CARINO(), second,
                                        "", "Parça", 3, 20, 0, 0, salesperson.sbilgi().Sirano(), 0, 0, 0, 0),
                       1);
@@ -210,15 +210,15 @@ TEST_F(ConfirmedOrderEndToEnd, ALineAddedWhileTheDealerConfirmsIsShownBeforeItIs
     EXPECT_TRUE(summaries[0].contains("Kalem    : 1"));
     EXPECT_TRUE(summaries[1].contains("Kalem    : 2"));
     EXPECT_EQ(orders(), ordersBefore) << "nothing was ordered unseen";
-    EXPECT_EQ(Rows(ask([](TServerMethods1Client& p, qint32 c) { return p.SepetVer2(c); }))->recordCount(), 2);
+    EXPECT_EQ(Rows(ask([](ServerMethodsClient& p, qint32 c) { return p.SepetVer2(c); }))->recordCount(), 2);
 
     // Seen and confirmed, both lines go.
-    send([](TONAYSIP& confirmation) { confirmation.Evet->click(); });
+    send([](OrderConfirmationDialog& confirmation) { confirmation.Evet->click(); });
     ASSERT_EQ(orders(), ordersBefore + 1);
-    const int idno = int(Rows(ask([](TServerMethods1Client& p, qint32 c) { return p.OncekiSiparisler(c); }))
+    const int idno = int(Rows(ask([](ServerMethodsClient& p, qint32 c) { return p.OncekiSiparisler(c); }))
                              ->fieldByName("IDNO")
                              .asInteger());
-    auto lines = Rows(ask([idno](TServerMethods1Client& p, qint32 c) { return p.SiparisAyrintisi2(c, idno); }));
+    auto lines = Rows(ask([idno](ServerMethodsClient& p, qint32 c) { return p.SiparisAyrintisi2(c, idno); }));
     EXPECT_EQ(lines->recordCount(), 2);
     EXPECT_EQ(messages.last().text, "Siparişiniz Gönderildi !");
 }
@@ -234,7 +234,7 @@ TEST_F(ConfirmedOrderEndToEnd, AnOrderWhoseAnswerIsLostIsReportedAsSentAndStored
     window->session().bagc().setPort(QString::number(between.port()));
 
     messages.clear();
-    send([](TONAYSIP& confirmation) { confirmation.Evet->click(); });
+    send([](OrderConfirmationDialog& confirmation) { confirmation.Evet->click(); });
     EXPECT_EQ(messages.texts(), QStringList{"Siparişiniz Gönderildi !"});
     const auto sends = between.requests("SiparisKaydetOnayli");
     ASSERT_EQ(sends.size(), 2u);
@@ -242,5 +242,5 @@ TEST_F(ConfirmedOrderEndToEnd, AnOrderWhoseAnswerIsLostIsReportedAsSentAndStored
               QJsonDocument::fromJson(QByteArray::fromStdString(sends[1].body)).object().value("_parameters").toArray().at(8))
         << "the second try carries the first one's key";
     EXPECT_EQ(orders(), ordersBefore + 1) << "stored once";
-    EXPECT_EQ(Rows(ask([](TServerMethods1Client& p, qint32 c) { return p.SepetVer2(c); }))->recordCount(), 0);
+    EXPECT_EQ(Rows(ask([](ServerMethodsClient& p, qint32 c) { return p.SepetVer2(c); }))->recordCount(), 0);
 }

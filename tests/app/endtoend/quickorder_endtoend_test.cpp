@@ -18,9 +18,9 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        ask([this](TServerMethods1Client& p, qint32) { return p.SepetHepsiniSil(CopyLoginRecord(LoginOf(p))); });
+        ask([this](ServerMethodsClient& p, qint32) { return p.SepetHepsiniSil(CopyLoginRecord(LoginOf(p))); });
     }
-    TSonucBilgisi LoginOf(TServerMethods1Client&) const
+    TSonucBilgisi LoginOf(ServerMethodsClient&) const
     {
         TSonucBilgisi record;
         record.Kopyala(window->session().sbilgi());
@@ -30,7 +30,7 @@ protected:
     // Quantities of the basket's lines by barcode, as the server holds them.
     QHash<QString, double> basketQuantities()
     {
-        auto held = Rows(ask([](TServerMethods1Client& p, qint32 carino) { return p.SepetVer2(carino); }));
+        auto held = Rows(ask([](ServerMethodsClient& p, qint32 carino) { return p.SepetVer2(carino); }));
         QHash<QString, double> quantities;
         for (held->first(); !held->eof(); held->next())
             quantities[held->fieldByName("BARKOD").asString()] += held->fieldByName("MIKTAR").asFloat();
@@ -141,10 +141,10 @@ protected:
     // An order of the dealer with three lines, and those lines' quantities by barcode.
     int orderOfThreeLines(QHash<QString, double>& quantities)
     {
-        auto orders = Rows(ask([](TServerMethods1Client& p, qint32 c) { return p.OncekiSiparisler(c); }));
+        auto orders = Rows(ask([](ServerMethodsClient& p, qint32 c) { return p.OncekiSiparisler(c); }));
         for (orders->first(); !orders->eof(); orders->next()) {
             const int idno = orders->fieldByName("IDNO").asInteger();
-            auto lines = Rows(ask([idno](TServerMethods1Client& p, qint32 c) { return p.SiparisAyrintisi2(c, idno); }));
+            auto lines = Rows(ask([idno](ServerMethodsClient& p, qint32 c) { return p.SiparisAyrintisi2(c, idno); }));
             if (lines->recordCount() != 3)
                 continue;
             quantities.clear();
@@ -192,7 +192,7 @@ TEST_F(ReorderEndToEnd, AnItemNoLongerOfferedIsNamedAndTheRestIsAdded)
 
     // From the order's detail window, through its button.
     testsupport::ModalWatcher watcher([](QWidget* modal) {
-        if (auto* detail = qobject_cast<Tayrinti_siparis*>(modal))
+        if (auto* detail = qobject_cast<OrderDetailDialog*>(modal))
             QTimer::singleShot(0, detail, [detail] { Named<QPushButton>(detail, "tekrarSiparis")->click(); });
     });
     QSignalSpy finished(basket, &BasketTab::reorderFinished);

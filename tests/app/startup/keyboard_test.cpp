@@ -2,9 +2,9 @@
 // focus, as a person's would; no control is clicked or set by the test.
 #include "startupfixture.h"
 
-#include "basket/onaysipu.h"
-#include "catalogue/stokayarintiU.h"
-#include "server/proxim.h"
+#include "basket/orderconfirmationdialog.h"
+#include "basket/addtobasketdialog.h"
+#include "server/servermethodsclient.h"
 #include "support/modalwatcher.h"
 #include "support/scriptedmessages.h"
 
@@ -77,11 +77,11 @@ TEST_F(StartupTest, TheMainJobByKeyboardAlone)
 {
     ScriptedMessages messages;
     env.registerThisMachine(QStringLiteral("BAYI"));
-    form = std::make_unique<TForm1>();
-    loaded = std::make_unique<QSignalSpy>(form.get(), &TForm1::homeContentLoaded);
+    form = std::make_unique<MainWindow>();
+    loaded = std::make_unique<QSignalSpy>(form.get(), &MainWindow::homeContentLoaded);
     {
         ModalWatcher watcher([&](QWidget* modal) {
-            if (qobject_cast<Tgirisform*>(modal)) {
+            if (qobject_cast<LoginDialog*>(modal)) {
                 modal->activateWindow();
                 ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, kLimitMs));
                 type("BAYI");
@@ -123,7 +123,7 @@ TEST_F(StartupTest, TheMainJobByKeyboardAlone)
     bool escaped = false;
     {
         ModalWatcher watcher([&](QWidget* modal) {
-            if (qobject_cast<Tstokayarinti*>(modal)) {
+            if (qobject_cast<AddToBasketDialog*>(modal)) {
                 modal->activateWindow();
                 EXPECT_TRUE(QTest::qWaitFor([&] { return modal->isAncestorOf(QApplication::focusWidget()); }, kLimitMs));
                 press(Qt::Key_Escape);
@@ -140,7 +140,7 @@ TEST_F(StartupTest, TheMainJobByKeyboardAlone)
     bool added = false;
     {
         ModalWatcher watcher([&](QWidget* modal) {
-            if (qobject_cast<Tstokayarinti*>(modal)) {
+            if (qobject_cast<AddToBasketDialog*>(modal)) {
                 modal->activateWindow();
                 EXPECT_TRUE(QTest::qWaitFor([&] { return modal->isAncestorOf(QApplication::focusWidget()); }, kLimitMs));
                 EXPECT_TRUE(focusName().startsWith("adet")) << focusName().toStdString();
@@ -194,12 +194,12 @@ TEST_F(StartupTest, TheMainJobByKeyboardAlone)
     ASSERT_TRUE(tabTo([](QWidget* w) { return isNamed(w, "Button1"); }));
 
     const auto connection = form->session().bagc().clone();
-    TServerMethods1Client probe(*connection);
+    ServerMethodsClient probe(*connection);
     const int ordersBefore = probe.OncekiSiparisler(form->session().sbilgi().CARINO()).rowCount();
     bool confirmed = false;
     {
         ModalWatcher watcher([&](QWidget* modal) {
-            if (qobject_cast<TONAYSIP*>(modal)) {
+            if (qobject_cast<OrderConfirmationDialog*>(modal)) {
                 modal->activateWindow();
                 EXPECT_TRUE(QTest::qWaitFor([&] { return modal->isAncestorOf(QApplication::focusWidget()); }, kLimitMs));
                 EXPECT_EQ(focusName(), "Evet (QPushButton)");

@@ -3,7 +3,7 @@
 // server's own log of calls.
 #include "startupfixture.h"
 
-#include "content/acilisreklamu.h"
+#include "content/openingadvertisementdialog.h"
 #include "content/homecontent.h"
 #include "database.h"
 
@@ -24,9 +24,9 @@ protected:
         // Each advertisement window closes once its first page is in.
         env.onAdvertisements = [this](QDialog* window) {
             ++advertisementWindows;
-            auto* ad = qobject_cast<Tacilisreklam*>(window);
+            auto* ad = qobject_cast<OpeningAdvertisementDialog*>(window);
             if (ad && ad->isLoading())
-                QObject::connect(ad, &Tacilisreklam::pageLoaded, ad, &QDialog::reject, Qt::SingleShotConnection);
+                QObject::connect(ad, &OpeningAdvertisementDialog::pageLoaded, ad, &QDialog::reject, Qt::SingleShotConnection);
             else
                 window->reject();
         };

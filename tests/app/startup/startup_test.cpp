@@ -99,7 +99,7 @@ TEST_F(StartupTest, AnotherCustomerFromTheMainWindowRefreshesTheHeader)
     testsupport::Named<QTabWidget>(form.get(), "sPageControl1")->setCurrentIndex(2);
 
     ModalWatcher watcher([&](QWidget* modal) {
-        auto* window = qobject_cast<Tseccari*>(modal);
+        auto* window = qobject_cast<CustomerChoiceDialog*>(modal);
         ASSERT_NE(window, nullptr);
         window->NEdit1->clear();
         QTest::keyClick(window->NEdit1, Qt::Key_Return);
@@ -135,7 +135,7 @@ TEST_F(StartupTest, AnotherCustomerFromTheMainWindowRefreshesTheHeader)
 TEST_F(StartupTest, EveryCancelledStartEndsTheProcessWithoutTheMainWindow)
 {
     // Closing the customer selection of a salesperson, and "Vazgeç" in the login.
-    start(QStringLiteral("SATICI"), [](Tseccari& window) { window.reject(); });
+    start(QStringLiteral("SATICI"), [](CustomerChoiceDialog& window) { window.reject(); });
     ASSERT_FALSE(env.ends.isEmpty());
     EXPECT_EQ(env.ends.count(0), env.ends.size());
     EXPECT_EQ(form->callbackChannel(), nullptr);
@@ -143,9 +143,9 @@ TEST_F(StartupTest, EveryCancelledStartEndsTheProcessWithoutTheMainWindow)
 
     env.ends.clear();
     form.reset();
-    form = std::make_unique<TForm1>();
+    form = std::make_unique<MainWindow>();
     ModalWatcher watcher([](QWidget* modal) {
-        if (auto* login = qobject_cast<Tgirisform*>(modal))
+        if (auto* login = qobject_cast<LoginDialog*>(modal))
             QTest::mouseClick(login->Button2, Qt::LeftButton);
     });
     form->FormCreate();

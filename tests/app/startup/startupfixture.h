@@ -3,17 +3,17 @@
 // The main window's start-up against the reference server, with the login
 // window (and the customer selection of a salesperson) driven by the test.
 
-#include "app/tform1.h"
+#include "app/mainwindow.h"
 #include "basket/baskettab.h"
 #include "catalogue/stocklisttab.h"
 #include "platform/dataset/clientdataset.h"
 #include "support/named.h"
-#include "login/girisformu.h"
+#include "login/logindialog.h"
 #include "platform/grid/datagrid.h"
 #include "platform/dsclient/callbackchannel.h"
 #include "platform/dsclient/dsconnection.h"
-#include "sales/seccariu.h"
-#include "server/baglantiu.h"
+#include "sales/customerchoicedialog.h"
+#include "server/records.h"
 #include "server/deployment.h"
 #include "support/loginenvironment.h"
 #include "support/workers.h"
@@ -39,23 +39,23 @@ inline constexpr int kLimitMs = 60000;
 
 class StartupTest : public ::testing::Test {
 protected:
-    using CustomerStep = std::function<void(Tseccari&)>;
+    using CustomerStep = std::function<void(CustomerChoiceDialog&)>;
 
     // Runs FormCreate for `user`; `onCustomers` answers the customer selection.
     void start(const QString& user, CustomerStep onCustomers = {}, std::function<void()> beforeLogin = {})
     {
         env.registerThisMachine(user);
-        form = std::make_unique<TForm1>();
-        loaded = std::make_unique<QSignalSpy>(form.get(), &TForm1::homeContentLoaded);
+        form = std::make_unique<MainWindow>();
+        loaded = std::make_unique<QSignalSpy>(form.get(), &MainWindow::homeContentLoaded);
         ModalWatcher watcher([&](QWidget* modal) {
-            if (auto* login = qobject_cast<Tgirisform*>(modal)) {
+            if (auto* login = qobject_cast<LoginDialog*>(modal)) {
                 if (beforeLogin)
                     beforeLogin();
                 loginShown = true;
                 login->adi->setText(user);
                 login->sifre->setText(QStringLiteral("1234"));
                 QTest::mouseClick(login->Button1, Qt::LeftButton);
-            } else if (auto* customers = qobject_cast<Tseccari*>(modal)) {
+            } else if (auto* customers = qobject_cast<CustomerChoiceDialog*>(modal)) {
                 atSelection = form->session().sbilgi();
                 if (onCustomers)
                     onCustomers(*customers);
@@ -65,7 +65,7 @@ protected:
     }
 
     // Lists every customer and chooses the first one.
-    static void chooseFirstCustomer(Tseccari& window)
+    static void chooseFirstCustomer(CustomerChoiceDialog& window)
     {
         window.NEdit1->clear();
         QTest::keyClick(window.NEdit1, Qt::Key_Return);
@@ -85,7 +85,7 @@ protected:
     }
 
     LoginEnvironment env;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> form;
     std::unique_ptr<QSignalSpy> loaded;
     bool loginShown = false;
     TSonucBilgisi atSelection;

@@ -1,11 +1,11 @@
 #include "app/loginfollowups.h"
-#include "login/girisformu.h"
+#include "login/logindialog.h"
 #include "server/session.h"
 #include "platform/dsclient/dsconnection.h"
 #include "platform/widgets/busypicture.h"
-#include "requests/dosyaindiru.h"
-#include "requests/formistekyeniu.h"
-#include "server/baglantiu.h"
+#include "requests/updatedownloaddialog.h"
+#include "requests/requestformdialog.h"
+#include "server/records.h"
 #include "support/faults.h"
 #include "support/loginenvironment.h"
 #include "support/testcertificates.h"
@@ -51,9 +51,9 @@ protected:
     }
 
     // A fresh window, as the start-up creates it.
-    Tgirisform& open()
+    LoginDialog& open()
     {
-        window = std::make_unique<Tgirisform>(session, StandardLoginFollowUps());
+        window = std::make_unique<LoginDialog>(session, StandardLoginFollowUps());
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get(), kLimitMs));
         return *window;
@@ -81,7 +81,7 @@ protected:
 
     static QString settingsText()
     {
-        QFile file(Tgirisform::SettingsFile());
+        QFile file(LoginDialog::SettingsFile());
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
 
@@ -89,14 +89,14 @@ protected:
     Session session;
     dsclient::DSConnection& bagc = session.bagc();
     TSonucBilgisi& sbilgi = session.sbilgi();
-    std::unique_ptr<Tgirisform> window;
+    std::unique_ptr<LoginDialog> window;
 };
 
 } // namespace
 
 TEST_F(LoginWindowTest, StartsWithTheDesignDefaultsWithoutASettingsFile)
 {
-    Tgirisform& login = open();
+    LoginDialog& login = open();
     EXPECT_EQ(login.windowTitle(), "Giriş");
     EXPECT_EQ(login.size(), QSize(368, 550));
     EXPECT_TRUE(named<QLineEdit>("adi")->text().isEmpty());
@@ -149,7 +149,7 @@ TEST_F(LoginWindowTest, EnterOnAnEmptyBoxWarnsAndSendsNothing)
 TEST_F(LoginWindowTest, KeyboardAloneLogsIn)
 {
     env.registerThisMachine(QStringLiteral("BAYI"));
-    Tgirisform& login = open();
+    LoginDialog& login = open();
     login.activateWindow();
     QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), named<QLineEdit>("adi"), kLimitMs);
     auto* password = named<QLineEdit>("sifre");
@@ -211,7 +211,7 @@ TEST_F(LoginWindowTest, LowerCaseTypingLogsInUpperCaseAndRemembers)
     EXPECT_FALSE(text.contains("sifre"));
     EXPECT_FALSE(text.contains("1234"));
     EXPECT_TRUE(text.contains(QString::fromUtf8("hatırla=1")));
-    EXPECT_EQ(QFile::permissions(Tgirisform::SettingsFile()) & (QFile::ReadGroup | QFile::ReadOther), 0);
+    EXPECT_EQ(QFile::permissions(LoginDialog::SettingsFile()) & (QFile::ReadGroup | QFile::ReadOther), 0);
     EXPECT_EQ(env.keys->entries.value("BAYI"), "1234");
 
     // The next start fills the boxes in, the password once the keyring answers.
@@ -260,7 +260,7 @@ TEST_F(LoginWindowTest, RejectedCredentialsGiveTheSameMessage)
     const Case cases[] = {{"BAYI", "9999", false}, {"PASIF", "1234", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.user);
-        QFile::remove(Tgirisform::SettingsFile());
+        QFile::remove(LoginDialog::SettingsFile());
         env.messages.clear();
         env.registerThisMachine(QString::fromLatin1(c.user));
         open();
@@ -278,7 +278,7 @@ TEST_F(LoginWindowTest, RejectedCredentialsGiveTheSameMessage)
         EXPECT_TRUE(named<QPushButton>("Button1")->isEnabled());
         EXPECT_EQ(named<QPushButton>("Button1")->text(), "Giriş!");
         EXPECT_EQ(window->focusWidget(), named<QLineEdit>("adi"));
-        EXPECT_EQ(QFile::exists(Tgirisform::SettingsFile()), c.settingsWritten);
+        EXPECT_EQ(QFile::exists(LoginDialog::SettingsFile()), c.settingsWritten);
         EXPECT_TRUE(env.keys->entries.isEmpty());
     }
 }
@@ -318,8 +318,8 @@ TEST_F(LoginWindowTest, TheServerChecksThePasswordAndNoFileHoldsIt)
 TEST_F(LoginWindowTest, AnOldSettingsFilesPasswordMovesToTheKeyring)
 {
     {
-        QDir().mkpath(QFileInfo(Tgirisform::SettingsFile()).path());
-        QFile file(Tgirisform::SettingsFile());
+        QDir().mkpath(QFileInfo(LoginDialog::SettingsFile()).path());
+        QFile file(LoginDialog::SettingsFile());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QStringLiteral("[kullanici]\nisim=BAYI\nsifre=1234\nhatırla=1\n").toUtf8());
     }
@@ -416,7 +416,7 @@ TEST_F(LoginWindowTest, UnknownMachineOpensTheRequestPageThenEnds)
     open(); // this machine is not registered; the boxes stay empty
     QString requested;
     ModalWatcher watcher([&](QWidget* modal) {
-        if (auto* form = qobject_cast<Tformistekyeni*>(modal)) {
+        if (auto* form = qobject_cast<RequestFormDialog*>(modal)) {
             requested = form->address();
             EXPECT_EQ(form->windowTitle(), "Velkora B2B Programı İstek Formu");
             form->Button1Click();
@@ -428,7 +428,7 @@ TEST_F(LoginWindowTest, UnknownMachineOpensTheRequestPageThenEnds)
                              + QUrl::toPercentEncoding(LoginEnvironment::kMachineId));
     EXPECT_EQ(env.ends, QList<int>{0});
     EXPECT_EQ(env.messages.count(), 0); // never reached the credential check
-    EXPECT_FALSE(QFile::exists(Tgirisform::SettingsFile()));
+    EXPECT_FALSE(QFile::exists(LoginDialog::SettingsFile()));
 }
 
 TEST_F(LoginWindowTest, ServerDownGivesTheConnectionMessageAndAllowsARetry)
@@ -536,7 +536,7 @@ TEST_F(LoginWindowTest, AnotherVersionOnTheServerOpensTheUpdateWindow)
         bool shown = false;
         bool eventFilter(QObject* watched, QEvent* event) override
         {
-            if (event->type() == QEvent::Show && qobject_cast<Tdosyaindir*>(watched))
+            if (event->type() == QEvent::Show && qobject_cast<UpdateDownloadDialog*>(watched))
                 shown = true;
             return false;
         }

@@ -1,4 +1,4 @@
-#include "login/utils.h"
+#include "login/machineinfo.h"
 #include "server/deployment.h"
 
 #include <gtest/gtest.h>

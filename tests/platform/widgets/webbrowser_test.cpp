@@ -2,7 +2,7 @@
 // kept to its allowed hosts (another site goes to the system's browser) and
 // its host shown with a lock.
 #include "platform/os/shellopen.h"
-#include "platform/widgets/webguncelle.h"
+#include "platform/widgets/webbrowser.h"
 #include "support/testcertificates.h"
 
 #include <gtest/gtest.h>

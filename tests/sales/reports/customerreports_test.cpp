@@ -6,9 +6,9 @@
 #include "platform/os/shellopen.h"
 #include "platform/os/waits.h"
 #include "sales/customerreports.h"
-#include "sales/seccariu.h"
-#include "sales/tarihsecu.h"
-#include "server/proxim.h"
+#include "sales/customerchoicedialog.h"
+#include "sales/daterangedialog.h"
+#include "server/servermethodsclient.h"
 #include "server/session.h"
 #include "support/modalwatcher.h"
 #include "support/pdfs.h"
@@ -76,7 +76,7 @@ protected:
         session.sbilgi().setMusteriTipi(1);
         session.sbilgi().setCARINO(99);
         session.sbilgi().setSirano(5);
-        window = std::make_unique<Tseccari>(session);
+        window = std::make_unique<CustomerChoiceDialog>(session);
         window->show();
         window->sBitBtn2Click();
         settle();
@@ -97,11 +97,11 @@ protected:
 
     // Runs a report entry, answering the date dialog with these dates; the
     // number of dialogs that opened.
-    int run(void (Tseccari::*entry)(), QDate first, QDate second = {})
+    int run(void (CustomerChoiceDialog::*entry)(), QDate first, QDate second = {})
     {
         int dialogs = 0;
         testsupport::ModalWatcher watcher([&](QWidget* modal) {
-            if (auto* dialog = qobject_cast<Ttarihsec*>(modal)) {
+            if (auto* dialog = qobject_cast<DateRangeDialog*>(modal)) {
                 ++dialogs;
                 singleDate = !dialog->DateTimePicker2->isVisibleTo(dialog);
                 dialog->DateTimePicker1->setDate(first);
@@ -126,7 +126,7 @@ protected:
     testsupport::RecordingServer server;
     ScriptedMessages messages;
     Session session;
-    std::unique_ptr<Tseccari> window;
+    std::unique_ptr<CustomerChoiceDialog> window;
     DocumentsFolder documents;
     bool singleDate = false;
 };
@@ -146,27 +146,27 @@ TEST_F(CustomerReportsTest, EachEntryAsksItsDatesAndSendsItsRequest)
     const QDate d1(2026, 11, 1), d2(2026, 11, 30);
     const double n1 = OleDayNumber(d1), n2 = OleDayNumber(d2);
     focus(0);
-    EXPECT_EQ(run(&Tseccari::C1Click, d1), 1);
+    EXPECT_EQ(run(&CustomerChoiceDialog::C1Click, d1), 1);
     EXPECT_TRUE(singleDate);
     EXPECT_EQ(lastReportRequest(), (QJsonArray{6, 6, 5, 100, "Murat Erdem", n1, n1}));
 
-    EXPECT_EQ(run(&Tseccari::CariAlSatTablosuSatcl1Click, d1, d2), 1);
+    EXPECT_EQ(run(&CustomerChoiceDialog::CariAlSatTablosuSatcl1Click, d1, d2), 1);
     EXPECT_FALSE(singleDate);
     // The login record's customer, not the row's.
     EXPECT_EQ(lastReportRequest(), (QJsonArray{7, 7, 5, 99, "Murat Erdem", n1, n2}));
 
-    EXPECT_EQ(run(&Tseccari::CariTopluAlacakVadeleri1Click, d2), 1);
+    EXPECT_EQ(run(&CustomerChoiceDialog::CariTopluAlacakVadeleri1Click, d2), 1);
     EXPECT_EQ(lastReportRequest(), (QJsonArray{6, 6, 5, 0, "SATICI", n2, n2}));
     session.sbilgi().setMusteriTipi(2);
-    run(&Tseccari::CariTopluAlacakVadeleri1Click, d2);
+    run(&CustomerChoiceDialog::CariTopluAlacakVadeleri1Click, d2);
     EXPECT_EQ(lastReportRequest().at(4).toString(), ".");
     EXPECT_TRUE(QFile::exists(documents.file("rapor6.pdf")));
 
     // A row without a customer number asks nothing.
     focus(1);
     const size_t asked = server.requests("RaporGetir").size();
-    EXPECT_EQ(run(&Tseccari::C1Click, d1), 0);
-    EXPECT_EQ(run(&Tseccari::CariAlSatTablosuSatcl1Click, d1, d2), 0);
+    EXPECT_EQ(run(&CustomerChoiceDialog::C1Click, d1), 0);
+    EXPECT_EQ(run(&CustomerChoiceDialog::CariAlSatTablosuSatcl1Click, d1, d2), 0);
     EXPECT_EQ(server.requests("RaporGetir").size(), asked);
 }
 
@@ -175,7 +175,7 @@ TEST_F(CustomerReportsTest, EqualSumsShareTheFileTheLaterReplacingTheEarlier)
     focus(0);
     const QByteArray table = OneLinePdf("Alış satış tablosu");
     answerPdf(table);
-    run(&Tseccari::CariAlSatTablosuSatcl1Click, QDate(2026, 1, 1), QDate(2026, 12, 1));
+    run(&CustomerChoiceDialog::CariAlSatTablosuSatcl1Click, QDate(2026, 1, 1), QDate(2026, 12, 1));
     const QString file = documents.file("rapor106.pdf");
     ASSERT_TRUE(QFile::exists(file));
     ASSERT_EQ(documents.opened.size(), 1);
@@ -183,7 +183,7 @@ TEST_F(CustomerReportsTest, EqualSumsShareTheFileTheLaterReplacingTheEarlier)
 
     const QByteArray summary = OneLinePdf("Cari özeti, yüz numaralı cari");
     answerPdf(summary);
-    run(&Tseccari::C1Click, QDate(2026, 12, 1));
+    run(&CustomerChoiceDialog::C1Click, QDate(2026, 12, 1));
     QFile saved(file);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), summary);
@@ -195,14 +195,14 @@ TEST_F(CustomerReportsTest, ATransferThatStopsShortLeavesNoFileAndOpensNothing)
     focus(0);
     const QByteArray pdf = OneLinePdf("Cari özeti");
     answerPdf(pdf.left(pdf.size() / 2), pdf.size());
-    run(&Tseccari::C1Click, QDate(2026, 12, 1));
+    run(&CustomerChoiceDialog::C1Click, QDate(2026, 12, 1));
     EXPECT_FALSE(QFile::exists(documents.file("rapor106.pdf")));
     EXPECT_TRUE(documents.opened.isEmpty());
     EXPECT_EQ(messages.count(), 0);
 
     // No document at all (size 0) likewise.
     answerPdf({}, 0);
-    run(&Tseccari::C1Click, QDate(2026, 12, 1));
+    run(&CustomerChoiceDialog::C1Click, QDate(2026, 12, 1));
     EXPECT_FALSE(QFile::exists(documents.file("rapor106.pdf")));
 }
 
@@ -218,7 +218,7 @@ TEST(ReferenceReports, EachIsAPdfWithTheCustomersName)
     testsupport::LogIn(session, reference, QStringLiteral("SATICI2"));
     QString name;
     {
-        TServerMethods1Client proxy(session.bagc());
+        ServerMethodsClient proxy(session.bagc());
         const auto customer = proxy.MobilCariBilgisiGetir(3, QString());
         ASSERT_TRUE(customer);
         name = customer->CARIADI();

@@ -4,8 +4,8 @@
 #include "platform/grid/gridgrouping.h"
 #include "platform/os/waits.h"
 #include "platform/widgets/busymark.h"
-#include "sales/raporformu.h"
-#include "sales/tarihsecu.h"
+#include "sales/reportswindow.h"
+#include "sales/daterangedialog.h"
 #include "server/session.h"
 #include "support/faults.h"
 #include "support/heldcall.h"
@@ -55,7 +55,7 @@ protected:
         session.bagc().setPort(QString::number(server.port()));
         session.sbilgi().setADI(QStringLiteral("SATICI"));
         session.sbilgi().setMusteriTipi(1);
-        window = std::make_unique<Traporform>(session);
+        window = std::make_unique<ReportsWindow>(session);
         window->show();
     }
     void TearDown() override
@@ -75,7 +75,7 @@ protected:
     }
 
     // The report asked for has answered.
-    static void settle(const Traporform& report)
+    static void settle(const ReportsWindow& report)
     {
         ASSERT_TRUE(testsupport::WaitUntil([&report] { return !report.isBusy(); }));
     }
@@ -83,7 +83,7 @@ protected:
     testsupport::RecordingServer server;
     ScriptedMessages messages;
     Session session;
-    std::unique_ptr<Traporform> window;
+    std::unique_ptr<ReportsWindow> window;
 };
 
 } // namespace
@@ -152,7 +152,7 @@ TEST_F(ReportsWindowTest, AServerThatCannotBeReachedLeavesTheGridsWithoutAMessag
     settle(*window);
     ASSERT_EQ(window->cxGrid1->rowCount(), 4);
     session.bagc().setPort(QString::number(testsupport::UnusedPort()));
-    Traporform other(session);
+    ReportsWindow other(session);
     other.Button1->click();
     settle(other);
     EXPECT_EQ(other.cxGrid1->rowCount(), 0);
@@ -168,7 +168,7 @@ TEST_P(ReportsFaultTest, AtMostOneMessageAndTheDatesKept)
     const testsupport::Fault fault = GetParam();
     testsupport::FaultPlayer faults(server, session.bagc());
     faults.play(fault, "RaporAlinanSiparisler");
-    Traporform other(session); // it works on the connection as it is when it opens
+    ReportsWindow other(session); // it works on the connection as it is when it opens
     other.tarih1->setDate(QDate(2026, 12, 1));
     other.Button1->click();
     settle(other);

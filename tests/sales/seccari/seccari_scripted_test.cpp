@@ -5,9 +5,9 @@
 #include "platform/dsclient/tablecodec.h"
 #include "platform/grid/datagrid.h"
 #include "platform/widgets/busymark.h"
-#include "sales/seccariu.h"
+#include "sales/customerchoicedialog.h"
 #include "server/session.h"
-#include "server/baglantiu.h"
+#include "server/records.h"
 #include "support/faults.h"
 #include "support/heldcall.h"
 #include "support/recordingserver.h"
@@ -79,7 +79,7 @@ protected:
         sbilgi.setMusteriTipi(1);
         sbilgi.setSaticiNo(1);
         sbilgi.setBILGISAYARID("M1");
-        window = std::make_unique<Tseccari>(session);
+        window = std::make_unique<CustomerChoiceDialog>(session);
         window->resize(1200, 600);
         window->show();
     }
@@ -113,7 +113,7 @@ protected:
     Session session;
     dsclient::DSConnection& bag = session.bagc();
     TSonucBilgisi& sbilgi = session.sbilgi();
-    std::unique_ptr<Tseccari> window;
+    std::unique_ptr<CustomerChoiceDialog> window;
     ScriptedMessages messages;
 };
 
@@ -134,7 +134,7 @@ TEST_F(SeccariScriptedTest, DotlessIAndDottedISearchAlikeAndBlanksAreTrimmed)
         EXPECT_EQ(sentSearchText(), sent);
         EXPECT_EQ(window->NEdit1->selectedText(), window->NEdit1->text());
     }
-    EXPECT_EQ(Tseccari::ReplaceDotlessI("ılık Işık"), "ilik Işik");
+    EXPECT_EQ(CustomerChoiceDialog::ReplaceDotlessI("ılık Işık"), "ilik Işik");
     // "Tüm Carileri Listeler" clears the box and lists everything.
     window->NEdit1->setText("OTO");
     QTest::mouseClick(window->sBitBtn2, Qt::LeftButton);

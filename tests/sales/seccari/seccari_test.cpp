@@ -3,9 +3,9 @@
 #include "platform/dsclient/dsconnection.h"
 #include "platform/os/processend.h"
 #include "platform/grid/datagrid.h"
-#include "sales/seccariu.h"
+#include "sales/customerchoicedialog.h"
 #include "server/session.h"
-#include "server/proxim.h"
+#include "server/servermethodsclient.h"
 #include "support/referenceserver.h"
 #include "support/scriptedmessages.h"
 #include "support/workers.h"
@@ -44,13 +44,13 @@ protected:
     {
         bag.setHostName("127.0.0.1");
         bag.setPort(QString::number(server->port()));
-        TServerMethods1Client proxy(bag);
+        ServerMethodsClient proxy(bag);
         const auto record = proxy.GirisDogrula(kMachine, "SATICI", "1234");
         ASSERT_TRUE(record && record->MusteriTipi() == 1);
         sbilgi = *record;
         bag.close();
         processend::SetHandler([this](int code) { exitCodes.push_back(code); });
-        window = std::make_unique<Tseccari>(session);
+        window = std::make_unique<CustomerChoiceDialog>(session);
         window->show();
     }
     void TearDown() override
@@ -60,9 +60,9 @@ protected:
     }
 
     // What the server lists for this salesperson, by customer code.
-    QStringList codesFromServer(const std::function<DataTable(TServerMethods1Client&)>& call)
+    QStringList codesFromServer(const std::function<DataTable(ServerMethodsClient&)>& call)
     {
-        TServerMethods1Client proxy(bag);
+        ServerMethodsClient proxy(bag);
         DataTable table = call(proxy);
         bag.close();
         ClientDataSet ds;
@@ -94,7 +94,7 @@ protected:
     Session session;
     dsclient::DSConnection& bag = session.bagc();
     TSonucBilgisi& sbilgi = session.sbilgi();
-    std::unique_ptr<Tseccari> window;
+    std::unique_ptr<CustomerChoiceDialog> window;
     std::vector<int> exitCodes;
     ScriptedMessages messages;
 };
@@ -109,7 +109,7 @@ TEST_F(SeccariTest, OpeningFetchesTheCountersAndStartsEmpty)
     window->TusSonuclari();
     EXPECT_TRUE(window->isBusy());
     settle();
-    TServerMethods1Client proxy(bag);
+    ServerMethodsClient proxy(bag);
     const qint32 baskets = proxy.SepetSayisi(CopyLoginRecord(sbilgi));
     const auto counters = proxy.TusSonuclariVer(CopyLoginRecord(sbilgi));
     bag.close();

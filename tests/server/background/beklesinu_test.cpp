@@ -1,4 +1,4 @@
-#include "server/beklesinu.h"
+#include "server/background.h"
 #include "server/servercall.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "platform/dsclient/dsconnection.h"
 #include "platform/dsclient/servercallerror.h"
 #include "platform/dsclient/tablecodec.h"
-#include "server/proxim.h"
+#include "server/servermethodsclient.h"
 #include "support/recordingserver.h"
 
 #include <gtest/gtest.h>
@@ -164,7 +164,7 @@ protected:
 // types, and every answer value decoded with the catalogue's kind.
 TEST_F(ProxyTest, EveryCatalogueMethodRoundTrips)
 {
-    TServerMethods1Client proxy(connection);
+    ServerMethodsClient proxy(connection);
     for (const Method& m : catalogue::Methods()) {
         SCOPED_TRACE(m.name);
         QJsonArray inputs;
@@ -230,7 +230,7 @@ TEST_F(ProxyTest, EveryCatalogueMethodRoundTrips)
 // back its result; a typo in a wrapper fails here.
 TEST_F(ProxyTest, TypedOperationsCallTheirMethodsWithTheirInputsInOrder)
 {
-    TServerMethods1Client proxy(connection);
+    ServerMethodsClient proxy(connection);
     TSonucBilgisi sbilgi;
     sbilgi.setCARINO(31);
     auto copy = [&] { return CopyLoginRecord(sbilgi); };
@@ -328,7 +328,7 @@ TEST_F(ProxyTest, TypedOperationsCallTheirMethodsWithTheirInputsInOrder)
 TEST_F(ProxyTest, OutParameterAndStreamComeFromTheSameCall)
 {
     server.enqueue("ResimVer5", ScriptedAnswer::Json(R"({"result":[3,"QUJD"]})"));
-    TServerMethods1Client proxy(connection);
+    ServerMethodsClient proxy(connection);
     qint64 boy = 0;
     EXPECT_EQ(proxy.ResimVer5(12, boy), QByteArray("ABC"));
     EXPECT_EQ(boy, 3);
@@ -338,7 +338,7 @@ TEST_F(ProxyTest, OutParameterAndStreamComeFromTheSameCall)
 TEST_F(ProxyTest, NullRecordAndMissingRecordParameter)
 {
     server.enqueue("BuyukGetir", ScriptedAnswer::Json(R"({"result":[null]})"));
-    TServerMethods1Client proxy(connection);
+    ServerMethodsClient proxy(connection);
     EXPECT_FALSE(proxy.BuyukGetir("UNKNOWN").has_value());
 
     proxy.StokAraGetir("ABC", nullptr);
@@ -354,7 +354,7 @@ TEST_F(ProxyTest, ACallWithACopyLeavesTheMainRecordIntact)
     sbilgi.setCARINO(12);
     sbilgi.setMusteriTipi(0);
     const TSonucBilgisi before = sbilgi;
-    TServerMethods1Client proxy(connection);
+    ServerMethodsClient proxy(connection);
     proxy.SepetSayisi(CopyLoginRecord(sbilgi));
     EXPECT_EQ(sbilgi, before);
     const QJsonObject sent = SentParameters("SepetSayisi")[0].toObject();
@@ -365,7 +365,7 @@ TEST_F(ProxyTest, ACallWithACopyLeavesTheMainRecordIntact)
 TEST_F(ProxyTest, ProcedureWithoutResultCountsAsDone)
 {
     server.enqueue("SepetSecimGuncelle", ScriptedAnswer::Json(R"({"result":[]})"));
-    TServerMethods1Client proxy(connection);
+    ServerMethodsClient proxy(connection);
     EXPECT_NO_THROW(proxy.SepetSecimGuncelle(5, 1));
     EXPECT_EQ(SentParameters("SepetSecimGuncelle"), (QJsonArray{5, 1}));
 }
@@ -387,7 +387,7 @@ TEST_F(ProxyTest, WrongAnswersAreBadAnswers)
         {"StokAraGetir", R"({"result":[{"table":[["A",6,0,0,0,4,0,0,true,false,0,false,false]],"A":["x"]}]})"},
         {"StokAraGetir", R"({"result":[{"nope":1}]})"},
     };
-    TServerMethods1Client proxy(connection);
+    ServerMethodsClient proxy(connection);
     for (const auto& [method, body] : cases) {
         SCOPED_TRACE(body);
         server.enqueue(method, ScriptedAnswer::Json(body));
@@ -415,7 +415,7 @@ TEST_F(ProxyTest, WrongAnswersAreBadAnswers)
 TEST_F(ProxyTest, ServerErrorCarriesItsText)
 {
     server.enqueue("SepetSayisi", ScriptedAnswer::Error("Sepet bulunamadı"));
-    TServerMethods1Client proxy(connection);
+    ServerMethodsClient proxy(connection);
     try {
         proxy.SepetSayisi(nullptr);
         FAIL() << "no error";
@@ -427,7 +427,7 @@ TEST_F(ProxyTest, ServerErrorCarriesItsText)
 
 TEST_F(ProxyTest, WrongInputsNeverReachTheServer)
 {
-    TServerMethods1Client proxy(connection);
+    ServerMethodsClient proxy(connection);
     EXPECT_THROW(proxy.Invoke("NoSuchMethod", {}), std::invalid_argument);
     EXPECT_THROW(proxy.Invoke("SepetSecimGuncelle", {1}), std::invalid_argument);
     EXPECT_THROW(proxy.Invoke("SepetSecimGuncelle", {1, "x"}), std::invalid_argument);

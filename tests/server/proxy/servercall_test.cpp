@@ -2,7 +2,7 @@
 // what its failures tell, and what comes back.
 #include "platform/dsclient/dsconnection.h"
 #include "platform/os/waits.h"
-#include "server/proxim.h"
+#include "server/servermethodsclient.h"
 #include "server/reconnect.h"
 #include "server/servercall.h"
 #include "server/session.h"
@@ -43,13 +43,13 @@ protected:
 TEST_F(ServerCallTest, AClonesCallLeavesTheMainConnectionAloneAndTheMainOneIsClosedAfter)
 {
     const CallResult<QString> echoed =
-        CallServer(CallTarget::CloneOf(session), {}, [](TServerMethods1Client& proxy) { return proxy.EchoString("x"); });
+        CallServer(CallTarget::CloneOf(session), {}, [](ServerMethodsClient& proxy) { return proxy.EchoString("x"); });
     ASSERT_TRUE(echoed);
     EXPECT_EQ(*echoed, "x");
     EXPECT_FALSE(session.bagc().isOpen());
 
     bool wasOpen = false;
-    EXPECT_TRUE(CallServer(CallTarget::MainOf(session), {}, [&](TServerMethods1Client& proxy) {
+    EXPECT_TRUE(CallServer(CallTarget::MainOf(session), {}, [&](ServerMethodsClient& proxy) {
         wasOpen = session.bagc().isOpen();
         proxy.SepetSecimGuncelle(1, 1);
     }));
@@ -66,14 +66,14 @@ TEST_F(ServerCallTest, TheRecordIsACopyTakenWithTheTarget)
     session.sbilgi().setCARINO(99);
     server.enqueue("SepetVer2", ScriptedAnswer::Json(R"({"result":[{"table":[]}]})"));
     qint32 sent = 0;
-    CallServer(target, {}, [&](TServerMethods1Client&, const TSonucBilgisi& bilgi) { sent = bilgi.CARINO(); });
+    CallServer(target, {}, [&](ServerMethodsClient&, const TSonucBilgisi& bilgi) { sent = bilgi.CARINO(); });
     EXPECT_EQ(sent, 12);
 }
 
 TEST_F(ServerCallTest, AnUnreachableServerMakesNoCallAndTellsAsAsked)
 {
     pointAt(testsupport::UnusedPort());
-    const auto call = [&](TServerMethods1Client& proxy) { proxy.KayanYaziGetir(); };
+    const auto call = [&](ServerMethodsClient& proxy) { proxy.KayanYaziGetir(); };
 
     // Tried eleven times, half a second between; handed back, nothing is told.
     const CallResult<void> quiet = CallServer(CallTarget::CloneOf(session), CallOptions::Quiet(), call);
@@ -94,7 +94,7 @@ TEST_F(ServerCallTest, AnUnreachableServerMakesNoCallAndTellsAsAsked)
 
 TEST_F(ServerCallTest, AFailedCallIsToldOnceOrHandedBackAndTheConnectionIsClosed)
 {
-    const auto count = [](TServerMethods1Client& proxy) { return proxy.SepetSayisi(nullptr); };
+    const auto count = [](ServerMethodsClient& proxy) { return proxy.SepetSayisi(nullptr); };
     server.enqueue("SepetSayisi", ScriptedAnswer::Error("olmadı"));
     const CallResult<qint32> reported = CallServer(CallTarget::MainOf(session), {CallOptions::Open::Plain}, count);
     EXPECT_EQ(reported.failure().kind(), CallFailure::Kind::ServerError);

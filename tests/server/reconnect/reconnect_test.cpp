@@ -1,6 +1,6 @@
 #include "server/reconnect.h"
 
-#include "server/proxim.h"
+#include "server/servermethodsclient.h"
 #include "server/servercall.h"
 #include "server/session.h"
 
@@ -65,7 +65,7 @@ TEST(ReconnectServer, ACallThatCannotConnectIsTriedElevenTimesThenReportedOnce)
 
         const CallResult<QString> answer =
             CallServer(CallTarget::MainOf(session), {CallOptions::Open::Reconnect, tell, tell},
-                       [](TServerMethods1Client& proxy) { return proxy.KayanYaziGetir(); });
+                       [](ServerMethodsClient& proxy) { return proxy.KayanYaziGetir(); });
 
         EXPECT_FALSE(answer);
         EXPECT_EQ(answer.failure().kind(), CallFailure::Kind::NotOpened);
@@ -94,7 +94,7 @@ TEST(ReconnectServer, TheCallGoesOutOnceTheServerIsThere)
     PointAt(session.bagc(), port);
 
     const CallResult<QString> answer = CallServer(CallTarget::MainOf(session), {},
-                                                  [](TServerMethods1Client& proxy) { return proxy.EchoString("x"); });
+                                                  [](ServerMethodsClient& proxy) { return proxy.EchoString("x"); });
     ASSERT_TRUE(answer);
     EXPECT_EQ(*answer, "x");
     EXPECT_EQ(waits.waits().size(), 3u);
@@ -113,7 +113,7 @@ TEST(ReconnectServer, ACallThatWentOutIsNeverRepeated)
     PointAt(session.bagc(), server.port());
 
     const CallResult<QString> answer = CallServer(CallTarget::MainOf(session), CallOptions::Quiet(),
-                                                  [](TServerMethods1Client& proxy) { return proxy.KayanYaziGetir(); });
+                                                  [](ServerMethodsClient& proxy) { return proxy.KayanYaziGetir(); });
     EXPECT_EQ(answer.failure().kind(), CallFailure::Kind::Broken);
     EXPECT_EQ(server.requests("KayanYaziGetir").size(), 1u);
     EXPECT_TRUE(waits.waits().empty());
@@ -129,7 +129,7 @@ TEST(ReconnectServer, AWorkerHandsTheMessageToTheMainThreadAndWaits)
     PointAt(session.bagc(), testsupport::UnusedPort());
     const CallTarget target = CallTarget::CloneOf(session);
     std::thread worker([&] {
-        answered = CallServer(target, {}, [](TServerMethods1Client& proxy) { return proxy.KayanYaziGetir(); }).ok();
+        answered = CallServer(target, {}, [](ServerMethodsClient& proxy) { return proxy.KayanYaziGetir(); }).ok();
         finished = true;
     });
     // The main thread's event loop answers the hand-over.

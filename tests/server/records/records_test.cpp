@@ -1,5 +1,5 @@
-#include "server/baglantiu.h"
-#include "server/mobilstokunit.h"
+#include "server/records.h"
+#include "server/customerrecords.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "platform/dsclient/servercallerror.h"
 #include "platform/dsclient/serversession.h"
 #include "platform/os/processend.h"
-#include "server/proxim.h"
+#include "server/servermethodsclient.h"
 #include "server/servercall.h"
 #include "server/session.h"
 #include "support/referencelogin.h"
@@ -32,7 +32,7 @@ protected:
     // The basket's line count, as a screen asks for it.
     CallResult<int> basketLines()
     {
-        return CallServer(CallTarget::CloneOf(session), {}, [](TServerMethods1Client& proxy, const TSonucBilgisi& bilgi) {
+        return CallServer(CallTarget::CloneOf(session), {}, [](ServerMethodsClient& proxy, const TSonucBilgisi& bilgi) {
             return proxy.SepetVer2(bilgi.CARINO()).rowCount();
         });
     }
@@ -88,7 +88,7 @@ TEST_F(SessionRenewalTest, TheSessionEndsOnTheServerWithTheProgram)
     stale.setHostName("127.0.0.1");
     stale.setPort(QString::number(server.port()));
     stale.serverSession()->takeFrom(("dssession=" + id).toStdString());
-    TServerMethods1Client proxy(stale);
+    ServerMethodsClient proxy(stale);
     try {
         proxy.SepetVer2(1);
         ADD_FAILURE() << "a closed session was answered";

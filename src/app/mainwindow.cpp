@@ -1,0 +1,413 @@
+#include "app/mainwindow.h"
+
+#include "app/headerlogo.h"
+#include "app/shellicons.h"
+#include "app/visualstyle.h"
+#include "basket/basketlines.h"
+#include "basket/baskettab.h"
+#include "catalogue/productlisttab.h"
+#include "catalogue/stocklisttab.h"
+#include "content/announcementstab.h"
+#include "content/homecontent.h"
+#include "content/virtualpostab.h"
+#include "frame/legendstrip.h"
+#include "frame/tabscreen.h"
+#include "frame/usertyperules.h"
+#include "history/orderbalanceswindow.h"
+#include "history/balancestab.h"
+#include "history/previousorderstab.h"
+#include "history/statementtab.h"
+#include "history/allorderswindow.h"
+#include "platform/dsclient/callbackchannel.h"
+#include "platform/os/processend.h"
+#include "platform/os/shellopen.h"
+#include "platform/widgets/busypicture.h"
+#include "platform/widgets/gifpicture.h"
+#include "platform/widgets/marquee.h"
+#include "platform/widgets/messagedialog.h"
+#include "platform/widgets/namedmenu.h"
+#include "platform/widgets/pagecontrol.h"
+#include "platform/widgets/uppercasevalidator.h"
+#include "platform/widgets/windowplacement.h"
+#include "requests/passwordrequestdialog.h"
+#include "requests/maildialog.h"
+#include "sales/reportswindow.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+using CreateScreen = TabScreen* (*)(const ScreenContext&, const TabInfo&, QObject* parent);
+
+template <class Screen>
+TabScreen* Create(const ScreenContext& context, const TabInfo& info, QObject* parent)
+{
+    return new Screen(context, info, parent);
+}
+
+// The tabs of the main window, in their order: page name, caption, the busy
+// picture in the search bar that turns while the tab loads, and the screen.
+struct TabEntry {
+    const char* objectName;
+    const char* layoutCaption;
+    const char* busyPicture;
+    CreateScreen create;
+};
+
+const TabEntry kTabs[] = {
+    {"sstoklistesi", "Stok Listesi", "gifstokara", Create<StockListTab>},
+    {"ssepet", "Sepet", nullptr, Create<BasketTab>},
+    {"sonceki", "Önceki Siparişler", "gifoncekiler", Create<PreviousOrdersTab>},
+    {"sccariekstre", "Cari Ekstre", "gifekstre", Create<StatementTab>},
+    {"syeniler", "Yeni Stoklar", "gifyeniler", Create<NewProductsTab>},
+    {"skampanyali", "Kampanyalı Stoklar", "gifkampanyali", Create<CampaignProductsTab>},
+    {"sTabSheetduyuru", "Duyurular", "gifduyuru", Create<AnnouncementsTab>},
+    {"sTabbakiyeler", "Bakiyeler", nullptr, Create<BalancesTab>},
+    {"ss", "Sanal Pos", nullptr, Create<VirtualPosTab>},
+};
+
+QLabel* NamedLabel(const QString& name, QWidget* parent, const QString& text = {})
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+QFrame* Panel(const QString& name, int height, QWidget* parent)
+{
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(name);
+    panel->setFixedHeight(height);
+    return panel;
+}
+
+QToolButton* SearchButton(const QString& name, const QString& text, const QIcon& icon, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(text);
+    button->setToolTip(text);
+    button->setIcon(icon);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    return button;
+}
+
+Marquee* NewMarquee(const QString& name, QWidget* parent)
+{
+    auto* marquee = new Marquee(parent);
+    marquee->setObjectName(name);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(24);
+    marquee->setFont(font);
+    marquee->setItemSpacing(5);
+    return marquee;
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setFont(VelkoraFont());
+
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(BuildHeader());
+    column->addWidget(BuildSearchBar());
+    // The top banner strip: no height until the server sends a banner.
+    RxGIFAnimator2 = new GifPicture(central);
+    RxGIFAnimator2->setObjectName(QStringLiteral("RxGIFAnimator2"));
+    RxGIFAnimator2->setFixedHeight(0);
+    column->addWidget(RxGIFAnimator2);
+    column->addWidget(BuildTabs(), 1);
+    column->addWidget(CreateLegendStrip(central));
+    column->addWidget(BuildBottomPanel());
+    setCentralWidget(central);
+    BuildGeneralMenu();
+    ConnectScreens();
+    m_home = new HomeContent(screenContext(),
+                             {kullanicilbl, cariadilbl, saticilbl, GifResim1, RxGIFAnimator2, Panel5, kayanyazi,
+                              RealTimeMarquee1, Image3},
+                             this);
+    connect(m_home, &HomeContent::loadFinished, this, &MainWindow::homeContentLoaded);
+
+    MaximizeWindow(this);
+}
+
+MainWindow::~MainWindow()
+{
+    // The last words spoke of this window's session.
+    processend::SetLastWords({});
+}
+
+QWidget* MainWindow::BuildHeader()
+{
+    QFrame* header = Panel(QStringLiteral("headerPanel"), 100, this);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(10, 6, 10, 6);
+    row->setSpacing(16);
+
+    row->addWidget(new HeaderLogo(header));
+
+    auto* labels = new QGridLayout;
+    labels->setHorizontalSpacing(4);
+    labels->setVerticalSpacing(4);
+    const QString captions[] = {QStringLiteral("Kullanıcı: "), QStringLiteral("Firma: "),
+                                QStringLiteral("Temsilci: ")};
+    kullanicilbl = NamedLabel(QStringLiteral("kullanicilbl"), header);
+    cariadilbl = NamedLabel(QStringLiteral("cariadilbl"), header);
+    saticilbl = NamedLabel(QStringLiteral("saticilbl"), header);
+    QLabel* values[] = {kullanicilbl, cariadilbl, saticilbl};
+    for (int i = 0; i < 3; ++i) {
+        QLabel* caption = NamedLabel(QStringLiteral("caption%1").arg(i + 1), header, captions[i]);
+        caption->setProperty("role", QStringLiteral("caption"));
+        labels->addWidget(caption, i, 0, Qt::AlignRight | Qt::AlignVCenter);
+        labels->addWidget(values[i], i, 1, Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    labels->setColumnStretch(1, 1);
+    row->addLayout(labels, 1);
+
+    // The header banner: our own animation until the server sends one.
+    GifResim1 = new GifPicture(header);
+    GifResim1->setObjectName(QStringLiteral("GifResim1"));
+    GifResim1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    if (QFile banner(QStringLiteral(":/pictures/banner.gif")); banner.open(QIODevice::ReadOnly))
+        GifResim1->loadGif(banner.readAll());
+    GifResim1->setAnimate(true);
+    // As large as its picture (its size hint); smaller pictures are not blown up.
+    row->addWidget(GifResim1);
+
+    // A picture-only split button: its arrow opens the general menu, the
+    // button itself does nothing.
+    Genelmenubutton = new QToolButton(header);
+    Genelmenubutton->setObjectName(QStringLiteral("Genelmenubutton"));
+    Genelmenubutton->setAccessibleName(QStringLiteral("Genel Menü"));
+    Genelmenubutton->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    Genelmenubutton->setPopupMode(QToolButton::MenuButtonPopup);
+    Genelmenubutton->setIcon(MenuButtonIcon());
+    Genelmenubutton->setIconSize(QSize(40, 40));
+    row->addWidget(Genelmenubutton, 0, Qt::AlignVCenter);
+    return header;
+}
+
+QWidget* MainWindow::BuildSearchBar()
+{
+    QFrame* bar = Panel(QStringLiteral("searchBar"), 35, this);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(10, 4, 10, 4);
+    row->setSpacing(6);
+
+    araedit = new QLineEdit(bar);
+    araedit->setObjectName(QStringLiteral("araedit"));
+    araedit->setAccessibleName(QStringLiteral("Stok Arama"));
+    araedit->setAccessibleDescription(QStringLiteral("Parça kodu, barkod, OEM numarası veya parça adı; Enter arar"));
+    araedit->setValidator(new UpperCaseValidator(araedit));
+    araedit->setFixedWidth(340);
+    row->addWidget(araedit);
+    SpeedButton2 = SearchButton(QStringLiteral("SpeedButton2"), QStringLiteral("Ara"), SearchIcon(), bar);
+    row->addWidget(SpeedButton2);
+    SpeedButton1 = SearchButton(QStringLiteral("SpeedButton1"), QStringLiteral("Temizle"), ClearIcon(), bar);
+    row->addWidget(SpeedButton1);
+
+    // The busy pictures of the tabs that load in the background.
+    for (const TabEntry& tab : kTabs) {
+        if (!tab.busyPicture)
+            continue;
+        auto* picture = new BusyPicture(bar);
+        picture->setObjectName(QString::fromLatin1(tab.busyPicture));
+        m_busyPictures.append(picture);
+        row->addWidget(picture);
+    }
+    row->addStretch(1);
+
+    // Shown only when the server was written out as plain http://.
+    unencryptedWarning = NamedLabel(QStringLiteral("unencryptedWarning"), bar,
+                                    QStringLiteral("⚠ Bağlantı şifrelenmiyor"));
+    unencryptedWarning->setStyleSheet(QStringLiteral("color:#b00020; font-weight:bold;"));
+    unencryptedWarning->setToolTip(QStringLiteral("Sunucuyla bağlantı şifresiz (http): şifreniz, siparişleriniz ve "
+                                                  "hesap bilgileriniz ağda açıkça geçer."));
+    unencryptedWarning->setAccessibleName(unencryptedWarning->text());
+    unencryptedWarning->hide();
+    row->addWidget(unencryptedWarning);
+
+    musteritus = new QPushButton(QStringLiteral("Başka Cari Seç"), bar);
+    musteritus->setObjectName(QStringLiteral("musteritus"));
+    musteritus->hide();
+    connect(musteritus, &QPushButton::clicked, this, &MainWindow::musteritusClick);
+    row->addWidget(musteritus);
+    return bar;
+}
+
+QWidget* MainWindow::BuildTabs()
+{
+    sPageControl1 = new PageControl(this);
+    sPageControl1->setObjectName(QStringLiteral("sPageControl1"));
+
+    const ScreenContext context = screenContext();
+    for (const TabEntry& tab : kTabs) {
+        QWidget* busy = tab.busyPicture ? findChild<QWidget*>(QString::fromLatin1(tab.busyPicture)) : nullptr;
+        TabScreen* screen = tab.create(
+            context, {QString::fromLatin1(tab.objectName), QString::fromUtf8(tab.layoutCaption), busy}, this);
+        screen->addToTabs();
+        m_screens.push_back(screen);
+    }
+    sPageControl1->setCurrentIndex(0);
+    return sPageControl1;
+}
+
+ScreenContext MainWindow::screenContext()
+{
+    return {m_session, this, sPageControl1, araedit, SpeedButton1, SpeedButton2};
+}
+
+// The bottom area: the banner line (no room until the server sends a banner)
+// above the scrolling text line.
+QWidget* MainWindow::BuildBottomPanel()
+{
+    QFrame* bottom = Panel(QStringLiteral("Panel5"), 40, this);
+    Panel5 = bottom;
+    auto* column = new QVBoxLayout(bottom);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    RealTimeMarquee1 = NewMarquee(QStringLiteral("RealTimeMarquee1"), bottom);
+    RealTimeMarquee1->addItem(QString(), Marquee::ItemStyle::OwnerDrawn);
+    RealTimeMarquee1->setFixedHeight(0);
+    RealTimeMarquee1->hide();
+    column->addWidget(RealTimeMarquee1, 1);
+    kayanyazi = NewMarquee(QStringLiteral("kayanyazi"), bottom);
+    kayanyazi->setFixedHeight(40);
+    column->addWidget(kayanyazi);
+    // Holds the banner bitmap the banner line scrolls; never shown itself.
+    Image3 = NamedLabel(QStringLiteral("Image3"), bottom);
+    Image3->setPixmap(QPixmap(QStringLiteral(":/pictures/altbanner.bmp")));
+    Image3->hide();
+    return bottom;
+}
+
+void MainWindow::BuildGeneralMenu()
+{
+    Genelmenu = new NamedMenu(QStringLiteral("Genelmenu"), this);
+    Genelmenu->addEntry(QStringLiteral("HizliSiparis1"), QStringLiteral("Hızlı Sipariş"), [this] {
+        tabScreen<BasketTab>()->hizliSiparisClick();
+    });
+    Genelmenu->addSeparator();
+    Genelmenu->addEntry(QStringLiteral("M1"), QStringLiteral("Mail Gönder"), [this] { M1Click(); });
+    Genelmenu->addSeparator();
+    Genelmenu->addEntry(QStringLiteral("N4"), QStringLiteral("Şifre Değiştirme İsteği"), [this] { N4Click(); });
+    Genelmenu->addSeparator();
+    // Its caption becomes the host name of the distributor's web site at start-up.
+    WebSiteMenuItem = Genelmenu->addEntry(QStringLiteral("WebSiteMenuItem"), QString(),
+                                          [this] { WebSiteMenuItemClick(); });
+    Genelmenu->addSeparator();
+    Genelmenu->addEntry(QStringLiteral("G1"), QStringLiteral("Çıkış"), [this] { G1Click(); });
+    Genelmenu->addSeparator();
+    R1 = Genelmenu->addEntry(QStringLiteral("R1"), QStringLiteral("Raporlar"), [this] { R1Click(); });
+    R1->setVisible(false);
+    Genelmenubutton->setMenu(Genelmenu);
+}
+
+// What the screens ask of each other goes through the shell.
+void MainWindow::ConnectScreens()
+{
+    auto* stock = tabScreen<StockListTab>();
+    auto* basket = tabScreen<BasketTab>();
+    connect(stock, &StockListTab::addToBasketRequested, this, [basket](const StockItem& item) {
+        basket->OpenFromList(item, BasketTab::List::StockList);
+    });
+    connect(stock, &StockListTab::showAllOrdersRequested, this,
+            [this, stock](int stokNo) { ShowAllOrders(m_session, stock->grid(), stokNo); });
+    connect(stock, &StockListTab::orderBalancesRequested, this,
+            [this, stock] { ShowOrderBalances(m_session, stock->grid()); });
+    auto* newProducts = tabScreen<NewProductsTab>();
+    connect(newProducts, &ProductListTab::addToBasketRequested, this, [basket](const StockItem& item) {
+        basket->OpenFromList(item, BasketTab::List::NewProducts);
+    });
+    connect(tabScreen<PreviousOrdersTab>(), &PreviousOrdersTab::reorderRequested, this,
+            [basket](const std::vector<OrderedLine>& orderLines) { basket->Reorder(orderLines); });
+    auto* campaign = tabScreen<CampaignProductsTab>();
+    connect(campaign, &ProductListTab::addToBasketRequested, this, [basket](const StockItem& item) {
+        basket->OpenFromList(item, BasketTab::List::Campaign);
+    });
+}
+
+void MainWindow::GeriBildirimAlQue()
+{
+    m_home->GeriBildirimAlQue();
+}
+
+void MainWindow::ApplyUserTypeRules(int musteriTipi)
+{
+    const UserTypeRules rules = RulesForUserType(musteriTipi);
+    musteritus->setVisible(rules.customerButtonVisible);
+    R1->setVisible(rules.reportsVisible);
+    if (auto* campaign = tabScreen<CampaignProductsTab>())
+        sPageControl1->setTabVisible(sPageControl1->indexOf(campaign->page()), rules.campaignTabVisible);
+    for (TabScreen* each : m_screens)
+        each->applyUserType(musteriTipi);
+}
+
+bool MainWindow::FormCloseQuery()
+{
+    const int answer = ShowMessageDialog(QStringLiteral("Programdan Çıkmak İstiyor musunuz ?"),
+                                         MsgDlgType::Confirmation, mbYes | mbNo, mbYes);
+    if (answer != mrYes)
+        return false;
+    // Ends at once: the connection stays open and the callback registered.
+    processend::EndProcessNow(0);
+    return true;
+}
+
+void MainWindow::G1Click()
+{
+    close();
+}
+
+void MainWindow::M1Click()
+{
+    MailDialog window(m_session, this);
+    window.exec();
+}
+
+void MainWindow::N4Click()
+{
+    OpenPasswordChangeRequest();
+}
+
+void MainWindow::OpenPasswordChangeRequest()
+{
+    PasswordRequestDialog window(m_session, this);
+    window.exec();
+}
+
+void MainWindow::R1Click()
+{
+    ReportsWindow window(m_session, this);
+    window.exec();
+}
+
+void MainWindow::WebSiteMenuItemClick()
+{
+    shellopen::OpenUrl(QUrl(m_session.deployment().distributorSite));
+    araedit->selectAll();
+    araedit->setFocus();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (FormCloseQuery())
+        event->accept();
+    else
+        event->ignore();
+}

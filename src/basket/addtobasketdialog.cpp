@@ -1,0 +1,373 @@
+#include "basket/addtobasketdialog.h"
+
+#include "server/discounts.h"
+#include "server/quantityrule.h"
+#include "platform/dsclient/webget.h"
+#include "platform/format/formatfloat.h"
+#include "platform/picture/picture.h"
+#include "platform/widgets/messagedialog.h"
+#include "platform/widgets/moneyedit.h"
+#include "platform/widgets/wholenumberbox.h"
+#include "server/background.h"
+#include "server/moneytotals.h"
+
+#include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+const QString kPriceCaption = QStringLiteral("Fiyat:");
+const QString kCampaignPriceCaption = QStringLiteral("Kampanyalı Fiyat:");
+
+bool IsSalesperson(int musteriTipi)
+{
+    return musteriTipi == 1 || musteriTipi == 2;
+}
+
+QLabel* Caption(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+template <class Widget>
+Widget* Named(Widget* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+} // namespace
+
+AddToBasketDialog::AddToBasketDialog(const QString& webSite, QWidget* parent)
+    : QDialog(parent), m_webSite(webSite), m_placeholder(QStringLiteral(":/pictures/stokresim.png"))
+{
+    setObjectName(QStringLiteral("stokayarinti"));
+    setWindowTitle(QStringLiteral("Sepete Ekle"));
+    buildLayout();
+}
+
+AddToBasketDialog::~AddToBasketDialog() = default;
+
+void AddToBasketDialog::buildLayout()
+{
+    resize(550, 631);
+
+    auto* top = new QFrame(this);
+    top->setObjectName(QStringLiteral("ustpanel"));
+    auto* labels = new QFormLayout(top);
+    labels->setLabelAlignment(Qt::AlignRight);
+    barkod = Named(new QLabel(top), "barkod");
+    adi = Named(new QLabel(top), "adi");
+    finishkod = Named(new QLabel(top), "finishkod");
+    marka = Named(new QLabel(top), "marka");
+    model = Named(new QLabel(top), "model");
+    adi->setWordWrap(true);
+    const std::pair<const char*, QLabel*> rows[] = {
+        {"Barkod:", barkod}, {"Açıklama:", adi}, {"Finish Kod:", finishkod}, {"Marka:", marka}, {"Model:", model}};
+    for (const auto& [caption, value] : rows) {
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        labels->addRow(QString::fromUtf8(caption), value);
+    }
+
+    Image1 = Named(new QLabel(this), "Image1");
+    Image1->setAlignment(Qt::AlignCenter);
+    Image1->setMinimumHeight(120);
+    Image1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+
+    auto* bottom = new QFrame(this);
+    bottom->setObjectName(QStringLiteral("altpanel"));
+    auto* grid = new QGridLayout(bottom);
+    adet = Named(new WholeNumberBox(bottom), "adet");
+    adet->setRange(kMinQuantity, kMaxQuantity);
+    adet->setValue(1);
+    Label2 = Named(Caption(kPriceCaption, bottom), "Label2");
+    birimfiyat = Named(new MoneyEdit(bottom), "birimfiyat");
+    indirimoran = Named(Caption(QStringLiteral("İndirim:"), bottom), "indirimoran");
+    indtutar = Named(new MoneyEdit(bottom), "indtutar");
+    kdvdahiltutar = Named(new MoneyEdit(bottom), "kdvdahiltutar");
+    geneltutar = Named(new MoneyEdit(bottom), "geneltutar");
+    for (MoneyEdit* box : {birimfiyat, indtutar, kdvdahiltutar, geneltutar}) {
+        box->setReadOnly(true);
+        box->installEventFilter(this);
+    }
+    adet->installEventFilter(this);
+    const std::pair<QLabel*, QWidget*> lines[] = {
+        {Caption(QStringLiteral("Adet:"), bottom), adet},
+        {Label2, birimfiyat},
+        {indirimoran, indtutar},
+        {Caption(QStringLiteral("KDV Dahil:"), bottom), kdvdahiltutar},
+        {Caption(QStringLiteral("Tutar:"), bottom), geneltutar},
+    };
+    int row = 0;
+    for (const auto& [caption, box] : lines) {
+        caption->setBuddy(box); // names the box for screen readers
+        grid->addWidget(caption, row, 0);
+        grid->addWidget(box, row, 1);
+        ++row;
+    }
+    ParcaliTus1 = Named(new QPushButton(QStringLiteral("Sipariş ekle"), bottom), "ParcaliTus1");
+    ParcaliTus2 = Named(new QPushButton(QStringLiteral("Vazgeç"), bottom), "ParcaliTus2");
+    for (QPushButton* button : {ParcaliTus1, ParcaliTus2}) {
+        button->setAutoDefault(false);
+        button->setMinimumSize(130, 44);
+    }
+    grid->addWidget(ParcaliTus1, 0, 2, 2, 1);
+    grid->addWidget(ParcaliTus2, 3, 2, 2, 1);
+    grid->setColumnStretch(1, 1);
+
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(top);
+    column->addWidget(Image1, 1);
+    column->addWidget(bottom);
+
+    connect(adet, &WholeNumberBox::changed, this, &AddToBasketDialog::adetChange);
+    connect(ParcaliTus1, &QPushButton::clicked, this, &AddToBasketDialog::ParcaliTus1Click);
+    connect(ParcaliTus2, &QPushButton::clicked, this, &AddToBasketDialog::ParcaliTus2Click);
+    setTabOrder(adet, ParcaliTus1);
+    setTabOrder(ParcaliTus1, ParcaliTus2);
+    showPicture();
+}
+
+void AddToBasketDialog::fillLabels(const QString& barkodText, const QString& adiText, const QString& markaText,
+                               const QString& finishKodText, const QString& modelText, double kdv)
+{
+    barkod->setText(barkodText);
+    adi->setText(adiText);
+    marka->setText(markaText);
+    finishkod->setText(finishKodText);
+    model->setText(modelText);
+    kdvoran = kdv;
+}
+
+void AddToBasketDialog::setPriceEditable(bool editable)
+{
+    birimfiyat->setReadOnly(!editable);
+    birimfiyat->setFocusPolicy(editable ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void AddToBasketDialog::PrepareFromStockList(const StockItem& item, int musteriTipi)
+{
+    fillLabels(item.barkod, item.adi, item.marka, item.finishKod, item.model, item.kdv);
+    _stokno = item.stokNo;
+    ind1 = item.ind1;
+    ind2 = item.ind2;
+    ind3 = item.ind3;
+    ind4 = item.ind4;
+    setPriceEditable(IsSalesperson(musteriTipi));
+    if (item.k < 0)
+        return; // the prices stay at 0
+    birimfiyat->setValue(item.fiyat);
+    indtutar->setValue(item.netFiyat);
+    kdvdahiltutar->setValue(item.kdvDahil);
+    kdvlifiyat = item.kdvDahil;
+    indirimoran->setText(item.k > 0 ? QStringLiteral("Kampanyalı ") + item.indirimYazi
+                                    : QStringLiteral("İndirim: %") + item.indirimYazi);
+    if (item.k > 0)
+        Label2->setText(kCampaignPriceCaption);
+}
+
+void AddToBasketDialog::PrepareFromNewProducts(const StockItem& item, int musteriTipi)
+{
+    fillLabels(item.barkod, item.adi, item.marka, item.finishKod, item.model, item.kdv);
+    // The web picture is fetched for the row's own item (no opener leaves it at 0).
+    _stokno = item.stokNo;
+    setPriceEditable(IsSalesperson(musteriTipi));
+    const bool campaign = item.k > 0;
+    birimfiyat->setValue(item.fiyat);
+    indtutar->setValue(item.netFiyat);
+    kdvdahiltutar->setValue(campaign ? item.kdvDahil : RoundTwoDecimals(item.netFiyat * (kdvoran / 100 + 1)));
+    kdvlifiyat = item.kdvDahil;
+    indirimoran->setText(campaign ? QStringLiteral("Kampanyalı ") + item.indirimYazi
+                                  : QStringLiteral("İndirim:  % ") + item.indirimYazi);
+    if (campaign)
+        Label2->setText(kCampaignPriceCaption);
+}
+
+void AddToBasketDialog::PrepareFromCampaign(const StockItem& item)
+{
+    fillLabels(item.barkod, item.adi, item.marka, item.finishKod, item.model, item.kdv);
+    _stokno = item.stokNo;
+    setPriceEditable(false); // a campaign price is the distributor's, for everyone
+    birimfiyat->setValue(item.fiyat);
+    indtutar->setValue(item.netFiyat);
+    kdvdahiltutar->setValue(item.kdvDahil);
+    kdvlifiyat = item.kdvDahil;
+    indirimoran->setText(QStringLiteral("Kampanyalı ") + item.indirimYazi);
+    Label2->setText(kCampaignPriceCaption);
+}
+
+void AddToBasketDialog::PrepareFromBasketLine(const BasketLine& line, int musteriTipi)
+{
+    fillLabels(line.barkod, line.stokAdi, line.marka, line.finishKod, line.model, line.kdv);
+    _stokno = line.stokNo;
+    ind1 = line.ind1;
+    ind2 = line.ind2;
+    ind3 = line.ind3;
+    ind4 = line.ind4;
+    setPriceEditable(IsSalesperson(musteriTipi));
+    birimfiyat->setValue(line.birimFiyat);
+    indtutar->setValue(line.indirimTutar);
+    const double withVat = RoundTwoDecimals(line.netBirimFiyat * (kdvoran / 100 + 1));
+    kdvdahiltutar->setValue(withVat);
+    kdvlifiyat = withVat;
+    indirimoran->setText(QStringLiteral("İndirim: %") + line.indirimYazi);
+    // Last, as it recomputes the line from the values above.
+    adet->setValue(qRound(line.miktar));
+}
+
+double AddToBasketDialog::unitPrice() const
+{
+    return birimfiyat->value();
+}
+
+void AddToBasketDialog::setPicture(const QImage& image)
+{
+    if (image.isNull())
+        return;
+    m_picture = image;
+    showPicture();
+}
+
+void AddToBasketDialog::showPicture()
+{
+    const QImage& shown = m_picture.isNull() ? m_placeholder : m_picture;
+    if (shown.isNull()) {
+        Image1->clear();
+        return;
+    }
+    // Centred, scaled proportionally, never enlarged beyond its own size.
+    const QSize room = Image1->size().boundedTo(shown.size());
+    Image1->setPixmap(QPixmap::fromImage(shown.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+}
+
+void AddToBasketDialog::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    showPicture();
+}
+
+void AddToBasketDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    FormShow();
+    FormActivate();
+}
+
+void AddToBasketDialog::FormShow()
+{
+    ShowLineTotal();
+}
+
+void AddToBasketDialog::FormActivate()
+{
+    ResimGoster();
+    adet->setFocus();
+    adet->selectAll();
+}
+
+void AddToBasketDialog::adetChange()
+{
+    ShowLineTotal();
+    RecalculateLine();
+}
+
+void AddToBasketDialog::birimfiyatKeyUp()
+{
+    RecalculateLine();
+}
+
+void AddToBasketDialog::RecalculateLine()
+{
+    const double quantity = adet->value();
+    const DiscountResult line = ApplyDiscounts(birimfiyat->value() * quantity, ind1, ind2, ind3, ind4, quantity);
+    indtutar->setValue(line.discountAmount);
+    kdvdahiltutar->setValue(RoundTwoDecimals(line.netUnitPrice * (1 + kdvoran / 100)));
+    // What the basket's line will show: its net amount and that amount's VAT.
+    const Kurus net = ToKurus(line.netAmount);
+    geneltutar->setValue(FromKurus(net + VatAtRate(net, kdvoran)));
+}
+
+void AddToBasketDialog::ShowLineTotal()
+{
+    geneltutar->setValue(RoundTwoDecimals(adet->value() * kdvlifiyat));
+}
+
+std::optional<double> AddToBasketDialog::checkedQuantity()
+{
+    const QuantityCheck check = CheckQuantity(adet->text());
+    if (!check.quantity)
+        ShowMessageDialog(check.message,
+                          check.problem == QuantityCheck::Problem::NotANumber ? MsgDlgType::Error : MsgDlgType::Warning,
+                          mbOK, mbOK);
+    return check.quantity ? std::optional<double>(*check.quantity) : std::nullopt;
+}
+
+void AddToBasketDialog::ParcaliTus1Click()
+{
+    const std::optional<double> quantity = checkedQuantity();
+    if (!quantity) {
+        adet->setFocus();
+        adet->selectAll();
+        return; // the dialog stays, with what was typed
+    }
+    m_quantity = *quantity;
+    accept();
+}
+
+void AddToBasketDialog::ParcaliTus2Click()
+{
+    reject();
+}
+
+void AddToBasketDialog::ResimGoster()
+{
+    if (m_webSite.isEmpty())
+        return;
+    const QString address = m_webSite + QStringLiteral("resimgoster.ashx?id=") + QString::number(_stokno);
+    auto body = std::make_shared<QByteArray>();
+    QPointer<AddToBasketDialog> dialog(this);
+    Async([address, body] {
+        if (std::optional<QByteArray> answer = WebGet(address))
+            *body = std::move(*answer);
+    })->Await([dialog, body] {
+        if (!dialog)
+            return; // a late picture for a dialog that is gone
+        // A short answer is no picture; a late one is not for a closed dialog.
+        const QImage image = dialog->isVisible() && body->size() >= kMinWebPictureBytes ? picture::Decode(*body) : QImage();
+        dialog->setPicture(image);
+        emit dialog->webPictureFetched(!image.isNull());
+    }, this);
+}
+
+bool AddToBasketDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (watched == adet && enter) {
+            ParcaliTus1Click();
+            return true;
+        }
+        if (watched == birimfiyat && enter)
+            return true; // consumed, nothing else
+    }
+    if (event->type() == QEvent::KeyRelease
+        && (watched == birimfiyat || watched == indtutar || watched == kdvdahiltutar || watched == geneltutar))
+        birimfiyatKeyUp();
+    return QDialog::eventFilter(watched, event);
+}

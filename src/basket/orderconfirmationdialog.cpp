@@ -1,0 +1,94 @@
+#include "basket/orderconfirmationdialog.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QString OrderSummaryText(const OrderSummary& s)
+{
+    const QString lines[] = {
+        QStringLiteral("Kullanıcı: ") + s.kullanici,  QStringLiteral("Cari     : ") + s.cari,
+        QStringLiteral("Teslim   : ") + s.teslim,     QStringLiteral("Kargo    : ") + s.kargoTuru,
+        QStringLiteral("Tutar    : ") + s.tutar,      QStringLiteral("Kalem    : ") + QString::number(s.kalem),
+        QStringLiteral("Kargo    : ") + s.kargoFirma,
+        QStringLiteral("Açıklama : ") + s.aciklama,
+    };
+    return QStringList(std::begin(lines), std::end(lines)).join(QStringLiteral("\r\n"));
+}
+
+OrderConfirmationDialog::OrderConfirmationDialog(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("ONAYSIP"));
+    setWindowTitle(QStringLiteral("Sipariş Onay"));
+    setWindowFlags(Qt::Dialog | Qt::Tool);
+    resize(527, 334);
+
+    basketChangedNotice = new QLabel(QStringLiteral("Sepetiniz değişti! Aşağıda sepetinizin şimdiki hali var; "
+                                                   "siparişi buna göre onaylayınız."),
+                                     this);
+    basketChangedNotice->setObjectName(QStringLiteral("basketChangedNotice"));
+    basketChangedNotice->setStyleSheet(QStringLiteral("color:#b00020; font-weight:bold;"));
+    basketChangedNotice->setWordWrap(true);
+    basketChangedNotice->hide();
+
+    auto* frame = new QFrame(this);
+    frame->setFrameShape(QFrame::StyledPanel);
+    Label2 = new QLabel(frame);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    QFont fixed;
+    fixed.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"),
+                       QStringLiteral("DejaVu Sans Mono")});
+    fixed.setStyleHint(QFont::TypeWriter);
+    fixed.setFixedPitch(true);
+    fixed.setPixelSize(16);
+    fixed.setBold(true);
+    Label2->setFont(fixed);
+    Label2->setTextFormat(Qt::PlainText);
+    Label2->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* inFrame = new QVBoxLayout(frame);
+    inFrame->addWidget(Label2);
+
+    auto* question = new QLabel(QStringLiteral("Yukarıda bilgileri verilen siparişi onaylıyor musunuz ?"), this);
+    question->setObjectName(QStringLiteral("soru"));
+    QFont bold = font();
+    bold.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")});
+    bold.setPixelSize(20);
+    bold.setBold(true);
+    question->setFont(bold);
+    question->setAlignment(Qt::AlignCenter);
+    question->setWordWrap(true);
+
+    Evet = new QPushButton(QStringLiteral("Evet"), this);
+    Evet->setObjectName(QStringLiteral("Evet"));
+    Hayir = new QPushButton(QStringLiteral("Hayır"), this);
+    Hayir->setObjectName(QStringLiteral("Hayir"));
+    for (QPushButton* button : {Evet, Hayir})
+        button->setMinimumSize(120, 36);
+    connect(Evet, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Hayir, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(Evet);
+    buttons->addStretch(1);
+    buttons->addWidget(Hayir);
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(basketChangedNotice);
+    column->addWidget(frame, 1);
+    column->addWidget(question);
+    column->addLayout(buttons);
+}
+
+void OrderConfirmationDialog::showBasketChanged()
+{
+    basketChangedNotice->show();
+    setWindowTitle(QStringLiteral("Sipariş Onay - Sepetiniz değişti"));
+}
+
+void OrderConfirmationDialog::setSummary(const QString& text)
+{
+    m_summary = text;
+    QString shown = text;
+    Label2->setText(shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}

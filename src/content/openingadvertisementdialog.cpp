@@ -1,0 +1,262 @@
+#include "content/openingadvertisementdialog.h"
+
+#include "content/hexstream.h"
+#include "frame/tabload.h"
+#include "platform/picture/picture.h"
+#include "platform/widgets/busypicture.h"
+#include "platform/widgets/gifpicture.h"
+#include "server/customerrecords.h"
+#include "server/servermethodsclient.h"
+#include "server/servercall.h"
+#include "server/session.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+// What one page load brings back to the window.
+struct AdvertisementPage {
+    int sira = 0;      // the page asked for, from 1
+    bool loaded = false;
+    int adet = 0;
+    QString baslik;
+    QImage resim;
+    QString arama;
+};
+
+namespace {
+
+constexpr int kClientWidth = 606;
+constexpr int kClientHeight = 480;
+constexpr int kStripHeight = 41;
+constexpr int kPagingButtonWidth = 49;
+constexpr int kCloseButtonWidth = 131;
+
+// The page from the server: entry i - 1, its picture a JPEG. Throws with a
+// clear text when the entry no longer exists or its picture cannot be read.
+void FetchPage(ServerMethodsClient& proxy, AdvertisementPage& page)
+{
+    page.adet = proxy.AcilisReklamAdet();
+    const std::optional<TAcilisEkran> entry = proxy.AcilisREklamVer(page.sira - 1);
+    if (!entry)
+        throw std::runtime_error(QStringLiteral("%1. reklam sunucuda artık yok.").arg(page.sira).toStdString());
+    page.baslik = entry->Baslik();
+    if (!entry->Resim().isEmpty()) {
+        page.resim = picture::DecodeJpeg(HexToStream(entry->Resim()));
+        if (page.resim.isNull())
+            throw std::runtime_error(
+                QStringLiteral("%1. reklamın resmi okunamadı.").arg(page.sira).toStdString());
+    }
+    page.arama = entry->Arama();
+    page.loaded = true;
+}
+
+QPushButton* PictureButton(const QString& name, QStyle::StandardPixmap icon, QWidget* parent)
+{
+    auto* button = new QPushButton(parent);
+    button->setObjectName(name);
+    button->setIcon(parent->style()->standardIcon(icon));
+    button->setFixedWidth(kPagingButtonWidth);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+} // namespace
+
+OpeningAdvertisementDialog::OpeningAdvertisementDialog(Session& session, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
+      con(CallTarget::CloneOf(session)),
+      m_loaded(std::make_shared<AdvertisementPage>()), m_failure(std::make_shared<CallFailure>())
+{
+    setObjectName(QStringLiteral("acilisreklam"));
+    resize(kClientWidth, kClientHeight);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setContentsMargins(0, 10, 0, 10);
+    QFont title = Label1->font();
+    title.setBold(true);
+    title.setPixelSize(18);
+    Label1->setFont(title);
+    column->addWidget(Label1);
+
+    cxImage1 = new GifPicture(this);
+    cxImage1->setObjectName(QStringLiteral("cxImage1"));
+    cxImage1->setCursor(Qt::PointingHandCursor);
+    cxImage1->setFocusPolicy(Qt::NoFocus);
+    cxImage1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    connect(cxImage1, &GifPicture::clicked, this, &OpeningAdvertisementDialog::cxImage1Click);
+    column->addWidget(cxImage1, 1);
+
+    // The picture's zoom.
+    m_zoom = new QSlider(Qt::Horizontal, this);
+    m_zoom->setObjectName(QStringLiteral("cxImage1Zoom"));
+    m_zoom->setAccessibleName(QStringLiteral("Yakınlaştırma"));
+    m_zoom->setRange(100, 300);
+    m_zoom->setFocusPolicy(Qt::NoFocus);
+    connect(m_zoom, &QSlider::valueChanged, cxImage1, &GifPicture::setZoom);
+    column->addWidget(m_zoom);
+
+    auto* strip = new QWidget(this);
+    strip->setObjectName(QStringLiteral("Panel1"));
+    strip->setFixedHeight(kStripHeight);
+    auto* row = new QHBoxLayout(strip);
+    row->setContentsMargins(4, 4, 4, 4);
+    // Both paging buttons are disabled together while a page loads.
+    m_paging = new QWidget(strip);
+    auto* paging = new QHBoxLayout(m_paging);
+    paging->setContentsMargins(0, 0, 0, 0);
+    Button1 = PictureButton(QStringLiteral("Button1"), QStyle::SP_ArrowLeft, m_paging);
+    Button2 = PictureButton(QStringLiteral("Button2"), QStyle::SP_ArrowRight, m_paging);
+    Button1->setAccessibleName(QStringLiteral("Önceki Reklam"));
+    Button2->setAccessibleName(QStringLiteral("Sonraki Reklam"));
+    connect(Button1, &QPushButton::clicked, this, &OpeningAdvertisementDialog::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &OpeningAdvertisementDialog::Button2Click);
+    paging->addWidget(Button1);
+    paging->addWidget(Button2);
+    row->addWidget(m_paging);
+    gifstokara = new BusyPicture(strip);
+    gifstokara->setObjectName(QStringLiteral("gifstokara"));
+    row->addWidget(gifstokara);
+    Label2 = new QLabel(strip);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    row->addWidget(Label2, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+    Button1xxx = new QPushButton(QStringLiteral("Kapat"), strip);
+    Button1xxx->setObjectName(QStringLiteral("Button1xxx"));
+    Button1xxx->setFixedWidth(kCloseButtonWidth);
+    Button1xxx->setFocusPolicy(Qt::NoFocus);
+    Button1xxx->setAutoDefault(false);
+    connect(Button1xxx, &QPushButton::clicked, this, &OpeningAdvertisementDialog::Button1xxxClick);
+    row->addWidget(Button1xxx);
+    column->addWidget(strip);
+
+    for (QPushButton* button : {Button1, Button2})
+        button->setAutoDefault(false);
+    setFocusPolicy(Qt::StrongFocus);
+
+    TabLoadSpec spec;
+    spec.busyPicture = gifstokara;
+    spec.input = m_paging;
+    spec.followUp = [this](bool) {
+        // Told here, on the main thread, once, in their own words; the page stays unloaded.
+        servercall::Tell(*m_failure, {});
+        if (m_loaded->loaded)
+            showPage(*m_loaded);
+        emit pageLoaded();
+    };
+    m_load = new TabLoad(std::move(spec), this);
+
+    // Centred on the main window.
+    if (parent) {
+        const QPoint centre = parent->mapToGlobal(parent->rect().center());
+        move(centre - rect().center());
+    }
+    m_sirasi = 1;
+    REsimGoster(1);
+}
+
+OpeningAdvertisementDialog::~OpeningAdvertisementDialog() = default;
+
+bool OpeningAdvertisementDialog::isLoading() const
+{
+    return m_load->isRunning();
+}
+
+void OpeningAdvertisementDialog::REsimGoster(int i)
+{
+    // The window's one connection serves one load at a time.
+    if (m_load->isRunning())
+        return;
+    *m_loaded = AdvertisementPage();
+    m_loaded->sira = i;
+    *m_failure = CallFailure();
+    m_load->start([target = con, page = m_loaded, failure = m_failure] {
+        // The failure goes back with the page, for the follow-up to tell.
+        *failure = CallServer(target, CallOptions::Quiet(), [&](ServerMethodsClient& proxy) {
+                       FetchPage(proxy, *page);
+                   }).failure();
+        return CallResult<void>::Done();
+    });
+}
+
+void OpeningAdvertisementDialog::showPage(const AdvertisementPage& page)
+{
+    m_adet = page.adet;
+    Label1->setText(page.baslik);
+    if (page.resim.isNull())
+        cxImage1->clear();
+    else
+        cxImage1->setImage(page.resim);
+    m_arama = page.arama;
+    showCounter();
+}
+
+void OpeningAdvertisementDialog::showCounter()
+{
+    Label2->setText(QStringLiteral("%1 / %2").arg(m_sirasi).arg(m_adet));
+}
+
+void OpeningAdvertisementDialog::Button1Click()
+{
+    if (m_load->isRunning() || m_sirasi == 1)
+        return;
+    --m_sirasi;
+    REsimGoster(m_sirasi);
+    showCounter();
+}
+
+void OpeningAdvertisementDialog::Button2Click()
+{
+    if (m_load->isRunning() || m_sirasi >= m_adet)
+        return;
+    ++m_sirasi;
+    REsimGoster(m_sirasi);
+    showCounter();
+}
+
+void OpeningAdvertisementDialog::Button1xxxClick()
+{
+    reject();
+}
+
+void OpeningAdvertisementDialog::cxImage1Click()
+{
+    if (m_arama.trimmed().isEmpty())
+        reject();
+    else
+        accept();
+}
+
+void OpeningAdvertisementDialog::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Left:
+        Button1Click();
+        break;
+    case Qt::Key_Right:
+        Button2Click();
+        break;
+    // A modifier held down for a shortcut is no key of its own.
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_Meta:
+    case Qt::Key_AltGr:
+        break;
+    default:
+        reject();
+    }
+    event->accept();
+}

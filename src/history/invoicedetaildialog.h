@@ -1,0 +1,31 @@
+#pragma once
+
+#include "frame/gridwindow.h"
+
+class QLabel;
+
+// The invoice behind a statement row, "Evrak Ayrıntısı": its lines, the
+// document's data (date, kind, salesperson, number, payment term) and its
+// totals as the server computed them.
+class InvoiceDetailDialog : public GridWindow {
+    Q_OBJECT
+public:
+    InvoiceDetailDialog(Session& session, QWidget* parent = nullptr);
+
+    // The document's lines and totals as the server sent them, then EnIyile.
+    void showInvoice(DataTable lines, DataTable totals);
+    // Columns fitted to their content, then ShowInvoiceInfo.
+    void EnIyile();
+    void ShowInvoiceInfo();
+
+    ClientDataSet* fatura() const { return dataSet(); }
+    ClientDataSet* alt() const { return m_alt; }
+
+private:
+    ClientDataSet* m_alt = nullptr;
+};
+
+// "Hareket İncele" on an invoice: the lines and totals of document `idno`
+// fetched off the main thread while `starter` is marked busy, then its window
+// shown modally; it does not open when they cannot be had (reported).
+void ShowInvoiceDetail(Session& session, QWidget* starter, int idno);

@@ -1,0 +1,480 @@
+#include "login/logindialog.h"
+
+#include "login/externalip.h"
+#include "login/loginfetch.h"
+#include "login/machineinfo.h"
+#include "platform/http/webaddress.h"
+#include "platform/os/inifile.h"
+#include "platform/os/keyring.h"
+#include "platform/os/processend.h"
+#include "platform/widgets/busypicture.h"
+#include "platform/widgets/passwordbox.h"
+#include "platform/widgets/uppercasevalidator.h"
+#include "server/background.h"
+#include "server/servercall.h"
+#include "server/session.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLinearGradient>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kSection = QStringLiteral("kullanici");
+const QString kNameKey = QStringLiteral("isim");
+// Written by older versions; read once to move it to the keyring.
+const QString kPasswordKey = QStringLiteral("sifre");
+const QString kRememberKey = QStringLiteral("hatırla");
+
+const QString kCaptionLogin = QStringLiteral("Giriş");
+const QString kCaptionConnecting = QStringLiteral("Bağlanıyor...");
+const QString kCaptionSecondStage = QStringLiteral("Giriş!");
+
+const QString kWrongCredentials = QStringLiteral("Kullanıcı Adı ve Şifre Hatalı Lütfen Tekrar Deneyiniz !");
+
+QLabel* BoxCaption(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setStyleSheet(QStringLiteral("background-color:#c8102e; color:white; font-weight:bold; padding:4px;"));
+    return label;
+}
+
+QLabel* ContactLine(const QString& symbol, const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(symbol + QStringLiteral("  ") + text, parent);
+    label->setStyleSheet(QStringLiteral("color:white;"));
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+// The toolkit's own warning box, as the Enter checks use it.
+void ShowStandardWarning(QWidget* owner, const QString& text)
+{
+    QMessageBox box(QMessageBox::Warning, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok, owner);
+    box.setObjectName(QStringLiteral("StandardWarning"));
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("Tamam"));
+    box.exec();
+}
+
+} // namespace
+
+LoginDialog::LoginDialog(Session& session, LoginFollowUps followUps, QWidget* parent)
+    : QDialog(parent), m_session(session), m_followUps(std::move(followUps))
+{
+    setObjectName(QStringLiteral("girisform"));
+    buildLayout();
+    FormCreate();
+}
+
+LoginDialog::~LoginDialog()
+{
+    m_closing->store(true);
+}
+
+QString LoginDialog::SettingsFile()
+{
+    return QDir(GetAppDataFolder()).filePath(QStringLiteral("ayar.ini"));
+}
+
+void LoginDialog::buildLayout()
+{
+    setWindowTitle(kCaptionLogin);
+    // A window of its own (with a task-bar button), fixed in size.
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
+    setFixedSize(368, 550);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 12, 24, 16);
+    column->setSpacing(10);
+
+    RxGIFAnimator1 = new BusyPicture(this);
+    RxGIFAnimator1->setObjectName(QStringLiteral("RxGIFAnimator1"));
+    auto* top = new QHBoxLayout;
+    top->addStretch(1);
+    top->addWidget(RxGIFAnimator1);
+    column->addLayout(top);
+    column->addStretch(1);
+
+    benihatirla = new QCheckBox(QStringLiteral("Beni hatırla"), this);
+    benihatirla->setObjectName(QStringLiteral("benihatirla"));
+    benihatirla->setChecked(true);
+    benihatirla->setStyleSheet(QStringLiteral("color:white; font-weight:bold;"));
+    column->addWidget(benihatirla);
+
+    auto* boxes = new QGridLayout;
+    boxes->setHorizontalSpacing(0);
+    boxes->setVerticalSpacing(8);
+    adi = new QLineEdit(this);
+    adi->setObjectName(QStringLiteral("adi"));
+    adi->setAccessibleName(QStringLiteral("Kullanıcı Adı"));
+    adi->setValidator(new UpperCaseValidator(adi));
+    sifre = new QLineEdit(this);
+    sifre->setObjectName(QStringLiteral("sifre"));
+    sifre->setAccessibleName(QStringLiteral("Şifre"));
+    sifre->setValidator(new UpperCaseValidator(sifre));
+    MakePasswordBox(sifre); // a star per letter
+    connect(sifre, &QLineEdit::textEdited, this, [this] { m_passwordTyped = true; });
+    boxes->addWidget(BoxCaption(QStringLiteral(" Kullanıcı Adı:"), this), 0, 0);
+    boxes->addWidget(adi, 0, 1);
+    boxes->addWidget(BoxCaption(QStringLiteral(" Şifre:"), this), 1, 0);
+    boxes->addWidget(sifre, 1, 1);
+    column->addLayout(boxes);
+
+    Button1 = new QPushButton(kCaptionLogin, this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button2 = new QPushButton(QStringLiteral("Vazgeç"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* button : {Button1, Button2}) {
+        // Enter belongs to the boxes' own handling, never to a default button.
+        button->setAutoDefault(false);
+        button->setDefault(false);
+        button->setMinimumHeight(32);
+        buttons->addWidget(button);
+    }
+    column->addLayout(buttons);
+    column->addSpacing(24);
+
+    const DeploymentValues& deployment = m_session.deployment();
+    column->addWidget(ContactLine(QStringLiteral("☎"), deployment.supportTelephone, this));
+    column->addWidget(ContactLine(QStringLiteral("✉"),
+                                  deployment.supportMail1 + QStringLiteral("\n     ") + deployment.supportMail2, this));
+
+    connect(Button1, &QPushButton::clicked, this, &LoginDialog::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &LoginDialog::Button2Click);
+    for (QWidget* watched : std::initializer_list<QWidget*>{adi, sifre, Button1, Button2})
+        watched->installEventFilter(this);
+    // Tab goes from the name to the password and on to "Giriş".
+    setTabOrder(adi, sifre);
+    setTabOrder(sifre, Button1);
+    setTabOrder(Button1, Button2);
+    setTabOrder(Button2, benihatirla);
+    adi->setFocus();
+
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void LoginDialog::paintEvent(QPaintEvent*)
+{
+    // The background picture: the distributor's red fading into a dark band.
+    QPainter painter(this);
+    QLinearGradient gradient(0, 0, 0, height());
+    gradient.setColorAt(0.0, QColor(0x8b, 0x0a, 0x1f));
+    gradient.setColorAt(0.45, QColor(0xc8, 0x10, 0x2e));
+    gradient.setColorAt(1.0, QColor(0x2b, 0x2b, 0x2b));
+    painter.fillRect(rect(), gradient);
+    painter.setPen(Qt::white);
+    QFont title = font();
+    title.setPixelSize(30);
+    title.setBold(true);
+    painter.setFont(title);
+    painter.drawText(QRect(0, 60, width(), 60), Qt::AlignCenter, QStringLiteral("Velkora B2B"));
+}
+
+void LoginDialog::FormCreate()
+{
+    idsi = GetMachineId();
+    LoadLoginSettings();
+}
+
+void LoginDialog::LoadLoginSettings()
+{
+    IniFile ini(SettingsFile());
+    if (!ini.exists())
+        return; // the design defaults: empty boxes, box checked
+    benihatirla->setChecked(ini.readBool(kSection, kRememberKey, true));
+    const QString user = ini.readString(kSection, kNameKey);
+    // A password an older version wrote into the file leaves it, for the keyring.
+    const QString written = ini.readString(kSection, kPasswordKey);
+    if (!written.isEmpty() || ini.hasKey(kSection, kPasswordKey)) {
+        ini.removeKey(kSection, kPasswordKey);
+        ini.save();
+        if (!written.isEmpty() && benihatirla->isChecked() && !user.isEmpty())
+            keyring::Current().write(user, written, this, [this](bool kept) {
+                if (!kept)
+                    showKeyringMissing();
+            });
+    }
+    if (!benihatirla->isChecked())
+        return;
+    adi->setText(user);
+    if (!written.isEmpty()) {
+        sifre->setText(written);
+        return;
+    }
+    if (!user.isEmpty())
+        fillRememberedPassword(user);
+}
+
+void LoginDialog::fillRememberedPassword(const QString& user)
+{
+    keyring::Current().read(user, this, [this, user](keyring::Read answer) {
+        if (!answer.available) {
+            showKeyringMissing();
+            return;
+        }
+        if (answer.password && !m_passwordTyped && adi->text() == user)
+            sifre->setText(*answer.password);
+    });
+}
+
+void LoginDialog::showKeyringMissing()
+{
+    benihatirla->setText(QStringLiteral("Beni hatırla (yalnız kullanıcı adı)"));
+    benihatirla->setToolTip(QStringLiteral("Bu bilgisayarda şifrenin güvenle saklanacağı bir anahtarlık bulunamadı: "
+                                           "şifre hatırlanamaz, her girişte yazılır."));
+}
+
+void LoginDialog::SaveLoginSettings()
+{
+    // The name and the box's state go into the file; the password never
+    // does: when it is to be remembered, the desktop's keyring keeps it.
+    IniFile ini(SettingsFile());
+    const bool written = ini.writeString(kSection, kNameKey, adi->text())
+        && ini.writeBool(kSection, kRememberKey, benihatirla->isChecked());
+    ini.removeKey(kSection, kPasswordKey);
+    if (benihatirla->isChecked())
+        keyring::Current().write(adi->text(), sifre->text(), qApp, [](bool) {});
+    else
+        keyring::Current().remove(adi->text());
+    QString error;
+    if (!written)
+        error = QStringLiteral("geçersiz karakter");
+    else if (ini.save(&error))
+        return;
+    // Not remembering costs the user nothing but typing; say so and go on.
+    ShowMessageDialog(QStringLiteral("Giriş bilgileri kaydedilemedi: ") + error, MsgDlgType::Warning, mbOK, mbOK);
+}
+
+bool LoginDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && (watched == Button1 || watched == Button2)) {
+        // Enter on a focused button presses it, as Space does.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            auto* button = static_cast<QPushButton*>(watched);
+            if (button->isEnabled())
+                button->click();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::KeyPress && (watched == adi || watched == sifre)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (watched == adi)
+            adiKeyDown(key);
+        else
+            sifreKeyDown(key);
+        // Keys other than Enter go on to the box untouched (Tab moves on once).
+        return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool LoginDialog::enterIn(QLineEdit* box, const QString& emptyWarning, QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+        return true; // not ours: nothing more to do here
+    if (box->text().trimmed().isEmpty()) {
+        QApplication::beep();
+        ShowStandardWarning(this, emptyWarning);
+        box->selectAll();
+        box->setFocus();
+        return true;
+    }
+    return false;
+}
+
+void LoginDialog::adiKeyDown(QKeyEvent* event)
+{
+    if (enterIn(adi, QStringLiteral("Lütfen kullanıcı adını giriniz !"), event))
+        return;
+    sifre->selectAll();
+    sifre->setFocus();
+}
+
+void LoginDialog::sifreKeyDown(QKeyEvent* event)
+{
+    if (enterIn(sifre, QStringLiteral("Lütfen kullanıcı şifresini giriniz !"), event))
+        return;
+    // While a stage runs "Giriş" is disabled; Enter must not start a second login beside it.
+    if (Button1->isEnabled())
+        Button1Click();
+}
+
+void LoginDialog::Button1Click()
+{
+    Button1->setText(kCaptionConnecting);
+    Button1->setEnabled(false);
+    RxGIFAnimator1->start();
+
+    // The external address and what the server knows of this machine go out
+    // at once; the second stage starts when both are in.
+    struct Stages {
+        std::optional<QString> ip;
+        std::optional<LoginFetch> machine;
+    };
+    auto stages = std::make_shared<Stages>();
+    auto bothIn = [this, stages] {
+        if (m_closing->load() || !stages->ip || !stages->machine)
+            return;
+        Button1->setText(kCaptionSecondStage);
+        Devamet(*stages->ip, std::move(*stages->machine));
+    };
+    Async([closing = m_closing] { return ::GetExternalIp(*closing); })->Await([stages, bothIn](QString ip) {
+        stages->ip = std::move(ip);
+        bothIn();
+    }, this);
+    Async([target = CallTarget::CloneOf(m_session), machineId = idsi] {
+        return FetchMachineRecordFor(target, machineId);
+    })->Await([stages, bothIn](LoginFetch machine) {
+        stages->machine = std::move(machine);
+        bothIn();
+    }, this);
+}
+
+void LoginDialog::Devamet(const QString& ip, LoginFetch fetched)
+{
+    if (ip.trimmed().isEmpty()) {
+        RxGIFAnimator1->stop();
+        ShowMessageDialog(QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyiniz !"), MsgDlgType::Error, mbOK,
+                          mbOK);
+        Button1->setEnabled(true);
+        return;
+    }
+    m_session.sbilgi().setDisip(ip);
+
+    // The record comes back to the window; the session's record is written
+    // here, on the main thread.
+    auto finish = [this](LoginFetch checked) {
+        if (m_closing->load())
+            return;
+        if (!checked.failure.isEmpty())
+            ShowMessageDialog(checked.failure, MsgDlgType::Custom, mbOK, mbOK);
+        if (checked.record)
+            m_session.sbilgi().Kopyala(*checked.record);
+        CheckLoginRecord(checked);
+    };
+    if (fetched.record)
+        fetched.record->setDisip(ip);
+    if (!fetched.record || !fetched.record->Varmi()) {
+        finish(std::move(fetched));
+        return;
+    }
+    Async([fetched = std::move(fetched), target = CallTarget::CloneOf(m_session), machineId = idsi,
+           user = adi->text(), password = sifre->text()]() mutable {
+        CheckCredentialsFor(fetched, target, machineId, user, password);
+        return fetched;
+    })->Await(finish, this);
+}
+
+void LoginDialog::CheckLoginRecord(const LoginFetch& fetched)
+{
+    RxGIFAnimator1->stop();
+    const TSonucBilgisi& Bilgim = m_session.sbilgi();
+    if (!fetched.record || fetched.check == LoginFetch::Check::Failed) {
+        ShowMessageDialog(QStringLiteral("Bağlantı Kurulamadı !"), MsgDlgType::Error, mbOK, mbOK);
+        backToIdle();
+        return;
+    }
+    if (Bilgim.Version() != kProgramVersion)
+        StartUpdateDownload(); // ends the process once the set-up has started
+    if (!Bilgim.Varmi()) {
+        // An unknown machine goes to the registration request, whatever was typed.
+        OpenRequestForm(m_session.deployment().webSite);
+        processend::EndProcessNow(0);
+        return;
+    }
+    switch (fetched.check) {
+    case LoginFetch::Check::Passed:
+        // The server checked the password and opened the login's session.
+        m_session.sbilgi().Kopyala(*fetched.account);
+        m_session.KeepLoginForRenewal(idsi, adi->text(), sifre->text());
+        SaveLoginSettings();
+        acceptLogin();
+        return;
+    case LoginFetch::Check::Refused:
+        ShowMessageDialog(fetched.refusal, MsgDlgType::Warning, mbOK, mbOK);
+        backToIdle();
+        return;
+    case LoginFetch::Check::NotOffered:
+    case LoginFetch::Check::NotAsked:
+    case LoginFetch::Check::Failed:
+        break;
+    }
+    // A server of the first kind hands out the account with its password and
+    // leaves the comparison to the client. A record without a name is nobody's.
+    if (Bilgim.ADI().isEmpty() || adi->text() != Bilgim.ADI() || sifre->text() != Bilgim.SIFRE()) {
+        rejectCredentials();
+        return;
+    }
+    SaveLoginSettings();
+    if (Bilgim.AKTIF() != 1) {
+        rejectCredentials();
+        return;
+    }
+    acceptLogin();
+}
+
+void LoginDialog::acceptLogin()
+{
+    const TSonucBilgisi& Bilgim = m_session.sbilgi();
+    if ((Bilgim.MusteriTipi() == 1 || Bilgim.MusteriTipi() == 2) && !OpenCustomerSelection())
+        return;
+    accept();
+}
+
+void LoginDialog::rejectCredentials()
+{
+    ShowMessageDialog(kWrongCredentials, MsgDlgType::Warning, mbOK, mbOK);
+    backToIdle();
+}
+
+void LoginDialog::backToIdle()
+{
+    Button1->setEnabled(true);
+    adi->selectAll();
+    adi->setFocus();
+}
+
+void LoginDialog::StartUpdateDownload()
+{
+    if (m_followUps.downloadUpdate)
+        m_followUps.downloadUpdate(m_session, m_session.sbilgi().Version(), this);
+}
+
+void LoginDialog::OpenRequestForm(const QString& webAddress)
+{
+    if (m_followUps.openRequestForm)
+        m_followUps.openRequestForm(http::WebAddress(webAddress + QStringLiteral("formmailgonder.aspx"),
+                                                     {{QStringLiteral("carino"), QStringLiteral("0")},
+                                                      {QStringLiteral("kullanici"), QStringLiteral(" ")},
+                                                      {QStringLiteral("id"), idsi}}),
+                                    this);
+}
+
+bool LoginDialog::OpenCustomerSelection()
+{
+    if (m_followUps.chooseCustomer && m_followUps.chooseCustomer(m_session, this))
+        return true;
+    processend::EndProcessNow(0);
+    return false;
+}
+
+void LoginDialog::Button2Click()
+{
+    m_closing->store(true);
+    processend::EndProcessNow(0);
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "server/servercall.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class CallsUnderWay;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class Session;
+class TSonucBilgisi;
+
+// "Şifre Değiştirme İsteği": the machine identifier, the company data the
+// server holds for this machine (every box editable), the user's part of the
+// form; "Gönder" checks the required boxes in order and sends the request to
+// the distributor, the window staying open. The window has its own clone of
+// the main connection, reopened with retries for each call; its calls run off
+// the main thread one at a time, "Gönder" marked busy meanwhile.
+class PasswordRequestDialog : public QDialog {
+    Q_OBJECT
+public:
+    // Ac: the window for this session, its company boxes filled.
+    explicit PasswordRequestDialog(Session& session, QWidget* parent = nullptr);
+    ~PasswordRequestDialog() override;
+
+    // The company data into the boxes the person has not filled yet.
+    void LoadCustomerDetails();
+    // A call under way.
+    bool isBusy() const;
+    // The first required box that is blank gets the focus and its message;
+    // false then.
+    bool ValidateRequestForm();
+    // "İsteğiniz Gönderildi!" once the request has reached the server.
+    void SendPasswordChangeRequest();
+    void Button2Click(); // "Gönder"
+    void Button1Click(); // "Kapat"
+
+    QLabel* lblid = nullptr;
+    QLineEdit* firmaadi = nullptr;
+    QLineEdit* adres1 = nullptr;
+    QLineEdit* adres2 = nullptr;
+    QLineEdit* ilce = nullptr;
+    QLineEdit* sehir = nullptr;
+    QLineEdit* telefon = nullptr;
+    QLineEdit* fax = nullptr;
+    QLineEdit* vd = nullptr;
+    QLineEdit* vn = nullptr;
+    QLineEdit* yetkili = nullptr;
+    QLineEdit* kullaniciadi = nullptr;
+    QLineEdit* sifre = nullptr;
+    QLineEdit* mail = nullptr;
+    QLineEdit* kargoambar = nullptr;
+    QPushButton* Button2 = nullptr;
+    QPushButton* Button1 = nullptr;
+
+private:
+    QString _idsi;
+    CallTarget con; // the window's own clone of the main connection
+    std::unique_ptr<TSonucBilgisi> Bilgim;
+    CallsUnderWay* m_calls = nullptr;
+};

@@ -1,0 +1,51 @@
+#include "requests/requestformdialog.h"
+
+#include "platform/widgets/webbrowser.h"
+#include "server/deployment.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+RequestFormDialog::RequestFormDialog(QWidget* parent) : QDialog(parent)
+{
+    setObjectName("Tformistekyeni");
+    resize(780, 555);
+
+    sitem = new WebBrowser(this);
+    sitem->setObjectName("sitem");
+
+    Button1 = new QPushButton(QStringLiteral("Kapat"), this);
+    Button1->setObjectName("Button1");
+    Button1->setFixedWidth(131);
+    connect(Button1, &QPushButton::clicked, this, &RequestFormDialog::Button1Click);
+
+    auto* strip = new QWidget(this);
+    strip->setFixedHeight(41);
+    auto* stripLayout = new QHBoxLayout(strip);
+    stripLayout->addWidget(Button1);
+    stripLayout->addStretch();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(sitem, 1);
+    layout->addWidget(strip);
+}
+
+RequestFormDialog::~RequestFormDialog() = default;
+
+void RequestFormDialog::Navigate(const QUrl& address)
+{
+    sitem->setAllowedHosts(Deployment().distributorHosts());
+    sitem->navigate(address);
+}
+
+QString RequestFormDialog::address() const
+{
+    return sitem->address();
+}
+
+void RequestFormDialog::Button1Click()
+{
+    reject();
+}

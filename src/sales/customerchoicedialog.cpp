@@ -1,0 +1,449 @@
+#include "sales/customerchoicedialog.h"
+
+#include "frame/callsunderway.h"
+#include "frame/datasetutils.h"
+#include "frame/gridlayouts.h"
+#include "history/orderbalanceswindow.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/format/formatfloat.h"
+#include "platform/grid/datagrid.h"
+#include "platform/os/processend.h"
+#include "platform/widgets/messagedialog.h"
+#include "platform/widgets/namedmenu.h"
+#include "platform/widgets/uppercasevalidator.h"
+#include "sales/customergrid.h"
+#include "sales/customerreports.h"
+#include "server/servermethodsclient.h"
+#include "server/session.h"
+
+#include <QApplication>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QStyle>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <limits>
+
+namespace {
+
+// The window opens the main connection with one attempt; every failure is told once.
+const CallOptions kPlainOpen{CallOptions::Open::Plain};
+
+// Captions and value labels of the details group, top to bottom.
+struct DetailRow {
+    const char* caption;
+    std::initializer_list<const char*> labels;
+};
+
+const DetailRow kDetailRows[] = {
+    {"CariKod:", {"carikod"}},      {"Cari Adı:", {"cariadi"}},   {"Yetkili:", {"yetkili"}},
+    {"Özel Kod:", {"ozelkod"}},     {"Ana Grup:", {"anagrup"}},   {"Alt Grup:", {"altgrup"}},
+    {"Adres:", {"adres1", "adres2", "ilce"}}, {"Telefon:", {"telefon1", "telefon2"}},
+    {"Fax:", {"fax1", "fax2"}},     {"Gsm:", {"gsm"}},            {"Vergi D.:", {"vergi"}},
+    {"E-mail:", {"email"}},         {"Bakiye:", {"bakiye"}},      {"İndirim %:", {"indirim"}},
+    {"Vade (Gün):", {"vade"}},
+};
+
+
+} // namespace
+
+CustomerChoiceDialog::CustomerChoiceDialog(Session& session, QWidget* parent) : QDialog(parent), m_session(session)
+{
+    setObjectName("Tseccari");
+    setWindowTitle(QStringLiteral("Cari Seçimi"));
+    m_cariler = new ClientDataSet(this);
+    m_cariler->setObjectName("CARILER");
+    m_calls = new CallsUnderWay(this);
+    connect(m_calls, &CallsUnderWay::settled, this, &CustomerChoiceDialog::settled);
+    buildLayout();
+}
+
+CustomerChoiceDialog::~CustomerChoiceDialog() = default;
+
+QToolButton* CustomerChoiceDialog::makeStateButton(const char* name, const QString& hint)
+{
+    auto* b = new QToolButton(this);
+    b->setObjectName(name);
+    b->setToolTip(hint);
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setIconSize(QSize(32, 32));
+    b->setFixedSize(64, 60);
+    b->setAutoRaise(true);
+    return b;
+}
+
+void CustomerChoiceDialog::buildLayout()
+{
+    QStyle* st = style();
+    sBitBtn2 = makeStateButton("sBitBtn2", QStringLiteral("Tüm Carileri Listeler"));
+    sBitBtn2->setIcon(st->standardIcon(QStyle::SP_FileDialogDetailedView));
+    sBitBtn2->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    sepettus = makeStateButton("sepettus", QStringLiteral("Sipariş sepetinde \r\nstok olan carileri listeler."));
+    sepettus->setIcon(st->standardIcon(QStyle::SP_DriveHDIcon));
+    alinditus = makeStateButton("alinditus", QStringLiteral("Yeni Alınan \r\nSiparişleri Listeler"));
+    alinditus->setIcon(st->standardIcon(QStyle::SP_FileDialogNewFolder));
+    onaylanditus = makeStateButton("onaylanditus", QStringLiteral("Onaylanan Siparişler"));
+    onaylanditus->setIcon(st->standardIcon(QStyle::SP_DialogApplyButton));
+    goruldutus = makeStateButton("goruldutus", QStringLiteral("Görülen Siparişler"));
+    goruldutus->setIcon(st->standardIcon(QStyle::SP_FileDialogContentsView));
+    parcalihazirlandi = makeStateButton("parcalihazirlandi", QStringLiteral("Eksik Hazırlanan siparişler"));
+    parcalihazirlandi->setIcon(st->standardIcon(QStyle::SP_MessageBoxWarning));
+    hazirlanditus = makeStateButton("hazirlanditus", QStringLiteral("Hazırlanan Siparişler"));
+    hazirlanditus->setIcon(st->standardIcon(QStyle::SP_DialogSaveButton));
+    sevktus = makeStateButton("sevktus", QStringLiteral("Sevk Edilen Siparişler"));
+    sevktus->setIcon(st->standardIcon(QStyle::SP_ArrowForward));
+
+    connect(sBitBtn2, &QToolButton::clicked, this, &CustomerChoiceDialog::sBitBtn2Click);
+    connect(sepettus, &QToolButton::clicked, this, &CustomerChoiceDialog::sepettusClick);
+    connect(alinditus, &QToolButton::clicked, this, &CustomerChoiceDialog::alinditusClick);
+    connect(onaylanditus, &QToolButton::clicked, this, &CustomerChoiceDialog::onaylanditusClick);
+    connect(goruldutus, &QToolButton::clicked, this, &CustomerChoiceDialog::goruldutusClick);
+    connect(parcalihazirlandi, &QToolButton::clicked, this, &CustomerChoiceDialog::parcalihazirlandiClick);
+    connect(hazirlanditus, &QToolButton::clicked, this, &CustomerChoiceDialog::hazirlanditusClick);
+    connect(sevktus, &QToolButton::clicked, this, &CustomerChoiceDialog::sevktusClick);
+
+    auto* picture = new QLabel(this);
+    picture->setPixmap(st->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(24, 24));
+
+    NEdit1 = new QLineEdit(this);
+    NEdit1->setObjectName("NEdit1");
+    NEdit1->setMinimumWidth(260);
+    NEdit1->installEventFilter(this);
+    NEdit1->setValidator(new UpperCaseValidator(NEdit1));
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(sBitBtn2);
+    for (QToolButton* b : {sepettus, alinditus, onaylanditus, goruldutus, parcalihazirlandi, hazirlanditus, sevktus})
+        top->addWidget(b);
+    top->addStretch();
+    top->addWidget(picture);
+    top->addWidget(NEdit1);
+
+    cxGrid1DBTableView1 = CreateCustomerGrid(this);
+    cxGrid1DBTableView1->setObjectName("cxGrid1DBTableView1");
+    cxGrid1DBTableView1->setDataSet(m_cariler);
+    RememberGridLayout(cxGrid1DBTableView1, QStringLiteral("seccari/cxGrid1DBTableView1"),
+                       [this] { return m_session.sbilgi().ADI(); });
+    connect(cxGrid1DBTableView1, &DataGrid::focusedRowChanged, this,
+            &CustomerChoiceDialog::cxGrid1DBTableView1FocusedRecordChanged);
+    connect(cxGrid1DBTableView1, &DataGrid::rowDoubleClicked, this, &CustomerChoiceDialog::cxGrid1DBTableView1DblClick);
+
+    gridMenu = new NamedMenu(QStringLiteral("gridMenu"), this);
+    gridMenu->addEntry(QStringLiteral("B1"), QStringLiteral("Bakiyelerini Göster"), [this] { B1Click(); });
+    gridMenu->addSeparator();
+    gridMenu->addEntry(QStringLiteral("C1"), QStringLiteral("Cari Özeti Göster"), [this] { C1Click(); });
+    gridMenu->addEntry(QStringLiteral("CariAlSatTablosuSatcl1"), QStringLiteral("Cari Alış Satış Tablosu (Satıcılı)"),
+                       [this] { CariAlSatTablosuSatcl1Click(); });
+    gridMenu->addEntry(QStringLiteral("CariTopluAlacakVadeleri1"), QStringLiteral("Cari Toplu Alacak Vadeleri"),
+                       [this] { CariTopluAlacakVadeleri1Click(); });
+    gridMenu->attachAsContextMenu(cxGrid1DBTableView1->view());
+
+    cariBilgileri = new QGroupBox(QStringLiteral("Cari Bilgileri"), this);
+    cariBilgileri->setObjectName("cariBilgileri");
+    auto* form = new QFormLayout(cariBilgileri);
+    for (const DetailRow& row : kDetailRows) {
+        auto* values = new QVBoxLayout;
+        for (const char* name : row.labels) {
+            auto* value = new QLabel(cariBilgileri);
+            value->setObjectName(name);
+            value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            value->setWordWrap(true);
+            values->addWidget(value);
+        }
+        form->addRow(QString::fromUtf8(row.caption), values);
+    }
+    cariBilgileri->hide();
+
+    splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->setObjectName("splitter");
+    splitter->addWidget(cxGrid1DBTableView1);
+    splitter->addWidget(cariBilgileri);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 1);
+
+    Button1 = new QPushButton(QStringLiteral("Seç"), this);
+    Button1->setObjectName("Button1");
+    Button2 = new QPushButton(QStringLiteral("Vazgeç"), this);
+    Button2->setObjectName("Button2");
+    for (QPushButton* b : {Button1, Button2}) {
+        b->setAutoDefault(false);
+        b->setMinimumWidth(131);
+    }
+    connect(Button1, &QPushButton::clicked, this, &CustomerChoiceDialog::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &CustomerChoiceDialog::Button2Click);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(Button1);
+    bottom->addStretch();
+    bottom->addWidget(Button2);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(splitter, 1);
+    layout->addLayout(bottom);
+}
+
+void CustomerChoiceDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+    NEdit1->setFocus();
+}
+
+void CustomerChoiceDialog::FormShow()
+{
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    setGeometry(area.left() + 50, area.top() + 50, qMax(area.width() - 100, 200), qMax(area.height() - 100, 200));
+}
+
+bool CustomerChoiceDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == NEdit1 && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            NEdit1KeyDown(key);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void CustomerChoiceDialog::SepetSayisiYaz()
+{
+    m_calls->startFrom(sepettus, CallTarget::CloneOf(m_session), kPlainOpen, [](ServerMethodsClient& proxy, const TSonucBilgisi& bilgi) {
+        return proxy.SepetSayisi(CopyLoginRecord(bilgi));
+    }, [this](const CallResult<qint32>& count) {
+        if (count)
+            sepettus->setText(*count < 1 ? QString() : QString::number(*count));
+    });
+}
+
+void CustomerChoiceDialog::TusSonuclari()
+{
+    m_calls->startFrom(alinditus, CallTarget::CloneOf(m_session), kPlainOpen, [](ServerMethodsClient& proxy, const TSonucBilgisi& bilgi) {
+        TTusSonuclari counters;
+        if (const auto answer = proxy.TusSonuclariVer(CopyLoginRecord(bilgi)))
+            counters.Kopyala(*answer);
+        return counters;
+    }, [this](const CallResult<TTusSonuclari>& counters) {
+        if (!counters)
+            return;
+        alinditus->setText(QString::number(counters->Alindi()));
+        onaylanditus->setText(QString::number(counters->Onaylandi()));
+        goruldutus->setText(QString::number(counters->Goruldu()));
+        parcalihazirlandi->setText(QString::number(counters->ParcaliHazirlandi()));
+        hazirlanditus->setText(QString::number(counters->Hazirlandi()));
+        sevktus->setText(QString::number(counters->SevkEdildi()));
+    });
+}
+
+bool CustomerChoiceDialog::isBusy() const
+{
+    return m_calls->isBusy();
+}
+
+QString CustomerChoiceDialog::ReplaceDotlessI(const QString& text)
+{
+    QString out = text;
+    return out.replace(QChar(0x0131), QLatin1Char('i'));
+}
+
+void CustomerChoiceDialog::NEdit1KeyDown(QKeyEvent* event)
+{
+    if (event && event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+        return;
+    SearchCustomers(NEdit1);
+    focusSearchBox();
+}
+
+void CustomerChoiceDialog::focusSearchBox()
+{
+    NEdit1->selectAll();
+    NEdit1->setFocus();
+}
+
+void CustomerChoiceDialog::SearchCustomers(QWidget* starter)
+{
+    const QString aranan = ReplaceDotlessI(NEdit1->text()).trimmed();
+    showCustomers(starter, [aranan](ServerMethodsClient& proxy, const TSonucBilgisi& bilgi) {
+        return proxy.CariAra(CopyLoginRecord(bilgi), aranan);
+    });
+}
+
+void CustomerChoiceDialog::ListCustomersByState(QWidget* starter, int code)
+{
+    showCustomers(starter, [code](ServerMethodsClient& proxy, const TSonucBilgisi& bilgi) {
+        return proxy.CariSepetVer(CopyLoginRecord(bilgi), code);
+    });
+}
+
+void CustomerChoiceDialog::showCustomers(QWidget* starter, CustomerFetch fetch)
+{
+    // The list asked for last is the one shown; a list that cannot be had, or
+    // taken, leaves the previous one.
+    const quint64 request = ++m_listRequest;
+    m_calls->startFrom(starter, CallTarget::CloneOf(m_session), kPlainOpen, std::move(fetch), [this, request](CallResult<DataTable> customers) {
+        if (!customers || request != m_listRequest)
+            return;
+        FillDataSet(*m_cariler, std::move(*customers));
+        cxGrid1DBTableView1->bestFit();
+        if (cxGrid1DBTableView1->rowCount() > 0)
+            cxGrid1DBTableView1->focusRow(cxGrid1DBTableView1->dataSetRow(0));
+        cxGrid1DBTableView1FocusedRecordChanged();
+    });
+}
+
+void CustomerChoiceDialog::sBitBtn2Click()
+{
+    NEdit1->clear();
+    SearchCustomers(sBitBtn2);
+    focusSearchBox();
+}
+
+void CustomerChoiceDialog::sepettusClick()
+{
+    ListCustomersByState(sepettus, 1);
+    focusSearchBox();
+}
+
+void CustomerChoiceDialog::alinditusClick() { ListCustomersByState(alinditus, 2); }
+void CustomerChoiceDialog::onaylanditusClick() { ListCustomersByState(onaylanditus, 3); }
+void CustomerChoiceDialog::goruldutusClick() { ListCustomersByState(goruldutus, 4); }
+void CustomerChoiceDialog::parcalihazirlandiClick() { ListCustomersByState(parcalihazirlandi, 5); }
+void CustomerChoiceDialog::hazirlanditusClick() { ListCustomersByState(hazirlanditus, 6); }
+void CustomerChoiceDialog::sevktusClick() { ListCustomersByState(sevktus, 7); }
+
+bool CustomerChoiceDialog::hasFocusedCustomer() const
+{
+    // The dataset's cursor follows the focused row; a list just replaced may
+    // not have one yet.
+    const int row = cxGrid1DBTableView1->focusedRow();
+    return row >= 0 && row == m_cariler->currentRow();
+}
+
+std::optional<QVariant> CustomerChoiceDialog::focusedValue(const char* field) const
+{
+    if (!hasFocusedCustomer())
+        return std::nullopt;
+    return cxGrid1DBTableView1->focusedValue(QString::fromLatin1(field));
+}
+
+QString CustomerChoiceDialog::focusedText(const char* field) const
+{
+    const std::optional<QVariant> value = focusedValue(field);
+    return value && value->isValid() ? value->toString() : QString();
+}
+
+void CustomerChoiceDialog::setDetail(const char* label, const QString& text)
+{
+    if (auto* l = cariBilgileri->findChild<QLabel*>(QString::fromLatin1(label)))
+        l->setText(text);
+}
+
+void CustomerChoiceDialog::cxGrid1DBTableView1FocusedRecordChanged()
+{
+    if (!hasFocusedCustomer()) {
+        cariBilgileri->hide();
+        return;
+    }
+    cariBilgileri->show();
+    const auto joined = [this](const char* a, const char* b) { return focusedText(a) + '/' + focusedText(b); };
+    setDetail("carikod", focusedText("CARIKOD"));
+    setDetail("cariadi", focusedText("CARIADI"));
+    setDetail("yetkili", focusedText("YETKILI"));
+    setDetail("ozelkod", focusedText("OZELKOD"));
+    setDetail("anagrup", focusedText("ANAGRUP"));
+    setDetail("altgrup", focusedText("ALTGRUP"));
+    setDetail("adres1", focusedText("ADRES1"));
+    setDetail("adres2", focusedText("ADRES2"));
+    setDetail("ilce", joined("ILCE", "IL"));
+    setDetail("telefon1", focusedText("TEL1"));
+    setDetail("telefon2", focusedText("TEL2"));
+    setDetail("fax1", focusedText("FAX1"));
+    setDetail("fax2", focusedText("FAX2"));
+    setDetail("gsm", focusedText("GSM"));
+    setDetail("vergi", joined("VERGIDAIRESI", "VERGINO"));
+    setDetail("email", focusedText("EMAIL"));
+    const std::optional<QVariant> balance = focusedValue("TLBAKIYE");
+    const QString amount = balance && balance->isValid() ? FormatFloat(kMoneyFormat, balance->toDouble()) : QString();
+    setDetail("bakiye", amount + ' ' + focusedText("DURUM"));
+    setDetail("indirim", focusedText("INDIRIM"));
+    setDetail("vade", focusedText("VADE"));
+}
+
+void CustomerChoiceDialog::ChooseCustomer()
+{
+    const std::optional<QVariant> no = focusedValue("CARINO");
+    if (!no || !no->isValid())
+        return;
+    bool ok = false;
+    const qlonglong carino = no->toLongLong(&ok);
+    if (!ok || carino <= 0 || carino > std::numeric_limits<qint32>::max())
+        return;
+    m_session.ChooseCustomer(qint32(carino), focusedText("CARIKOD"), focusedText("CARIADI"));
+    done(QDialog::Accepted);
+}
+
+void CustomerChoiceDialog::Button1Click() { ChooseCustomer(); }
+void CustomerChoiceDialog::cxGrid1DBTableView1DblClick() { ChooseCustomer(); }
+
+void CustomerChoiceDialog::Button2Click()
+{
+    processend::EndProcessNow(0);
+}
+
+int CustomerChoiceDialog::focusedCustomerNumber() const
+{
+    const std::optional<QVariant> carino = focusedValue("CARINO");
+    return carino && carino->isValid() ? carino->toInt() : 0;
+}
+
+void CustomerChoiceDialog::C1Click()
+{
+    const int carino = focusedCustomerNumber();
+    if (carino <= 0)
+        return;
+    if (const auto dates = AskReportDates(this, true))
+        startReport({6, carino, focusedText("SATICISI"), dates->first, dates->second});
+}
+
+void CustomerChoiceDialog::CariAlSatTablosuSatcl1Click()
+{
+    if (focusedCustomerNumber() <= 0)
+        return;
+    // The login record's customer, not the row's.
+    if (const auto dates = AskReportDates(this, false))
+        startReport({7, m_session.sbilgi().CARINO(), focusedText("SATICISI"), dates->first, dates->second});
+}
+
+void CustomerChoiceDialog::CariTopluAlacakVadeleri1Click()
+{
+    const TSonucBilgisi& sbilgi = m_session.sbilgi();
+    const QString saticiadi = sbilgi.MusteriTipi() == 1 ? sbilgi.ADI() : QStringLiteral(".");
+    if (const auto dates = AskReportDates(this, true))
+        startReport({6, 0, saticiadi, dates->first, dates->second});
+}
+void CustomerChoiceDialog::startReport(const PdfReportRequest& request)
+{
+    if (FetchPdfReport(m_session, this, request, [this](const QString&) { m_calls->end(); }))
+        m_calls->begin();
+}
+
+void CustomerChoiceDialog::B1Click()
+{
+    const std::optional<QVariant> carino = focusedValue("CARINO");
+    if (!carino || !carino->isValid())
+        return;
+    ShowCustomerBalances(m_session, cxGrid1DBTableView1, carino->toInt());
+}

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <QDialog>
+
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+class QGroupBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSplitter;
+class QToolButton;
+class CallsUnderWay;
+class ClientDataSet;
+class DataGrid;
+class DataTable;
+class NamedMenu;
+class Session;
+class ServerMethodsClient;
+class TSonucBilgisi;
+struct PdfReportRequest;
+
+// Customer selection of a salesperson ("Cari Seçimi"): find a customer by text
+// or by the state of its orders, look at its details and choose the customer
+// to act for. Choosing writes only CARINO, carikod and CariAdi of the login
+// record and closes the window with Accepted (mrOk); every other way of
+// closing the window leaves the record unchanged and returns Rejected.
+// "Vazgeç" ends the whole program at once.
+//
+// Openers: construct with the session (kept by reference and outliving the
+// window), call SepetSayisiYaz() and TusSonuclari(), then exec(). Server calls
+// run off the main thread on clones of the main connection, the control that
+// started one marked busy; a failed call shows its message and leaves the
+// grid, the details and the counters as they were. Of lists asked for one
+// after the other, the last one asked for is shown.
+class CustomerChoiceDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit CustomerChoiceDialog(Session& session, QWidget* parent = nullptr);
+    ~CustomerChoiceDialog() override;
+
+    // Count of customers with a filled basket into the caption of sepettus
+    // (empty when below 1), when it arrives.
+    void SepetSayisiYaz();
+    // The six order-state counters into the captions of the state buttons
+    // ("0" included), when they arrive.
+    void TusSonuclari();
+    // Calls under way; settled() when the last of them has ended.
+    bool isBusy() const;
+
+    // Handlers of the window.
+    void NEdit1KeyDown(QKeyEvent* event);
+    void sBitBtn2Click();
+    void sepettusClick();
+    void alinditusClick();
+    void onaylanditusClick();
+    void goruldutusClick();
+    void parcalihazirlandiClick();
+    void hazirlanditusClick();
+    void sevktusClick();
+    void cxGrid1DBTableView1FocusedRecordChanged();
+    void Button1Click();
+    void cxGrid1DBTableView1DblClick();
+    void Button2Click();
+    // The customer reports as PDF documents (the date dialog first); the first
+    // two need a focused customer.
+    void C1Click();
+    void CariAlSatTablosuSatcl1Click();
+    void CariTopluAlacakVadeleri1Click();
+    // "Bakiyelerini Göster": the open balances of the focused customer.
+    void B1Click();
+
+    // The customers listed now.
+    ClientDataSet& CARILER() const { return *m_cariler; }
+
+    // "ı" becomes "i"; nothing else changes.
+    static QString ReplaceDotlessI(const QString& text);
+
+signals:
+    void settled();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormShow();
+    void buildLayout();
+    QToolButton* makeStateButton(const char* name, const QString& hint);
+    using CustomerFetch = std::function<DataTable(ServerMethodsClient&, const TSonucBilgisi&)>;
+    void SearchCustomers(QWidget* starter);
+    void ListCustomersByState(QWidget* starter, int code);
+    // The customers `fetch` answers, the first focused.
+    void showCustomers(QWidget* starter, CustomerFetch fetch);
+    void startReport(const PdfReportRequest& request);
+    bool hasFocusedCustomer() const;
+    int focusedCustomerNumber() const; // 0 without one
+    std::optional<QVariant> focusedValue(const char* field) const;
+    void focusSearchBox();
+    void ChooseCustomer();
+    QString focusedText(const char* field) const;
+    void setDetail(const char* label, const QString& text);
+
+    Session& m_session;
+    ClientDataSet* m_cariler = nullptr;
+    CallsUnderWay* m_calls = nullptr;
+    quint64 m_listRequest = 0;
+
+public:
+    // Controls, named as the rest of the program refers to them.
+    QToolButton* sBitBtn2 = nullptr;
+    QToolButton* sepettus = nullptr;
+    QToolButton* alinditus = nullptr;
+    QToolButton* onaylanditus = nullptr;
+    QToolButton* goruldutus = nullptr;
+    QToolButton* parcalihazirlandi = nullptr;
+    QToolButton* hazirlanditus = nullptr;
+    QToolButton* sevktus = nullptr;
+    QLineEdit* NEdit1 = nullptr;
+    DataGrid* cxGrid1DBTableView1 = nullptr;
+    QSplitter* splitter = nullptr;
+    QGroupBox* cariBilgileri = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    NamedMenu* gridMenu = nullptr;
+};

@@ -1,0 +1,69 @@
+#include "sales/daterangedialog.h"
+
+#include "platform/widgets/windowplacement.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+double OleDayNumber(QDate date)
+{
+    return double(QDate(1899, 12, 30).daysTo(date));
+}
+
+QDateEdit* NewDatePicker(const QString& name, QWidget* parent)
+{
+    auto* picker = new QDateEdit(QDate::currentDate(), parent);
+    picker->setObjectName(name);
+    picker->setCalendarPopup(true);
+    picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    return picker;
+}
+
+DateRangeDialog::DateRangeDialog(QWidget* parent) : QDialog(parent, Qt::Tool)
+{
+    setObjectName(QStringLiteral("tarihsec"));
+    setWindowTitle(QStringLiteral("Tarih Seç"));
+    auto* grid = new QGridLayout(this);
+    // Both rows carry the same caption.
+    auto* label1 = new QLabel(QStringLiteral("Tarih 1:"), this);
+    label1->setObjectName(QStringLiteral("Label1"));
+    Label2 = new QLabel(QStringLiteral("Tarih 1:"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    DateTimePicker1 = NewDatePicker(QStringLiteral("DateTimePicker1"), this);
+    DateTimePicker2 = NewDatePicker(QStringLiteral("DateTimePicker2"), this);
+    Button1 = new QPushButton(QStringLiteral("Seç"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setDefault(true);
+    connect(Button1, &QPushButton::clicked, this, &DateRangeDialog::Button1Click);
+    grid->addWidget(label1, 0, 0);
+    grid->addWidget(DateTimePicker1, 0, 1);
+    grid->addWidget(Label2, 1, 0);
+    grid->addWidget(DateTimePicker2, 1, 1);
+    grid->addWidget(Button1, 2, 1, Qt::AlignRight);
+    DateTimePicker1->setFocus();
+    CentreOverOwner(this, parent);
+}
+
+void DateRangeDialog::setSingleDate(bool single)
+{
+    Label2->setVisible(!single);
+    DateTimePicker2->setVisible(!single);
+    adjustSize();
+}
+
+QDate DateRangeDialog::tarih1() const
+{
+    return DateTimePicker1->date();
+}
+
+QDate DateRangeDialog::tarih2() const
+{
+    return DateTimePicker2->date();
+}
+
+void DateRangeDialog::Button1Click()
+{
+    accept();
+}

@@ -1,0 +1,194 @@
+#include "sales/reportswindow.h"
+
+#include "frame/callsunderway.h"
+#include "frame/datasetutils.h"
+#include "frame/gridlayouts.h"
+#include "platform/dataset/clientdataset.h"
+#include "platform/dsclient/dsconnection.h"
+#include "platform/grid/datagrid.h"
+#include "platform/grid/gridstyle.h"
+#include "platform/widgets/windowplacement.h"
+#include "sales/daterangedialog.h"
+#include "server/servermethodsclient.h"
+#include "server/servercall.h"
+#include "server/session.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+namespace {
+
+constexpr auto kShown = ColumnVisibility::Shown;
+constexpr auto kOffered = ColumnVisibility::HiddenOffered;
+
+// No captions: the headers show the field names.
+const ColumnRow kOrders[] = {
+    {"SATICIADI", "", kOffered}, {"TARIH", "", kShown},     {"IDNO", "", kOffered},    {"VERGI", "", kShown},
+    {"NETTUTAR", "", kShown},    {"TUTAR", "", kShown},     {"CARINO", "", kOffered},  {"KUR", "", kOffered},
+    {"KURTL", "", kOffered},     {"VERENIDNO", "", kOffered}, {"KARGO", "", kShown},   {"TESLIM", "", kShown},
+    {"VEREN", "", kShown},       {"CARIKOD", "", kShown},   {"CARIADI", "", kShown},   {"DURUM", "", kShown},
+    {"KARGOADI", "", kShown},
+};
+
+const ColumnRow kSoldStock[] = {
+    {"BARKOD", "", kShown},   {"KOD", "", kShown},      {"ADI", "", kShown},    {"DEPARTMAN", "", kShown},
+    {"MIKTAR", "", kShown},   {"NETTUTAR", "", kShown}, {"TLVERGI", "", kShown}, {"TUTAR", "", kShown},
+};
+
+// The fields the window declares for each report: the server's packet must bring them.
+template <size_t N>
+void RequireFields(const DataTable& table, const ColumnRow (&columns)[N])
+{
+    QStringList missing;
+    for (const ColumnRow& column : columns)
+        if (table.indexOf(QString::fromLatin1(column.field)) < 0)
+            missing << QString::fromLatin1(column.field);
+    if (!missing.isEmpty())
+        throw std::runtime_error(
+            QStringLiteral("Rapor okunamadı: sunucunun gönderdiğinde şu alanlar yok: %1").arg(missing.join(", ")).toStdString());
+}
+
+QWidget* GridPage(const QString& name, DataGrid* grid, QWidget* parent)
+{
+    auto* page = new QWidget(parent);
+    page->setObjectName(name);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(grid);
+    return page;
+}
+
+GridOptions ReportGridOptions()
+{
+    GridOptions options;
+    options.showFooter = true;
+    options.indicatorWidth = 12;
+    options.columnMoving = false; // a group's title spans the columns from the first
+    return options;
+}
+
+} // namespace
+
+ReportsWindow::ReportsWindow(Session& session, QWidget* parent)
+    : QDialog(parent), bag(CallTarget::CloneOf(session))
+{
+    setObjectName(QStringLiteral("raporform"));
+    setWindowTitle(QStringLiteral("Raporlar"));
+    auto record = std::make_shared<TSonucBilgisi>();
+    record->Kopyala(session.sbilgi());
+    sbilgi = std::move(record);
+    m_calls = new CallsUnderWay(this);
+    m_siparis = new ClientDataSet(this);
+    m_siparis->setObjectName(QStringLiteral("siparis"));
+    m_stok = new ClientDataSet(this);
+    m_stok->setObjectName(QStringLiteral("stok"));
+
+    auto* top = new QWidget(this);
+    top->setObjectName(QStringLiteral("Panel1"));
+    auto* row = new QHBoxLayout(top);
+    row->addWidget(new QLabel(QStringLiteral("Tarihler"), top));
+    tarih1 = NewDatePicker(QStringLiteral("tarih1"), top);
+    tarih2 = NewDatePicker(QStringLiteral("tarih2"), top);
+    tarih1->setAccessibleName(QStringLiteral("Başlangıç Tarihi"));
+    tarih2->setAccessibleName(QStringLiteral("Bitiş Tarihi"));
+    row->addWidget(tarih1);
+    row->addWidget(tarih2);
+    Button1 = new QPushButton(QStringLiteral("Göster"), top);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    connect(Button1, &QPushButton::clicked, this, &ReportsWindow::Button1Click);
+    row->addWidget(Button1);
+    row->addStretch(1);
+
+    const GridStyle skin = GridStyle::skin(QStringLiteral("VS2010"));
+    cxGrid1 = new DataGrid(this);
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    cxGrid1->configure(m_siparis, MakeColumnTable(kOrders), ReportGridOptions(),
+                       {{QStringLiteral("TUTAR"), FooterSummary::Kind::Sum},
+                        {QStringLiteral("TARIH"), FooterSummary::Kind::Count}});
+    cxGrid1->applyGridStyle(skin);
+    cxGrid1->setGroupColumn(cxGrid1->columnIndex(QStringLiteral("SATICIADI")));
+    cxGrid1->setGroupSummaries({{QStringLiteral("TUTAR"), FooterSummary::Kind::Sum},
+                                {QStringLiteral("TARIH"), FooterSummary::Kind::Count}});
+    cxGrid2 = new DataGrid(this);
+    cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
+    const std::vector<FooterSummary> sums{{QStringLiteral("MIKTAR"), FooterSummary::Kind::Sum},
+                                          {QStringLiteral("NETTUTAR"), FooterSummary::Kind::Sum},
+                                          {QStringLiteral("TLVERGI"), FooterSummary::Kind::Sum},
+                                          {QStringLiteral("TUTAR"), FooterSummary::Kind::Sum}};
+    cxGrid2->configure(m_stok, MakeColumnTable(kSoldStock), ReportGridOptions(), sums);
+    cxGrid2->applyGridStyle(skin);
+    cxGrid2->setGroupSummaries(sums);
+    for (DataGrid* grid : {cxGrid1, cxGrid2})
+        RememberGridLayout(grid, objectName() + u'/' + grid->objectName(), [this] { return sbilgi->ADI(); });
+
+    sPageControl1 = new QTabWidget(this);
+    sPageControl1->setObjectName(QStringLiteral("sPageControl1"));
+    tabsiparis = GridPage(QStringLiteral("tabsiparis"), cxGrid1, sPageControl1);
+    tabstok = GridPage(QStringLiteral("tabstok"), cxGrid2, sPageControl1);
+    sPageControl1->addTab(tabsiparis, QStringLiteral("Alınan Siparişler"));
+    sPageControl1->addTab(tabstok, QStringLiteral("Satılan Stoklar"));
+
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(top);
+    column->addWidget(sPageControl1, 1);
+    MaximizeWindow(this);
+}
+
+ReportsWindow::~ReportsWindow() = default;
+
+void ReportsWindow::Button1Click()
+{
+    if (sPageControl1->currentWidget() == tabsiparis)
+        LoadOrdersReport();
+    else if (sPageControl1->currentWidget() == tabstok)
+        LoadSoldStocksReport();
+}
+
+void ReportsWindow::load(ClientDataSet& target, DataGrid& grid, ReportFetch fetch)
+{
+    // The dates as picked: a start after the end is the server's to judge.
+    const double from = OleDayNumber(tarih1->date());
+    const double to = OleDayNumber(tarih2->date());
+    // A connection that cannot be opened says nothing here; the call's own failure is told.
+    const CallOptions options{CallOptions::Open::Reconnect, CallOptions::Failure::HandBack,
+                              CallOptions::Failure::Report};
+    // One report at a time: the window's connection serves one call.
+    m_calls->startFrom(Button1, bag, options,
+                       [fetch = std::move(fetch), from, to](ServerMethodsClient& proxy) { return fetch(proxy, from, to); },
+                       [&target, &grid](CallResult<DataTable> table) {
+                           if (!table)
+                               return;
+                           FillDataSet(target, std::move(*table));
+                           target.first();
+                           grid.collapseAllGroups();
+                       });
+}
+
+bool ReportsWindow::isBusy() const
+{
+    return m_calls->isBusy();
+}
+
+void ReportsWindow::LoadOrdersReport()
+{
+    load(*m_siparis, *cxGrid1, [record = sbilgi](ServerMethodsClient& proxy, double from, double to) {
+        DataTable table = proxy.RaporAlinanSiparisler(CopyLoginRecord(*record), from, to);
+        RequireFields(table, kOrders);
+        return table;
+    });
+}
+
+void ReportsWindow::LoadSoldStocksReport()
+{
+    load(*m_stok, *cxGrid2, [record = sbilgi](ServerMethodsClient& proxy, double from, double to) {
+        DataTable table = proxy.RaporEnCokSatilanStoklar(CopyLoginRecord(*record), from, to);
+        RequireFields(table, kSoldStock);
+        return table;
+    });
+}
