@@ -4,12 +4,12 @@
 #include "support/heldcall.h"
 
 #include "catalogue/stocklisttab.h"
-#include "history/bakiyedegistiru.h"
-#include "history/bakiyesiparisleru.h"
+#include "history/balancechangedialog.h"
+#include "history/orderbalanceswindow.h"
 #include "history/balancestab.h"
-#include "history/fiyatdegistiru.h"
+#include "history/pricechangedialog.h"
 #include "history/previousorderstab.h"
-#include "history/tumsiparislerU.h"
+#include "history/allorderswindow.h"
 #include "platform/widgets/moneyedit.h"
 #include "platform/widgets/namedmenu.h"
 #include "platform/widgets/wholenumberbox.h"
@@ -61,7 +61,7 @@ TEST_F(BalancesTest, EachOpenerSetsTheWindowUpItsOwnWay)
         TSonucBilgisi bilgi;
         bilgi.setCARINO(1);
         bilgi.setMusteriTipi(c.kind);
-        Tbakiyesiparisler balances(window->session(), bilgi, c.opener, window.get());
+        OrderBalancesWindow balances(window->session(), bilgi, c.opener, window.get());
         EXPECT_EQ(columnState(*balances.grid(), fields), c.columns);
         EXPECT_EQ(balances.findChild<NamedMenu*>("popbakiye")->entry("F1")->isVisible(), c.priceChange);
         EXPECT_EQ(balances.closeButton()->isVisibleTo(&balances), c.closeButton);
@@ -90,7 +90,7 @@ TEST_F(BalancesTest, TotalsOfEveryLineAndTheTabFetchesAgainWhenShownAgain)
 
 TEST_F(BalancesTest, TheBalanceDialogStartsAtOneAndKeepsWithinItsBounds)
 {
-    Tbakiyedegistir dialog;
+    BalanceChangeDialog dialog;
     dialog.show();
     EXPECT_EQ(dialog.yenibakiye->text(), "1");
     auto* box = dialog.yenibakiye->findChild<QLineEdit*>();
@@ -105,7 +105,7 @@ TEST_F(BalancesTest, TheBalanceDialogStartsAtOneAndKeepsWithinItsBounds)
 
 TEST_F(BalancesTest, ChangingABalanceSendsTheNewQuantityTwice)
 {
-    Tbakiyesiparisler balances(window->session(), window->session().sbilgi(), BalancesOpener::PreviousOrders,
+    OrderBalancesWindow balances(window->session(), window->session().sbilgi(), BalancesOpener::PreviousOrders,
                                window.get());
     auto settled = [&balances] { return testsupport::WaitUntil([&balances] { return !balances.isBusy(); }); };
     balances.BakiyeAlalim();
@@ -114,7 +114,7 @@ TEST_F(BalancesTest, ChangingABalanceSendsTheNewQuantityTwice)
     ASSERT_TRUE(settled()); // the footer of the focused order
     messages.answer(mrYes);
     testsupport::ModalWatcher watcher([](QWidget* modal) {
-        if (auto* dialog = qobject_cast<Tbakiyedegistir*>(modal)) {
+        if (auto* dialog = qobject_cast<BalanceChangeDialog*>(modal)) {
             dialog->yenibakiye->findChild<QLineEdit*>()->setText("1500");
             dialog->Degistir->click();
         }
@@ -146,7 +146,7 @@ TEST_F(BalancesTest, ChangingABalanceSendsTheNewQuantityTwice)
 // The price with VAT is at the line's own rate.
 TEST_F(BalancesTest, ThePriceDialogWorksOutTheNetAndTheLinesVat)
 {
-    Tfiyatdegistir dialog;
+    PriceChangeDialog dialog;
     dialog.setValues(100, 10, 20);
     dialog.show();
     dialog.RecalculatePrice();
@@ -163,7 +163,7 @@ TEST_F(BalancesTest, AnotherCustomersBalancesLeaveTheLoginRecordAlone)
 {
     const TSonucBilgisi before = window->session().sbilgi();
     testsupport::ModalWatcher watcher([](QWidget* modal) {
-        if (auto* balances = qobject_cast<Tbakiyesiparisler*>(modal)) {
+        if (auto* balances = qobject_cast<OrderBalancesWindow*>(modal)) {
             EXPECT_EQ(balances->bilgi().CARINO(), 7);
             balances->close();
         }
@@ -178,7 +178,7 @@ TEST_F(BalancesTest, AllOrdersAskForEveryLineOrOneItemsAndKindThreeSeesNoState)
 {
     int opened = 0;
     testsupport::ModalWatcher watcher([&](QWidget* modal) {
-        if (auto* all = qobject_cast<Ttumsiparisler*>(modal)) {
+        if (auto* all = qobject_cast<AllOrdersWindow*>(modal)) {
             ++opened;
             all->close();
         }
@@ -202,10 +202,15 @@ TEST_F(BalancesTest, AllOrdersAskForEveryLineOrOneItemsAndKindThreeSeesNoState)
     EXPECT_EQ(opened, 2);
 
     for (int kind : {1, 3}) {
-        Ttumsiparisler all(window->session(), 0, window.get());
+        AllOrdersWindow all(window->session(), 0, window.get());
         all.applyUserType(kind);
         DataGrid* grid = all.grid();
         EXPECT_EQ(grid->isColumnShown(grid->columnIndex("ELDEKI")), kind == 1);
+        // One discount column, the first rate; the balances' discount text and fourth rate are not there.
+        EXPECT_TRUE(grid->isColumnShown(grid->columnIndex("INDIRIMORANI1")));
+        EXPECT_FALSE(grid->isColumnOffered(grid->columnIndex("INDIRIMORANI2")));
+        EXPECT_EQ(grid->columnIndex("INDIRIMYAZI"), -1);
+        EXPECT_EQ(grid->columnIndex("INDIRIMORANI4"), -1);
         EXPECT_EQ(grid->isColumnShown(grid->columnIndex("DURUM")), kind != 3);
         EXPECT_EQ(grid->isColumnOffered(grid->columnIndex("DURUM")), kind != 3);
     }
@@ -213,7 +218,7 @@ TEST_F(BalancesTest, AllOrdersAskForEveryLineOrOneItemsAndKindThreeSeesNoState)
 
 TEST_F(BalancesTest, TheWindowPaintsWhileItsListAndAChangeAreOnTheirWay)
 {
-    Tbakiyesiparisler balances(window->session(), window->session().sbilgi(), BalancesOpener::PreviousOrders,
+    OrderBalancesWindow balances(window->session(), window->session().sbilgi(), BalancesOpener::PreviousOrders,
                                window.get());
     balances.show();
     EXPECT_TRUE(testsupport::RepaintsWhileHeld(server, "BakiyelerVer2", &balances, [&balances] {

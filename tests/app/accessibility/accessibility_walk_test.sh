@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every window the demo tour opens, walked as a screen reader sees it: an
 # interactive control (button, box, list, grid, tab) without an accessible
-# name fails the test. The tour runs against the reference server as
+# name fails the test, and so does a tour that walked another number of
+# windows than it opens (third argument). The tour runs against the reference server as
 # ./run demo does, on the offscreen platform.
 set -euo pipefail
 build=$1
@@ -14,6 +15,14 @@ XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data QT_QPA_PLATFORM=offscreen 
   2>"$work/demo.log" || { tail -20 "$work/demo.log"; exit 1; }
 shots=$(ls "$work/shots" | wc -l)
 echo "windows walked: $shots"
+ls "$work/shots"
+# A tour that stopped early walked too few windows to say anything.
+expected=${3:?the number of windows the tour opens}
+if [ "$shots" -ne "$expected" ]; then
+  echo "the tour should have walked $expected windows"
+  tail -20 "$work/demo.log"
+  exit 1
+fi
 if [ -s "$work/report.txt" ]; then
   echo "controls without an accessible name:"
   cat "$work/report.txt"
