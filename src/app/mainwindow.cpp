@@ -2,6 +2,7 @@
 
 #include "app/headerlogo.h"
 #include "app/shellicons.h"
+#include "app/tabnavigator.h"
 #include "app/visualstyle.h"
 #include "basket/basketlines.h"
 #include "basket/baskettab.h"
@@ -58,6 +59,7 @@ TabScreen* Create(const ScreenContext& context, const TabInfo& info, QObject* pa
 // The tabs of the main window, in their order: page name, caption, the busy
 // picture in the search bar that turns while the tab loads, and the screen.
 struct TabEntry {
+    ScreenId id;
     const char* objectName;
     const char* layoutCaption;
     const char* busyPicture;
@@ -65,15 +67,15 @@ struct TabEntry {
 };
 
 const TabEntry kTabs[] = {
-    {"sstoklistesi", "Stok Listesi", "gifstokara", Create<StockListTab>},
-    {"ssepet", "Sepet", nullptr, Create<BasketTab>},
-    {"sonceki", "Önceki Siparişler", "gifoncekiler", Create<PreviousOrdersTab>},
-    {"sccariekstre", "Cari Ekstre", "gifekstre", Create<StatementTab>},
-    {"syeniler", "Yeni Stoklar", "gifyeniler", Create<NewProductsTab>},
-    {"skampanyali", "Kampanyalı Stoklar", "gifkampanyali", Create<CampaignProductsTab>},
-    {"sTabSheetduyuru", "Duyurular", "gifduyuru", Create<AnnouncementsTab>},
-    {"sTabbakiyeler", "Bakiyeler", nullptr, Create<BalancesTab>},
-    {"ss", "Sanal Pos", nullptr, Create<VirtualPosTab>},
+    {ScreenId::StockList, "sstoklistesi", "Stok Listesi", "gifstokara", Create<StockListTab>},
+    {ScreenId::Basket, "ssepet", "Sepet", nullptr, Create<BasketTab>},
+    {ScreenId::PreviousOrders, "sonceki", "Önceki Siparişler", "gifoncekiler", Create<PreviousOrdersTab>},
+    {ScreenId::Statement, "sccariekstre", "Cari Ekstre", "gifekstre", Create<StatementTab>},
+    {ScreenId::NewProducts, "syeniler", "Yeni Stoklar", "gifyeniler", Create<NewProductsTab>},
+    {ScreenId::CampaignProducts, "skampanyali", "Kampanyalı Stoklar", "gifkampanyali", Create<CampaignProductsTab>},
+    {ScreenId::Announcements, "sTabSheetduyuru", "Duyurular", "gifduyuru", Create<AnnouncementsTab>},
+    {ScreenId::Balances, "sTabbakiyeler", "Bakiyeler", nullptr, Create<BalancesTab>},
+    {ScreenId::VirtualPos, "ss", "Sanal Pos", nullptr, Create<VirtualPosTab>},
 };
 
 QLabel* NamedLabel(const QString& name, QWidget* parent, const QString& text = {})
@@ -255,6 +257,7 @@ QWidget* MainWindow::BuildTabs()
     sPageControl1 = new PageControl(this);
     sPageControl1->setObjectName(QStringLiteral("sPageControl1"));
 
+    m_navigator = std::make_unique<TabNavigator>(sPageControl1, araedit, SpeedButton2);
     const ScreenContext context = screenContext();
     for (const TabEntry& tab : kTabs) {
         QWidget* busy = tab.busyPicture ? findChild<QWidget*>(QString::fromLatin1(tab.busyPicture)) : nullptr;
@@ -262,6 +265,7 @@ QWidget* MainWindow::BuildTabs()
             context, {QString::fromLatin1(tab.objectName), QString::fromUtf8(tab.layoutCaption), busy}, this);
         screen->addToTabs();
         m_screens.push_back(screen);
+        m_navigator->add(tab.id, screen);
     }
     sPageControl1->setCurrentIndex(0);
     return sPageControl1;
@@ -269,7 +273,7 @@ QWidget* MainWindow::BuildTabs()
 
 ScreenContext MainWindow::screenContext()
 {
-    return {m_session, this, sPageControl1, araedit, SpeedButton1, SpeedButton2};
+    return {m_session, this, sPageControl1, araedit, SpeedButton1, SpeedButton2, m_navigator.get()};
 }
 
 // The bottom area: the banner line (no room until the server sends a banner)

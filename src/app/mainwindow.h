@@ -17,6 +17,7 @@ class QToolButton;
 class HomeContent;
 class Marquee;
 class NamedMenu;
+class TabNavigator;
 class TabScreen;
 class GifPicture;
 struct ScreenContext;
@@ -107,6 +108,7 @@ private:
     bool m_loggingInAgain = false;
     std::unique_ptr<dsclient::CallbackChannel> DSClientCallbackChannelManager1;
     std::vector<TabScreen*> m_screens;
+    std::unique_ptr<TabNavigator> m_navigator;
     HomeContent* m_home = nullptr;
 
     // Controls the shell itself works with.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/navigator.h"
+
 #include <QLocale>
 #include <QString>
 #include <QStringList>
@@ -8,19 +10,19 @@
 
 class DataTable;
 
-// A tab that carries a count badge: its page and the name after the count.
+// A tab that carries a count badge: its screen and the name after the count.
 struct BadgeTab {
-    const char* pageName;
+    ScreenId screen;
     const char* countName; // UTF-8
 };
 
 // The tabs of the badge table, by column position.
 inline constexpr BadgeTab kBadgeTabs[] = {
-    {"ssepet", "Sepet"},
-    {"syeniler", "Yeni Stoklar"},
-    {"skampanyali", "Kampanyalı"},
-    {"sTabSheetduyuru", "Duyurular"},
-    {"sTabbakiyeler", "Bakiyeler"},
+    {ScreenId::Basket, "Sepet"},
+    {ScreenId::NewProducts, "Yeni Stoklar"},
+    {ScreenId::CampaignProducts, "Kampanyalı"},
+    {ScreenId::Announcements, "Duyurular"},
+    {ScreenId::Balances, "Bakiyeler"},
 };
 inline constexpr int kBadgeCount = int(std::size(kBadgeTabs));
 

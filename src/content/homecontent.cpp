@@ -255,21 +255,17 @@ void HomeContent::RealTimeMarquee1DrawItem(int, QPixmap* bitmap)
 
 void HomeContent::showAnnouncementCount(int adet)
 {
-    setTabCaption("sTabSheetduyuru", QStringLiteral("%1=Duyurular").arg(adet));
+    setTabCaption(ScreenId::Announcements, QStringLiteral("%1=Duyurular").arg(adet));
 }
 
 void HomeContent::showBadgeCaptions(const QStringList& captions)
 {
     for (int position = 0; position < kBadgeCount && position < captions.size(); ++position)
-        setTabCaption(kBadgeTabs[position].pageName, captions.at(position));
+        setTabCaption(kBadgeTabs[position].screen, captions.at(position));
 }
 
-void HomeContent::setTabCaption(const char* pageName, const QString& caption)
+void HomeContent::setTabCaption(ScreenId screen, const QString& caption)
 {
-    QTabWidget* tabs = m_context.tabs;
-    if (!tabs)
-        return;
-    QWidget* page = tabs->findChild<QWidget*>(QString::fromLatin1(pageName));
-    if (page)
-        SetTabCaption(tabs, tabs->indexOf(page), caption);
+    if (m_context.navigator)
+        m_context.navigator->setCaption(screen, caption);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/navigator.h"
 #include "frame/screencontext.h"
 
 #include <QImage>
@@ -104,7 +105,7 @@ private:
     void finishLoad();
     // One step run here and now, with inputs taken now.
     void runStepHere(HomeStepResult (*step)(const HomeLoadInputs&));
-    void setTabCaption(const char* pageName, const QString& caption);
+    void setTabCaption(ScreenId screen, const QString& caption);
 
     ScreenContext m_context;
     QPointer<QLabel> kullanicilbl;

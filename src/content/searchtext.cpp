@@ -1,25 +1,12 @@
 #include "content/searchtext.h"
 
+#include "frame/navigator.h"
 #include "frame/screencontext.h"
-
-#include <QAbstractButton>
-#include <QLineEdit>
-#include <QTabWidget>
 
 namespace {
 
 const QString kCampaignTag = QStringLiteral("#KAMPANYA#");
 const QString kNewTag = QStringLiteral("#YENİ#");
-
-void ActivatePage(QTabWidget* tabs, const QString& pageName)
-{
-    if (!tabs)
-        return;
-    QWidget* page = tabs->findChild<QWidget*>(pageName);
-    const int index = page ? tabs->indexOf(page) : -1;
-    if (index >= 0 && tabs->isTabVisible(index))
-        tabs->setCurrentIndex(index);
-}
 
 } // namespace
 
@@ -36,20 +23,20 @@ SearchTextTarget TargetOfSearchText(const QString& arama)
 
 void FollowSearchText(const ScreenContext& context, const QString& arama)
 {
+    Navigator* navigator = context.navigator;
+    if (!navigator)
+        return;
     switch (TargetOfSearchText(arama)) {
     case SearchTextTarget::Nothing:
         return;
     case SearchTextTarget::CampaignTab:
-        ActivatePage(context.tabs, QStringLiteral("skampanyali"));
+        navigator->show(ScreenId::CampaignProducts);
         return;
     case SearchTextTarget::NewProductsTab:
-        ActivatePage(context.tabs, QStringLiteral("syeniler"));
+        navigator->show(ScreenId::NewProducts);
         return;
     case SearchTextTarget::StockSearch:
-        if (context.araedit)
-            context.araedit->setText(arama);
-        if (context.SpeedButton2)
-            context.SpeedButton2->click();
+        navigator->search(arama);
         return;
     }
 }

@@ -1,6 +1,7 @@
 #include "content/virtualpostab.h"
 
 #include "frame/callsunderway.h"
+#include "frame/navigator.h"
 #include "login/machineinfo.h"
 #include "platform/http/webaddress.h"
 #include "platform/os/shellopen.h"
@@ -71,9 +72,8 @@ void VirtualPosTab::showPaymentPage(const QString& bakiye)
 {
     if (bakiye.isEmpty()) {
         ShowMessageDialog(kConnectionError, MsgDlgType::Error, mbOK, mbOK);
-        if (QTabWidget* tabs = context().tabs)
-            if (QWidget* stock = tabs->findChild<QWidget*>(QStringLiteral("sstoklistesi")))
-                tabs->setCurrentWidget(stock);
+        if (Navigator* navigator = context().navigator)
+            navigator->show(ScreenId::StockList);
         return;
     }
     const TSonucBilgisi& sbilgi = session().sbilgi();

@@ -1,5 +1,6 @@
 #pragma once
 
+class Navigator;
 class QAbstractButton;
 class QLineEdit;
 class QTabWidget;
@@ -9,8 +10,9 @@ class Session;
 // What the main window gives every screen: the session, the window itself
 // (the parent of the screen's dialogs; its width picks column layouts), the
 // tab control the screen's page lives in, and the search strip along the top
-// that several screens use (the stock search, announcements that start a
-// search, screens that hand the focus back to the search box).
+// that several screens use (the stock search, screens that hand the focus
+// back to the search box), and the navigator by which a screen shows another,
+// starts a search or writes another tab's caption.
 struct ScreenContext {
     Session& session;
     QWidget* window = nullptr;
@@ -18,4 +20,5 @@ struct ScreenContext {
     QLineEdit* araedit = nullptr;
     QAbstractButton* SpeedButton1 = nullptr; // "Temizle"
     QAbstractButton* SpeedButton2 = nullptr; // "Ara"
+    Navigator* navigator = nullptr;
 };
