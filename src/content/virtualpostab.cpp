@@ -10,7 +10,6 @@
 #include "server/servermethodsclient.h"
 #include "server/session.h"
 
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -51,7 +50,7 @@ void VirtualPosTab::shown()
                        },
                        [this, request](const CallResult<QString>& bakiye) {
                            // The person may have gone on to another tab meanwhile.
-                           if (request != m_request || !isCurrent())
+                           if (request != m_request || !isActive())
                                return;
                            showPaymentPage(bakiye ? *bakiye : QString());
                        });
@@ -60,12 +59,6 @@ void VirtualPosTab::shown()
 bool VirtualPosTab::isBusy() const
 {
     return m_calls->isBusy();
-}
-
-bool VirtualPosTab::isCurrent() const
-{
-    QTabWidget* tabs = context().tabs;
-    return tabs && tabs->currentWidget() == page();
 }
 
 void VirtualPosTab::showPaymentPage(const QString& bakiye)

@@ -41,7 +41,6 @@ protected:
     void shown() override; // ssShow
 
 private:
-    bool isCurrent() const;
     // The payment page for the balance; an empty balance is a failure.
     void showPaymentPage(const QString& bakiye);
 
