@@ -242,7 +242,7 @@ int main(int argc, char** argv)
     bool loggedIn = false;
     HomeContent* home = nullptr;
     session.add({"login -> main window", 4, false}, [&] {
-        window.FormCreate();
+        window.startUp();
         window.showMaximized();
         loggedIn = true;
         home = window.homeContent();
@@ -268,7 +268,7 @@ int main(int argc, char** argv)
         basket = window.tabScreen<BasketTab>();
         linesBefore = basket->dataSet()->recordCount();
         stock->grid()->focusRow(stock->grid()->dataSetRow(0));
-        stock->S2Click();
+        stock->onAddToBasketTriggered();
     }, [&] {
         auto* shown = qobject_cast<AddToBasketDialog*>(QApplication::activeModalWidget());
         if (shown && shown != dialog) {
@@ -280,7 +280,7 @@ int main(int argc, char** argv)
     session.add({"add", 2}, [&] {
         if (dialog) {
             dialog->adet->setValue(2);
-            dialog->ParcaliTus1Click();
+            dialog->onAddClicked();
         }
     }, [&] { return !QApplication::activeModalWidget() && basket->dataSet()->recordCount() > linesBefore && !basket->isBusy(); });
 

@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
-void MainWindow::musteritusClick()
+void MainWindow::onChangeCustomerClicked()
 {
     ChangeCustomer();
 }

@@ -36,7 +36,7 @@ int RunClient(int argc, char** argv,
     MainWindow form;
     if (beforeStartUp)
         beforeStartUp(form, arguments);
-    form.FormCreate(); // the login; returns only when it succeeded
+    form.startUp(); // the login; returns only when it succeeded
     form.showMaximized();
     return app.exec();
 }

@@ -247,7 +247,7 @@ QWidget* MainWindow::BuildSearchBar()
     musteritus = new QPushButton(QStringLiteral("Başka Cari Seç"), bar);
     musteritus->setObjectName(QStringLiteral("musteritus"));
     musteritus->hide();
-    connect(musteritus, &QPushButton::clicked, this, &MainWindow::musteritusClick);
+    connect(musteritus, &QPushButton::clicked, this, &MainWindow::onChangeCustomerClicked);
     row->addWidget(musteritus);
     return bar;
 }
@@ -304,20 +304,20 @@ void MainWindow::BuildGeneralMenu()
 {
     Genelmenu = new NamedMenu(QStringLiteral("Genelmenu"), this);
     Genelmenu->addEntry(QStringLiteral("HizliSiparis1"), QStringLiteral("Hızlı Sipariş"), [this] {
-        tabScreen<BasketTab>()->hizliSiparisClick();
+        tabScreen<BasketTab>()->onQuickOrderClicked();
     });
     Genelmenu->addSeparator();
-    Genelmenu->addEntry(QStringLiteral("M1"), QStringLiteral("Mail Gönder"), [this] { M1Click(); });
+    Genelmenu->addEntry(QStringLiteral("M1"), QStringLiteral("Mail Gönder"), [this] { onMailTriggered(); });
     Genelmenu->addSeparator();
-    Genelmenu->addEntry(QStringLiteral("N4"), QStringLiteral("Şifre Değiştirme İsteği"), [this] { N4Click(); });
+    Genelmenu->addEntry(QStringLiteral("N4"), QStringLiteral("Şifre Değiştirme İsteği"), [this] { onPasswordRequestTriggered(); });
     Genelmenu->addSeparator();
     // Its caption becomes the host name of the distributor's web site at start-up.
     WebSiteMenuItem = Genelmenu->addEntry(QStringLiteral("WebSiteMenuItem"), QString(),
-                                          [this] { WebSiteMenuItemClick(); });
+                                          [this] { onWebSiteTriggered(); });
     Genelmenu->addSeparator();
-    Genelmenu->addEntry(QStringLiteral("G1"), QStringLiteral("Çıkış"), [this] { G1Click(); });
+    Genelmenu->addEntry(QStringLiteral("G1"), QStringLiteral("Çıkış"), [this] { onExitTriggered(); });
     Genelmenu->addSeparator();
-    R1 = Genelmenu->addEntry(QStringLiteral("R1"), QStringLiteral("Raporlar"), [this] { R1Click(); });
+    R1 = Genelmenu->addEntry(QStringLiteral("R1"), QStringLiteral("Raporlar"), [this] { onReportsTriggered(); });
     R1->setVisible(false);
     Genelmenubutton->setMenu(Genelmenu);
 }
@@ -373,18 +373,18 @@ bool MainWindow::FormCloseQuery()
     return true;
 }
 
-void MainWindow::G1Click()
+void MainWindow::onExitTriggered()
 {
     close();
 }
 
-void MainWindow::M1Click()
+void MainWindow::onMailTriggered()
 {
     MailDialog window(m_session, this);
     window.exec();
 }
 
-void MainWindow::N4Click()
+void MainWindow::onPasswordRequestTriggered()
 {
     OpenPasswordChangeRequest();
 }
@@ -395,13 +395,13 @@ void MainWindow::OpenPasswordChangeRequest()
     window.exec();
 }
 
-void MainWindow::R1Click()
+void MainWindow::onReportsTriggered()
 {
     ReportsWindow window(m_session, this);
     window.exec();
 }
 
-void MainWindow::WebSiteMenuItemClick()
+void MainWindow::onWebSiteTriggered()
 {
     shellopen::OpenUrl(QUrl(m_session.deployment().distributorSite));
     araedit->selectAll();

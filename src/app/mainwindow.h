@@ -52,19 +52,19 @@ public:
     // Answers whether the window may close.
     bool FormCloseQuery();
     // "Çıkış" in the general menu: asks the window to close.
-    void G1Click();
+    void onExitTriggered();
     // The other entries of the general menu: "Mail Gönder", "Şifre Değiştirme
     // İsteği", "Raporlar" (salespersons) and the distributor's web site.
-    void M1Click();
-    void N4Click();
+    void onMailTriggered();
+    void onPasswordRequestTriggered();
     void OpenPasswordChangeRequest();
-    void R1Click();
-    void WebSiteMenuItemClick();
+    void onReportsTriggered();
+    void onWebSiteTriggered();
 
     // The start-up sequence (startup.cpp): login, user-type rules, home content,
     // server notifications. Runs once, before the window is first shown; when
     // the login does not succeed the process has ended inside it.
-    void FormCreate();
+    void startUp();
     // Runs the login window and applies the user-type rules; false when the
     // process was ended.
     bool RunLoginAndApplyUserType();
@@ -81,7 +81,7 @@ public:
     // content for the main thread and returns at once.
     void GeriBildirimAlQue();
     // "Başka Cari Seç" (changecustomer.cpp): a salesperson picks another customer.
-    void musteritusClick();
+    void onChangeCustomerClicked();
     void ChangeCustomer();
 
     // The server-notification channel, registered at the end of start-up.

@@ -33,7 +33,7 @@ constexpr int kMessageFontPixels = 15;
 
 } // namespace
 
-void MainWindow::FormCreate()
+void MainWindow::startUp()
 {
     QApplication::setApplicationDisplayName(kProgramTitle);
     setWindowTitle(kProgramTitle);

@@ -132,9 +132,9 @@ void AddToBasketDialog::buildLayout()
     column->addWidget(Image1, 1);
     column->addWidget(bottom);
 
-    connect(adet, &WholeNumberBox::changed, this, &AddToBasketDialog::adetChange);
-    connect(ParcaliTus1, &QPushButton::clicked, this, &AddToBasketDialog::ParcaliTus1Click);
-    connect(ParcaliTus2, &QPushButton::clicked, this, &AddToBasketDialog::ParcaliTus2Click);
+    connect(adet, &WholeNumberBox::changed, this, &AddToBasketDialog::onQuantityChanged);
+    connect(ParcaliTus1, &QPushButton::clicked, this, &AddToBasketDialog::onAddClicked);
+    connect(ParcaliTus2, &QPushButton::clicked, this, &AddToBasketDialog::onCancelClicked);
     setTabOrder(adet, ParcaliTus1);
     setTabOrder(ParcaliTus1, ParcaliTus2);
     showPicture();
@@ -264,11 +264,11 @@ void AddToBasketDialog::showEvent(QShowEvent* event)
     if (m_shownOnce)
         return;
     m_shownOnce = true;
-    FormShow();
+    onShown();
     FormActivate();
 }
 
-void AddToBasketDialog::FormShow()
+void AddToBasketDialog::onShown()
 {
     ShowLineTotal();
 }
@@ -280,7 +280,7 @@ void AddToBasketDialog::FormActivate()
     adet->selectAll();
 }
 
-void AddToBasketDialog::adetChange()
+void AddToBasketDialog::onQuantityChanged()
 {
     ShowLineTotal();
     RecalculateLine();
@@ -317,7 +317,7 @@ std::optional<double> AddToBasketDialog::checkedQuantity()
     return check.quantity ? std::optional<double>(*check.quantity) : std::nullopt;
 }
 
-void AddToBasketDialog::ParcaliTus1Click()
+void AddToBasketDialog::onAddClicked()
 {
     const std::optional<double> quantity = checkedQuantity();
     if (!quantity) {
@@ -329,7 +329,7 @@ void AddToBasketDialog::ParcaliTus1Click()
     accept();
 }
 
-void AddToBasketDialog::ParcaliTus2Click()
+void AddToBasketDialog::onCancelClicked()
 {
     reject();
 }
@@ -360,7 +360,7 @@ bool AddToBasketDialog::eventFilter(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (watched == adet && enter) {
-            ParcaliTus1Click();
+            onAddClicked();
             return true;
         }
         if (watched == birimfiyat && enter)

@@ -48,12 +48,12 @@ public:
     qint32 _stokno = 0;    // the item whose picture is fetched from the web site
 
     // Handlers.
-    void FormShow();
+    void onShown();
     void FormActivate();
-    void adetChange();
+    void onQuantityChanged();
     void birimfiyatKeyUp();
-    void ParcaliTus1Click();
-    void ParcaliTus2Click();
+    void onAddClicked();
+    void onCancelClicked();
     void ResimGoster();
     void RecalculateLine();
     void ShowLineTotal();

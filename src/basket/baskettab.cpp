@@ -44,9 +44,9 @@ BasketTab::BasketTab(const ScreenContext& context, const TabInfo& info, QObject*
                {QStringLiteral("MIKTAR"), FooterSummary::Kind::Sum},
                {QStringLiteral("NETTUTAR"), FooterSummary::Kind::Sum}});
     grid()->view()->setObjectName(QStringLiteral("cxGridDBTableView1"));
-    fitColumnsOnResize(FitOnResize::WhileEnabled); // cxGrid2Resize
+    fitColumnsOnResize(FitOnResize::WhileEnabled);
     setRuledGrid(RuledGrid::Basket);
-    connect(grid(), &DataGrid::rowDoubleClicked, this, &BasketTab::cxGridDBTableView1DblClick);
+    connect(grid(), &DataGrid::rowDoubleClicked, this, &BasketTab::onGridDoubleClicked);
 
     GridLoad load;
     load.fetch = [](ServerMethodsClient& proxy, const TSonucBilgisi& bilgi) { return proxy.SepetVer2(bilgi.CARINO()); };
@@ -55,11 +55,11 @@ BasketTab::BasketTab(const ScreenContext& context, const TabInfo& info, QObject*
     setLoad(std::move(load));
 
     NamedMenu* menu = createContextMenu(QStringLiteral("PopupMenu1"));
-    menu->addEntry(QStringLiteral("Deitir1"), QStringLiteral("Satır Değiştir"), [this] { Deitir1Click(); });
+    menu->addEntry(QStringLiteral("Deitir1"), QStringLiteral("Satır Değiştir"), [this] { onChangeLineTriggered(); });
     menu->addSeparator();
-    menu->addEntry(QStringLiteral("SatrSil1"), QStringLiteral("Satır Sil"), [this] { SatrSil1Click(); });
+    menu->addEntry(QStringLiteral("SatrSil1"), QStringLiteral("Satır Sil"), [this] { onDeleteLineTriggered(); });
     menu->addSeparator();
-    menu->addEntry(QStringLiteral("HepsiniSil1"), QStringLiteral("Hepsini Sil"), [this] { HepsiniSil1Click(); });
+    menu->addEntry(QStringLiteral("HepsiniSil1"), QStringLiteral("Hepsini Sil"), [this] { onDeleteAllTriggered(); });
 
     auto* strip = new QWidget(page());
     strip->setObjectName(QStringLiteral("panelsec"));
@@ -85,10 +85,10 @@ BasketTab::BasketTab(const ScreenContext& context, const TabInfo& info, QObject*
     stripRow->addWidget(hizliSiparis);
     stripRow->addWidget(teklifHazirla);
     stripRow->addWidget(lbluyarbakiye, 1);
-    connect(Button4, &QPushButton::clicked, this, &BasketTab::Button4Click);
-    connect(Button5, &QPushButton::clicked, this, &BasketTab::Button5Click);
-    connect(hizliSiparis, &QPushButton::clicked, this, &BasketTab::hizliSiparisClick);
-    connect(teklifHazirla, &QPushButton::clicked, this, &BasketTab::teklifHazirlaClick);
+    connect(Button4, &QPushButton::clicked, this, &BasketTab::onSelectAllClicked);
+    connect(Button5, &QPushButton::clicked, this, &BasketTab::onClearSelectionClicked);
+    connect(hizliSiparis, &QPushButton::clicked, this, &BasketTab::onQuickOrderClicked);
+    connect(teklifHazirla, &QPushButton::clicked, this, &BasketTab::onQuoteClicked);
 
     m_order = new OrderPanel(session(), *dataSet(), window(), page());
     connect(m_order, &OrderPanel::basketChanged, this, [this] { LoadBasket(); });
@@ -96,7 +96,7 @@ BasketTab::BasketTab(const ScreenContext& context, const TabInfo& info, QObject*
         if (!isBusy())
             emit settled();
     });
-    connect(m_order, &OrderPanel::exportRequested, this, &BasketTab::Button2Click);
+    connect(m_order, &OrderPanel::exportRequested, this, &BasketTab::onExportClicked);
 
     auto* column = static_cast<QVBoxLayout*>(page()->layout());
     column->addWidget(strip);
@@ -105,14 +105,14 @@ BasketTab::BasketTab(const ScreenContext& context, const TabInfo& info, QObject*
 
 BasketTab::~BasketTab() = default;
 
-void BasketTab::hizliSiparisClick()
+void BasketTab::onQuickOrderClicked()
 {
     QuickOrderWindow quickOrder(session(), window());
     follow(quickOrder.order());
     quickOrder.exec();
 }
 
-void BasketTab::teklifHazirlaClick()
+void BasketTab::onQuoteClicked()
 {
     const ClientDataSet& sepet = *dataSet();
     std::vector<QuoteLine> lines;
@@ -404,26 +404,26 @@ void BasketTab::SelectAll(int flag, QWidget* startedBy)
                     });
 }
 
-void BasketTab::Button4Click()
+void BasketTab::onSelectAllClicked()
 {
     if (linesInFlux())
         return;
     SelectAll(1, Button4);
 }
 
-void BasketTab::Button5Click()
+void BasketTab::onClearSelectionClicked()
 {
     if (linesInFlux())
         return;
     SelectAll(0, Button5);
 }
 
-void BasketTab::cxGridDBTableView1DblClick()
+void BasketTab::onGridDoubleClicked()
 {
-    Deitir1Click();
+    onChangeLineTriggered();
 }
 
-void BasketTab::Deitir1Click()
+void BasketTab::onChangeLineTriggered()
 {
     if (linesInFlux())
         return;
@@ -443,7 +443,7 @@ void BasketTab::Deitir1Click()
     SetSelection(sirano->toInt(), flag);
 }
 
-void BasketTab::SatrSil1Click()
+void BasketTab::onDeleteLineTriggered()
 {
     if (linesInFlux())
         return;
@@ -470,7 +470,7 @@ void BasketTab::SatrSil1Click()
                     });
 }
 
-void BasketTab::HepsiniSil1Click()
+void BasketTab::onDeleteAllTriggered()
 {
     if (linesInFlux())
         return;
@@ -493,7 +493,7 @@ void BasketTab::HepsiniSil1Click()
                     });
 }
 
-void BasketTab::Button2Click()
+void BasketTab::onExportClicked()
 {
     SaveGridAsSpreadsheet(*grid(), window());
 }

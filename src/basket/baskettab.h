@@ -36,20 +36,20 @@ public:
     void ComputeBasketTotals();
     void FitBasketColumns();
     // "Hepsini Seç", "Seçimleri Kaldır": one call per line, in one batch.
-    void Button4Click();
-    void Button5Click();
+    void onSelectAllClicked();
+    void onClearSelectionClicked();
     // "Satır Değiştir" and the double click: the "Seç" cell toggles the line,
     // any other cell opens the line in the add-to-basket dialog.
-    void Deitir1Click();
-    void cxGridDBTableView1DblClick();
-    void SatrSil1Click();
-    void HepsiniSil1Click();
+    void onChangeLineTriggered();
+    void onGridDoubleClicked();
+    void onDeleteLineTriggered();
+    void onDeleteAllTriggered();
     // "Excel Kaydet".
-    void Button2Click();
+    void onExportClicked();
     // "Hızlı Sipariş": a list of part codes into the basket.
-    void hizliSiparisClick();
+    void onQuickOrderClicked();
     // "Teklif Hazırla": a price quote of the basket's lines for the dealer's customer.
-    void teklifHazirlaClick();
+    void onQuoteClicked();
     // The basket is loaded again whenever the quick order has sent lines.
     void follow(QuickOrder& order);
     // "Tekrar Sipariş Ver": every line of an earlier order into the basket

@@ -63,12 +63,12 @@ MatchChoiceWindow::MatchChoiceWindow(Session& session, const QString& code, cons
     SetFloatDisplayFormats(*dataSet());
     grid()->focusRow(0);
     QPushButton* sec = addButton(QStringLiteral("sec"), QStringLiteral("Seç"));
-    connect(sec, &QPushButton::clicked, this, &MatchChoiceWindow::secClick);
-    connect(grid(), &DataGrid::rowDoubleClicked, this, [this](int) { secClick(); });
+    connect(sec, &QPushButton::clicked, this, &MatchChoiceWindow::onChooseClicked);
+    connect(grid(), &DataGrid::rowDoubleClicked, this, [this](int) { onChooseClicked(); });
     resize(760, 360);
 }
 
-void MatchChoiceWindow::secClick()
+void MatchChoiceWindow::onChooseClicked()
 {
     const std::optional<QVariant> place = grid()->focusedValue(QStringLiteral("SIRA"));
     if (!place || !place->isValid())

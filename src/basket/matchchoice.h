@@ -15,7 +15,7 @@ public:
 
     // The candidate chosen; -1 while none is.
     int chosen() const { return m_chosen; }
-    void secClick();
+    void onChooseClicked();
 
 private:
     int m_chosen = -1;

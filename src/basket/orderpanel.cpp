@@ -88,7 +88,7 @@ OrderPanel::OrderPanel(Session& session, ClientDataSet& sepet, QWidget* window, 
 
     teslimbox = RadioGroup(QStringLiteral("teslimbox"), QStringLiteral("Teslim Durumu"), &m_deliveryKinds, this);
     boxkargo = RadioGroup(QStringLiteral("boxkargo"), QStringLiteral("Kargo Türleri"), &m_cargoKinds, this);
-    connect(m_cargoKinds, &QButtonGroup::buttonClicked, this, &OrderPanel::boxkargoClick);
+    connect(m_cargoKinds, &QButtonGroup::buttonClicked, this, &OrderPanel::onCargoKindClicked);
 
     auto* cargo = new QGroupBox(QStringLiteral("Kargo"), this);
     kargocombo = new QComboBox(cargo);
@@ -104,7 +104,7 @@ OrderPanel::OrderPanel(Session& session, ClientDataSet& sepet, QWidget* window, 
     cargoColumn->setContentsMargins(6, 2, 6, 2);
     cargoColumn->addWidget(kargocombo);
     cargoColumn->addWidget(uyarikargo);
-    connect(kargocombo, &QComboBox::currentIndexChanged, this, &OrderPanel::kargocomboChange);
+    connect(kargocombo, &QComboBox::currentIndexChanged, this, &OrderPanel::onCargoCompanyChanged);
 
     auto* message = new QGroupBox(QStringLiteral("Mesaj"), this);
     aciklamagir = new QPlainTextEdit(message);
@@ -125,7 +125,7 @@ OrderPanel::OrderPanel(Session& session, ClientDataSet& sepet, QWidget* window, 
         button->setMinimumSize(130, 40);
         buttons->addWidget(button);
     }
-    connect(Button1, &QPushButton::clicked, this, &OrderPanel::Button1Click);
+    connect(Button1, &QPushButton::clicked, this, &OrderPanel::onSendClicked);
     connect(Button2, &QPushButton::clicked, this, &OrderPanel::exportRequested);
 
     auto* row = new QHBoxLayout(this);
@@ -189,7 +189,7 @@ void OrderPanel::orderTabs()
         QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
-void OrderPanel::boxkargoClick()
+void OrderPanel::onCargoKindClicked()
 {
     if (m_kindsLoading && m_cargoKinds->checkedButton())
         m_cargoChosenWhileLoading = m_cargoKinds->checkedId();
@@ -221,7 +221,7 @@ void OrderPanel::LoadCargoCompanies(int kind)
                     });
 }
 
-void OrderPanel::kargocomboChange()
+void OrderPanel::onCargoCompanyChanged()
 {
     const QString chosen = kargocombo->currentText();
     if (kargo->isActive() && kargo->locate(QStringLiteral("ADI"), chosen)) {
@@ -232,7 +232,7 @@ void OrderPanel::kargocomboChange()
     }
 }
 
-void OrderPanel::Button1Click()
+void OrderPanel::onSendClicked()
 {
     auto warn = [](const QString& text) { ShowMessageDialog(text, MsgDlgType::Warning, mbOK, mbOK); };
     if (!AnyRowSelected(m_sepet)) {

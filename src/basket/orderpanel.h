@@ -36,13 +36,13 @@ public:
     // cargo kind); the lists keep what they had when the server cannot be reached.
     void LoadDeliveryAndCargoKinds();
     bool isLoadingKinds() const { return m_kindsLoading; }
-    void boxkargoClick();
+    void onCargoKindClicked();
     void LoadCargoCompanies(int kind);
-    void kargocomboChange();
+    void onCargoCompanyChanged();
     // "Gönder": the checks, the confirmation, the order, sent in the
     // background exactly as confirmed; a basket that changed meanwhile is
     // shown and asked about again.
-    void Button1Click();
+    void onSendClicked();
 
 signals:
     // The basket changed on the server (an order was sent, or may have been,

@@ -106,12 +106,12 @@ QuickOrderWindow::QuickOrderWindow(Session& session, QWidget* parent)
                {QStringLiteral("ADET"), FooterSummary::Kind::Sum, QStringLiteral("#,##0")},
                {QStringLiteral("TUTAR"), FooterSummary::Kind::Sum}});
     grid()->installEventFilter(this);
-    connect(grid(), &DataGrid::rowDoubleClicked, this, [this](int) { eslesmeSecClick(); });
+    connect(grid(), &DataGrid::rowDoubleClicked, this, [this](int) { onChooseMatchTriggered(); });
 
     NamedMenu* menu = createContextMenu(QStringLiteral("pophizli"));
-    menu->addEntry(QStringLiteral("EslesmeSec"), QStringLiteral("Eşleşme Seç"), [this] { eslesmeSecClick(); });
+    menu->addEntry(QStringLiteral("EslesmeSec"), QStringLiteral("Eşleşme Seç"), [this] { onChooseMatchTriggered(); });
     menu->addSeparator();
-    menu->addEntry(QStringLiteral("SatirSil"), QStringLiteral("Satırı Sil"), [this] { satirSilClick(); });
+    menu->addEntry(QStringLiteral("SatirSil"), QStringLiteral("Satırı Sil"), [this] { onDeleteRowTriggered(); });
 
     // The box the dealer pastes into, with its buttons beside it.
     auto* top = new QWidget(this);
@@ -175,10 +175,10 @@ QuickOrderWindow::QuickOrderWindow(Session& session, QWidget* parent)
     addToButtonBar(ilerleme);
     addToButtonBar(ozet);
 
-    connect(listeyeEkle, &QPushButton::clicked, this, &QuickOrderWindow::listeyeEkleClick);
-    connect(dosyaAc, &QPushButton::clicked, this, &QuickOrderWindow::dosyaAcClick);
-    connect(temizle, &QPushButton::clicked, this, &QuickOrderWindow::temizleClick);
-    connect(sepeteEkle, &QPushButton::clicked, this, &QuickOrderWindow::sepeteEkleClick);
+    connect(listeyeEkle, &QPushButton::clicked, this, &QuickOrderWindow::onAddToListClicked);
+    connect(dosyaAc, &QPushButton::clicked, this, &QuickOrderWindow::onOpenFileClicked);
+    connect(temizle, &QPushButton::clicked, this, &QuickOrderWindow::onClearListClicked);
+    connect(sepeteEkle, &QPushButton::clicked, this, &QuickOrderWindow::onAddToBasketClicked);
 
     // Many answers arrive together: the grid is rebuilt once per turn of the event loop.
     auto* redraw = new QTimer(this);
@@ -210,7 +210,7 @@ QuickOrderWindow::QuickOrderWindow(Session& session, QWidget* parent)
 
 QuickOrderWindow::~QuickOrderWindow() = default;
 
-void QuickOrderWindow::listeyeEkleClick()
+void QuickOrderWindow::onAddToListClicked()
 {
     const QString text = yapistir->toPlainText();
     if (text.trimmed().isEmpty()) {
@@ -272,7 +272,7 @@ void QuickOrderWindow::flash(bool found)
     QTimer::singleShot(400, okuyucu, [box = okuyucu] { box->setStyleSheet(QString()); });
 }
 
-void QuickOrderWindow::dosyaAcClick()
+void QuickOrderWindow::onOpenFileClicked()
 {
     const QString path = filedialogs::GetOpenFileName(this, QStringLiteral("Parça Listesi Aç"), QString(),
                                                       QStringLiteral("Parça listeleri (*.xlsx *.csv *.txt);;"
@@ -298,7 +298,7 @@ bool QuickOrderWindow::openFile(const QString& path)
     return true;
 }
 
-void QuickOrderWindow::sepeteEkleClick()
+void QuickOrderWindow::onAddToBasketClicked()
 {
     if (m_order->isAdding() || m_order->isLookingUp())
         return;
@@ -309,7 +309,7 @@ void QuickOrderWindow::sepeteEkleClick()
     updateControls();
 }
 
-void QuickOrderWindow::temizleClick()
+void QuickOrderWindow::onClearListClicked()
 {
     if (m_order->isAdding())
         return;
@@ -325,7 +325,7 @@ int QuickOrderWindow::focusedEntry() const
     return place && place->isValid() ? place->toInt() : -1;
 }
 
-void QuickOrderWindow::eslesmeSecClick()
+void QuickOrderWindow::onChooseMatchTriggered()
 {
     const int index = focusedEntry();
     if (index < 0 || index >= int(m_order->entries().size()))
@@ -338,7 +338,7 @@ void QuickOrderWindow::eslesmeSecClick()
         m_order->choose(index, choice.chosen());
 }
 
-void QuickOrderWindow::satirSilClick()
+void QuickOrderWindow::onDeleteRowTriggered()
 {
     m_order->removeEntry(focusedEntry());
 }

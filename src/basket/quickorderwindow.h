@@ -24,17 +24,17 @@ public:
     QuickOrder& order() const { return *m_order; }
 
     // "Listeye Ekle": the text of the box becomes lines; the box is emptied.
-    void listeyeEkleClick();
+    void onAddToListClicked();
     // "Dosya Aç": a CSV or .xlsx file through the file dialog.
-    void dosyaAcClick();
+    void onOpenFileClicked();
     bool openFile(const QString& path);
     // "Sepete Ekle".
-    void sepeteEkleClick();
+    void onAddToBasketClicked();
     // "Temizle": every line goes.
-    void temizleClick();
+    void onClearListClicked();
     // "Eşleşme Seç" and the double click on a line with several items.
-    void eslesmeSecClick();
-    void satirSilClick();
+    void onChooseMatchTriggered();
+    void onDeleteRowTriggered();
     // "Okuyucu Modu": a barcode scanner types a code and Enter into `okuyucu`;
     // each code becomes a line of one piece (or one more) at once.
     void setScannerMode(bool on);

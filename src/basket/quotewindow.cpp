@@ -159,8 +159,8 @@ QuoteWindow::QuoteWindow(Session& session, std::vector<QuoteLine> lines, std::ve
     connect(kar, &QDoubleSpinBox::valueChanged, this, &QuoteWindow::reprice);
     connect(kdvDahil, &QCheckBox::toggled, this, &QuoteWindow::reprice);
     connect(yalnizSecili, &QCheckBox::toggled, this, &QuoteWindow::reprice);
-    connect(satiraUygula, &QPushButton::clicked, this, &QuoteWindow::satiraUygulaClick);
-    connect(genelKar, &QPushButton::clicked, this, &QuoteWindow::genelKarClick);
+    connect(satiraUygula, &QPushButton::clicked, this, &QuoteWindow::onApplyToLineClicked);
+    connect(genelKar, &QPushButton::clicked, this, &QuoteWindow::onOverallMarginClicked);
     connect(pdfKaydet, &QPushButton::clicked, this, [this] { pdfKaydetClick(); });
 
     loadFirm();
@@ -261,7 +261,7 @@ int QuoteWindow::focusedLine() const
     return place && place->isValid() ? place->toInt() : -1;
 }
 
-void QuoteWindow::satiraUygulaClick()
+void QuoteWindow::onApplyToLineClicked()
 {
     const int line = focusedLine();
     if (line < 0)
@@ -270,7 +270,7 @@ void QuoteWindow::satiraUygulaClick()
     reprice();
 }
 
-void QuoteWindow::genelKarClick()
+void QuoteWindow::onOverallMarginClicked()
 {
     const int line = focusedLine();
     if (line < 0)

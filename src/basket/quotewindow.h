@@ -30,8 +30,8 @@ public:
 
     // "Satıra Uygula": the per-line markup on the focused line; "Genel Kâr"
     // gives it back the quote's own.
-    void satiraUygulaClick();
-    void genelKarClick();
+    void onApplyToLineClicked();
+    void onOverallMarginClicked();
     // "PDF Kaydet": the saved file's path, empty when it could not be written.
     QString pdfKaydetClick();
 

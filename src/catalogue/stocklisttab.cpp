@@ -42,16 +42,16 @@ StockListTab::StockListTab(const ScreenContext& context, const TabInfo& info, QO
               options, {FooterSummary{QStringLiteral("OEM1"), FooterSummary::Kind::Count}});
     grid()->view()->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
     grid()->installEventFilter(this);
-    connect(grid(), &DataGrid::rowDoubleClicked, this, &StockListTab::cxGrid1DBTableView1DblClick);
+    connect(grid(), &DataGrid::rowDoubleClicked, this, &StockListTab::onGridDoubleClicked);
     setRuledGrid(RuledGrid::StockList);
 
     NamedMenu* popstok = createContextMenu(QStringLiteral("popstok"));
-    popstok->addEntry(QStringLiteral("S2"), QStringLiteral("Sepete Ekle"), [this] { S2Click(); });
+    popstok->addEntry(QStringLiteral("S2"), QStringLiteral("Sepete Ekle"), [this] { onAddToBasketTriggered(); });
     popstok->addSeparator();
     popstok->addEntry(QStringLiteral("B1"), QStringLiteral("Sipariş Bakiyeleriniz"),
                       [this] { emit orderBalancesRequested(); });
     popstok->addSeparator();
-    popstok->addEntry(QStringLiteral("S3"), QStringLiteral("Siparişleri Göster"), [this] { S3Click(); });
+    popstok->addEntry(QStringLiteral("S3"), QStringLiteral("Siparişleri Göster"), [this] { onShowOrdersTriggered(); });
 
     // Every search brings its own text (StartSearch).
     GridLoad load;
@@ -72,9 +72,9 @@ StockListTab::StockListTab(const ScreenContext& context, const TabInfo& info, QO
     if (context.araedit)
         context.araedit->installEventFilter(this);
     if (context.SpeedButton2)
-        connect(context.SpeedButton2, &QAbstractButton::clicked, this, &StockListTab::SpeedButton2Click);
+        connect(context.SpeedButton2, &QAbstractButton::clicked, this, &StockListTab::onSearchClicked);
     if (context.SpeedButton1)
-        connect(context.SpeedButton1, &QAbstractButton::clicked, this, &StockListTab::SpeedButton1Click);
+        connect(context.SpeedButton1, &QAbstractButton::clicked, this, &StockListTab::onClearClicked);
 }
 
 StockListTab::~StockListTab() = default;
@@ -128,7 +128,7 @@ void StockListTab::araeditKeyPress(QChar& Key)
     }
 }
 
-void StockListTab::SpeedButton2Click()
+void StockListTab::onSearchClicked()
 {
     QLineEdit* araedit = context().araedit;
     if (!araedit || !araedit->isEnabled())
@@ -137,7 +137,7 @@ void StockListTab::SpeedButton2Click()
     araeditKeyPress(enter);
 }
 
-void StockListTab::SpeedButton1Click()
+void StockListTab::onClearClicked()
 {
     QLineEdit* araedit = context().araedit;
     if (!araedit || !araedit->isEnabled())
@@ -221,18 +221,18 @@ int StockListTab::FocusedStokNo() const
     return stokNo && stokNo->isValid() ? stokNo->toInt() : -1;
 }
 
-void StockListTab::cxGrid1DBTableView1DblClick()
+void StockListTab::onGridDoubleClicked()
 {
-    S2Click();
+    onAddToBasketTriggered();
 }
 
-void StockListTab::S2Click()
+void StockListTab::onAddToBasketTriggered()
 {
     if (const std::optional<StockItem> item = FocusedStockItem(*this))
         emit addToBasketRequested(*item);
 }
 
-void StockListTab::S3Click()
+void StockListTab::onShowOrdersTriggered()
 {
     const int stokNo = FocusedStokNo();
     if (stokNo >= 0)

@@ -21,9 +21,9 @@ public:
     // Replaces the typed character by the letter table; Enter (13) starts a search.
     void araeditKeyPress(QChar& Key);
     // "Ara": a search as by Enter, while no search runs.
-    void SpeedButton2Click();
+    void onSearchClicked();
     // "Temizle": empties the list and the search box, while no search runs.
-    void SpeedButton1Click();
+    void onClearClicked();
     // Column visibility, widths and row height by the window's width.
     void LayoutStockColumns();
 
@@ -34,9 +34,9 @@ public:
     void CustomerChanged();
 
     // Row actions: "Sepete Ekle" (and the double click) and "Siparişleri Göster".
-    void cxGrid1DBTableView1DblClick();
-    void S2Click();
-    void S3Click();
+    void onGridDoubleClicked();
+    void onAddToBasketTriggered();
+    void onShowOrdersTriggered();
 
 signals:
     // A search has ended and the tab shows its result (or its failure).

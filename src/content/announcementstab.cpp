@@ -91,7 +91,7 @@ AnnouncementsTab::AnnouncementsTab(const ScreenContext& context, const TabInfo& 
     grid()->view()->setObjectName(QStringLiteral("cxGridduyuruBandedDuyuru"));
     grid()->view()->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     grid()->setColumnWidth(0, kPictureWidth);
-    connect(grid(), &DataGrid::rowDoubleClicked, this, &AnnouncementsTab::cxGridduyuruBandedDuyuruDblClick);
+    connect(grid(), &DataGrid::rowDoubleClicked, this, &AnnouncementsTab::onGridDoubleClicked);
 
     GridLoad load;
     load.countCaption = false; // the badges give this tab its count
@@ -124,7 +124,7 @@ void AnnouncementsTab::shown()
     startLoad();
 }
 
-void AnnouncementsTab::cxGridduyuruBandedDuyuruDblClick()
+void AnnouncementsTab::onGridDoubleClicked()
 {
     const std::optional<QVariant> arama = focusedValue(kSearchField);
     if (!arama)

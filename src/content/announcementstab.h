@@ -16,7 +16,7 @@ class AnnouncementsTab : public GridTabScreen {
 public:
     AnnouncementsTab(const ScreenContext& context, const TabInfo& info, QObject* parent = nullptr);
 
-    void cxGridduyuruBandedDuyuruDblClick();
+    void onGridDoubleClicked();
     // The picture of a row of the list; null for a row without one.
     QImage picture(int row) const;
 

@@ -96,7 +96,7 @@ OpeningAdvertisementDialog::OpeningAdvertisementDialog(Session& session, QWidget
     cxImage1->setCursor(Qt::PointingHandCursor);
     cxImage1->setFocusPolicy(Qt::NoFocus);
     cxImage1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    connect(cxImage1, &GifPicture::clicked, this, &OpeningAdvertisementDialog::cxImage1Click);
+    connect(cxImage1, &GifPicture::clicked, this, &OpeningAdvertisementDialog::onPictureClicked);
     column->addWidget(cxImage1, 1);
 
     // The picture's zoom.
@@ -121,8 +121,8 @@ OpeningAdvertisementDialog::OpeningAdvertisementDialog(Session& session, QWidget
     Button2 = PictureButton(QStringLiteral("Button2"), QStyle::SP_ArrowRight, m_paging);
     Button1->setAccessibleName(QStringLiteral("Önceki Reklam"));
     Button2->setAccessibleName(QStringLiteral("Sonraki Reklam"));
-    connect(Button1, &QPushButton::clicked, this, &OpeningAdvertisementDialog::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &OpeningAdvertisementDialog::Button2Click);
+    connect(Button1, &QPushButton::clicked, this, &OpeningAdvertisementDialog::onPreviousClicked);
+    connect(Button2, &QPushButton::clicked, this, &OpeningAdvertisementDialog::onNextClicked);
     paging->addWidget(Button1);
     paging->addWidget(Button2);
     row->addWidget(m_paging);
@@ -138,7 +138,7 @@ OpeningAdvertisementDialog::OpeningAdvertisementDialog(Session& session, QWidget
     Button1xxx->setFixedWidth(kCloseButtonWidth);
     Button1xxx->setFocusPolicy(Qt::NoFocus);
     Button1xxx->setAutoDefault(false);
-    connect(Button1xxx, &QPushButton::clicked, this, &OpeningAdvertisementDialog::Button1xxxClick);
+    connect(Button1xxx, &QPushButton::clicked, this, &OpeningAdvertisementDialog::onCloseClicked);
     row->addWidget(Button1xxx);
     column->addWidget(strip);
 
@@ -208,7 +208,7 @@ void OpeningAdvertisementDialog::showCounter()
     Label2->setText(QStringLiteral("%1 / %2").arg(m_sirasi).arg(m_adet));
 }
 
-void OpeningAdvertisementDialog::Button1Click()
+void OpeningAdvertisementDialog::onPreviousClicked()
 {
     if (m_load->isRunning() || m_sirasi == 1)
         return;
@@ -217,7 +217,7 @@ void OpeningAdvertisementDialog::Button1Click()
     showCounter();
 }
 
-void OpeningAdvertisementDialog::Button2Click()
+void OpeningAdvertisementDialog::onNextClicked()
 {
     if (m_load->isRunning() || m_sirasi >= m_adet)
         return;
@@ -226,12 +226,12 @@ void OpeningAdvertisementDialog::Button2Click()
     showCounter();
 }
 
-void OpeningAdvertisementDialog::Button1xxxClick()
+void OpeningAdvertisementDialog::onCloseClicked()
 {
     reject();
 }
 
-void OpeningAdvertisementDialog::cxImage1Click()
+void OpeningAdvertisementDialog::onPictureClicked()
 {
     if (m_arama.trimmed().isEmpty())
         reject();
@@ -243,10 +243,10 @@ void OpeningAdvertisementDialog::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Left:
-        Button1Click();
+        onPreviousClicked();
         break;
     case Qt::Key_Right:
-        Button2Click();
+        onNextClicked();
         break;
     // A modifier held down for a shortcut is no key of its own.
     case Qt::Key_Shift:

@@ -38,10 +38,10 @@ public:
     bool isLoading() const;
 
     void REsimGoster(int i);
-    void Button1Click();    // previous page
-    void Button2Click();    // next page
-    void Button1xxxClick(); // "Kapat"
-    void cxImage1Click();
+    void onPreviousClicked();    // previous page
+    void onNextClicked();    // next page
+    void onCloseClicked(); // "Kapat"
+    void onPictureClicked();
 
 signals:
     // A page load has ended (shown, or reported when it failed).

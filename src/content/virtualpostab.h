@@ -38,7 +38,7 @@ public:
     WebBrowser* sitem = nullptr;
 
 protected:
-    void shown() override; // ssShow
+    void shown() override;
 
 private:
     // The payment page for the balance; an empty balance is a failure.

@@ -34,8 +34,8 @@ GridWindow::GridWindow(Session& session, const QString& objectName, const QStrin
 
     Button1 = NewWindowButton(QStringLiteral("Button1"), QStringLiteral("Kapat"), this);
     Button2 = NewWindowButton(QStringLiteral("Button2"), QStringLiteral("Excel Kaydet"), this);
-    connect(Button1, &QPushButton::clicked, this, &GridWindow::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &GridWindow::Button2Click);
+    connect(Button1, &QPushButton::clicked, this, &GridWindow::onCloseClicked);
+    connect(Button2, &QPushButton::clicked, this, &GridWindow::onExportClicked);
 
     m_buttons = new QHBoxLayout;
     m_buttons->addStretch(1);
@@ -139,12 +139,12 @@ void GridWindow::orderTabs()
         QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
-void GridWindow::Button1Click()
+void GridWindow::onCloseClicked()
 {
     close();
 }
 
-void GridWindow::Button2Click()
+void GridWindow::onExportClicked()
 {
     SaveGridAsSpreadsheet(*m_grid, this);
 }

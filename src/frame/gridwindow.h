@@ -33,8 +33,8 @@ public:
     ClientDataSet* dataSet() const { return m_dataSet; }
     QPushButton* closeButton() const { return Button1; }
 
-    void Button1Click(); // "Kapat"
-    void Button2Click(); // "Excel Kaydet"
+    void onCloseClicked(); // "Kapat"
+    void onExportClicked(); // "Excel Kaydet"
 
 protected:
     void setUpGrid(const QString& gridName, const QString& dataSetName, const ColumnTable& columns,

@@ -35,7 +35,7 @@ CollectionDetailDialog::CollectionDetailDialog(Session& session, QWidget* parent
     grid()->applyGridStyle(GridStyle::skin(QStringLiteral("VS2010")));
     belgeyaz = addButton(QStringLiteral("belgeyaz"), QStringLiteral("PDF Al"));
     belgeyaz->hide();
-    connect(belgeyaz, &QPushButton::clicked, this, &CollectionDetailDialog::belgeyazClick);
+    connect(belgeyaz, &QPushButton::clicked, this, &CollectionDetailDialog::onPdfClicked);
     resize(900, 420);
 }
 
@@ -55,7 +55,7 @@ void CollectionDetailDialog::EnIyile()
     SetFloatDisplayFormats(*dataSet());
 }
 
-void CollectionDetailDialog::belgeyazClick()
+void CollectionDetailDialog::onPdfClicked()
 {
     const int sirano = m_sirano;
     FetchDocument(belgeyaz, CallTarget::CloneOf(session()), QStringLiteral("sanalposodeme%1.pdf").arg(sirano),

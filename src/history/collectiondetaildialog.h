@@ -18,7 +18,7 @@ public:
     // The money format on the floating-point fields.
     void EnIyile();
     // "PDF Al": the receipt as "sanalposodeme<sirano>.pdf", opened when saved.
-    void belgeyazClick();
+    void onPdfClicked();
 
     int sirano() const { return m_sirano; }
     QPushButton* belgeyaz = nullptr;

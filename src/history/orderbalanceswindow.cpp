@@ -77,14 +77,14 @@ OrderBalancesWindow::OrderBalancesWindow(Session& session, const TSonucBilgisi& 
                {QStringLiteral("MIKTAR"), FooterSummary::Kind::Sum},
                {QStringLiteral("KALAN"), FooterSummary::Kind::Sum}});
     grid()->installEventFilter(this);
-    connect(grid(), &DataGrid::focusedRowChanged, this, &OrderBalancesWindow::cxGridDBTableView1FocusedRecordChanged);
+    connect(grid(), &DataGrid::focusedRowChanged, this, &OrderBalancesWindow::onGridFocusedRowChanged);
 
     NamedMenu* menu = createContextMenu(QStringLiteral("popbakiye"));
-    menu->addEntry(QStringLiteral("B1"), QStringLiteral("Bakiyeyi Sil"), [this] { B1Click(); });
+    menu->addEntry(QStringLiteral("B1"), QStringLiteral("Bakiyeyi Sil"), [this] { onDeleteBalanceTriggered(); });
     menu->addSeparator();
-    menu->addEntry(QStringLiteral("B2"), QStringLiteral("Bakiye Değiştir"), [this] { B2Click(); });
+    menu->addEntry(QStringLiteral("B2"), QStringLiteral("Bakiye Değiştir"), [this] { onChangeBalanceTriggered(); });
     menu->addSeparator();
-    F1 = menu->addEntry(QStringLiteral("F1"), QStringLiteral("Fiyat Değiştir"), [this] { F1Click(); });
+    F1 = menu->addEntry(QStringLiteral("F1"), QStringLiteral("Fiyat Değiştir"), [this] { onChangePriceTriggered(); });
     F1->setVisible(false);
 
     // This window knows no code 6 ("Az var").
@@ -162,7 +162,7 @@ void OrderBalancesWindow::ShowBalanceFooter()
     m_footer->showFooter(asagi, false);
 }
 
-void OrderBalancesWindow::cxGridDBTableView1FocusedRecordChanged()
+void OrderBalancesWindow::onGridFocusedRowChanged()
 {
     const std::optional<QVariant> idno = grid()->focusedValue(QStringLiteral("IDNO"));
     if (!idno || !idno->isValid())
@@ -212,7 +212,7 @@ void OrderBalancesWindow::FitBalanceColumns()
 bool OrderBalancesWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == grid() && event->type() == QEvent::Resize)
-        FitBalanceColumns(); // cxGrid2Resize
+        FitBalanceColumns();
     return GridWindow::eventFilter(watched, event);
 }
 
@@ -221,7 +221,7 @@ void OrderBalancesWindow::Goster()
     sizeToScreen(100, 150);
 }
 
-void OrderBalancesWindow::B1Click()
+void OrderBalancesWindow::onDeleteBalanceTriggered()
 {
     if (grid()->focusedRow() < 0 || busymark::Mark::isMarked(grid()))
         return;
@@ -237,7 +237,7 @@ void OrderBalancesWindow::B1Click()
     });
 }
 
-void OrderBalancesWindow::B2Click()
+void OrderBalancesWindow::onChangeBalanceTriggered()
 {
     if (grid()->focusedRow() < 0 || busymark::Mark::isMarked(grid()))
         return;
@@ -268,7 +268,7 @@ void OrderBalancesWindow::B2Click()
     });
 }
 
-void OrderBalancesWindow::F1Click()
+void OrderBalancesWindow::onChangePriceTriggered()
 {
     if (grid()->focusedRow() < 0 || busymark::Mark::isMarked(grid()))
         return;

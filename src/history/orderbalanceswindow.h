@@ -41,14 +41,14 @@ public:
     CallsUnderWay* calls() const { return m_calls; }
     void ComputeBalanceTotals();
     void ShowBalanceFooter();
-    void cxGridDBTableView1FocusedRecordChanged();
+    void onGridFocusedRowChanged();
     void FitBalanceColumns();
     void Goster();
 
     // "Bakiyeyi Sil", "Bakiye Değiştir", "Fiyat Değiştir".
-    void B1Click();
-    void B2Click();
-    void F1Click();
+    void onDeleteBalanceTriggered();
+    void onChangeBalanceTriggered();
+    void onChangePriceTriggered();
 
     const TSonucBilgisi& bilgi() const { return m_bilgi; }
     TSiparisDipAyrinti asagi;

@@ -40,11 +40,11 @@ OrderDetailDialog::OrderDetailDialog(Session& session, QWidget* parent, ReorderH
     addBelowGrid(m_footer);
     if (m_reorder) {
         QPushButton* tekrarSiparis = addButton(QStringLiteral("tekrarSiparis"), QStringLiteral("Tekrar Sipariş Ver"));
-        connect(tekrarSiparis, &QPushButton::clicked, this, &OrderDetailDialog::tekrarSiparisClick);
+        connect(tekrarSiparis, &QPushButton::clicked, this, &OrderDetailDialog::onReorderClicked);
     }
 }
 
-void OrderDetailDialog::tekrarSiparisClick()
+void OrderDetailDialog::onReorderClicked()
 {
     if (!m_reorder || dataSet()->recordCount() == 0)
         return;
@@ -83,7 +83,7 @@ void OrderDetailDialog::FitColumnsByWeight()
 bool OrderDetailDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == grid() && event->type() == QEvent::Resize)
-        FitColumnsByWeight(); // cxGrid2Resize
+        FitColumnsByWeight();
     return GridWindow::eventFilter(watched, event);
 }
 

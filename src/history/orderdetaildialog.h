@@ -22,7 +22,7 @@ public:
     OrderDetailDialog(Session& session, QWidget* parent = nullptr, ReorderHandler reorder = {});
 
     // "Tekrar Sipariş Ver": the window closes and hands its lines on.
-    void tekrarSiparisClick();
+    void onReorderClicked();
 
     // The order's lines and footer record as the server sent them, the
     // totals and the footer shown.

@@ -39,18 +39,18 @@ PreviousOrdersTab::PreviousOrdersTab(const ScreenContext& context, const TabInfo
     options.showFooter = true;
     setUpGrid(QStringLiteral("cxGrid3"), QStringLiteral("ONCEKILER"), MakeColumnTable(kPreviousOrders), options);
     grid()->view()->setObjectName(QStringLiteral("cxGridDBTableView2"));
-    connect(grid(), &DataGrid::rowDoubleClicked, this, &PreviousOrdersTab::cxGridDBTableView2DblClick);
+    connect(grid(), &DataGrid::rowDoubleClicked, this, &PreviousOrdersTab::onGridDoubleClicked);
 
     NamedMenu* menu = createContextMenu(QStringLiteral("poponceki"));
-    menu->addEntry(QStringLiteral("S1"), QStringLiteral("Siparişi İncele"), [this] { S1Click(); });
+    menu->addEntry(QStringLiteral("S1"), QStringLiteral("Siparişi İncele"), [this] { onShowOrderTriggered(); });
     menu->addSeparator();
     menu->addEntry(QStringLiteral("SipariBakiyeleriniz1"), QStringLiteral("Sipariş Bakiyeleriniz"),
-                   [this] { SipariBakiyeleriniz1Click(); });
+                   [this] { onOrderBalancesTriggered(); });
     menu->addSeparator();
-    menu->addEntry(QStringLiteral("T1"), QStringLiteral("Tüm Siparişler"), [this] { T1Click(); });
+    menu->addEntry(QStringLiteral("T1"), QStringLiteral("Tüm Siparişler"), [this] { onAllOrdersTriggered(); });
     menu->addSeparator();
     menu->addEntry(QStringLiteral("TekrarSiparis1"), QStringLiteral("Tekrar Sipariş Ver"),
-                   [this] { TekrarSiparis1Click(); });
+                   [this] { onReorderTriggered(); });
 
     GridLoad load;
     load.countCaption = false; // this tab's caption carries no count
@@ -65,12 +65,12 @@ PreviousOrdersTab::PreviousOrdersTab(const ScreenContext& context, const TabInfo
     setLoad(std::move(load));
 }
 
-void PreviousOrdersTab::cxGridDBTableView2DblClick()
+void PreviousOrdersTab::onGridDoubleClicked()
 {
-    S1Click();
+    onShowOrderTriggered();
 }
 
-void PreviousOrdersTab::S1Click()
+void PreviousOrdersTab::onShowOrderTriggered()
 {
     const std::optional<QVariant> idno = focusedValue(QStringLiteral("IDNO"));
     if (!idno || !idno->isValid())
@@ -79,7 +79,7 @@ void PreviousOrdersTab::S1Click()
                     [this](const std::vector<OrderedLine>& orderLines) { emit reorderRequested(orderLines); });
 }
 
-void PreviousOrdersTab::TekrarSiparis1Click()
+void PreviousOrdersTab::onReorderTriggered()
 {
     const std::optional<QVariant> idno = focusedValue(QStringLiteral("IDNO"));
     if (!idno || !idno->isValid())
@@ -90,12 +90,12 @@ void PreviousOrdersTab::TekrarSiparis1Click()
     });
 }
 
-void PreviousOrdersTab::SipariBakiyeleriniz1Click()
+void PreviousOrdersTab::onOrderBalancesTriggered()
 {
     ShowOrderBalances(session(), grid());
 }
 
-void PreviousOrdersTab::T1Click()
+void PreviousOrdersTab::onAllOrdersTriggered()
 {
     ShowAllOrders(session(), grid(), 0);
 }

@@ -14,13 +14,13 @@ public:
     PreviousOrdersTab(const ScreenContext& context, const TabInfo& info, QObject* parent = nullptr);
 
     // "Siparişi İncele" and the double click: the detail of the focused order.
-    void S1Click();
-    void cxGridDBTableView2DblClick();
+    void onShowOrderTriggered();
+    void onGridDoubleClicked();
     // "Sipariş Bakiyeleriniz" and "Tüm Siparişler".
-    void SipariBakiyeleriniz1Click();
-    void T1Click();
+    void onOrderBalancesTriggered();
+    void onAllOrdersTriggered();
     // "Tekrar Sipariş Ver": the focused order's lines go to the basket.
-    void TekrarSiparis1Click();
+    void onReorderTriggered();
 
 signals:
     // The lines of an earlier order are to be put into the basket again.

@@ -45,9 +45,9 @@ StatementTab::StatementTab(const ScreenContext& context, const TabInfo& info, QO
     setUpGrid(QStringLiteral("cxGrid5"), QStringLiteral("EKSTRE"), MakeColumnTable(kStatement), options,
               {{QStringLiteral("BORC"), FooterSummary::Kind::Sum}, {QStringLiteral("ALACAK"), FooterSummary::Kind::Sum}});
     grid()->view()->setObjectName(QStringLiteral("cxGridDBTableView4"));
-    connect(grid(), &DataGrid::rowDoubleClicked, this, &StatementTab::cxGridDBTableView4DblClick);
+    connect(grid(), &DataGrid::rowDoubleClicked, this, &StatementTab::onGridDoubleClicked);
     createContextMenu(QStringLiteral("popekstre"))
-        ->addEntry(QStringLiteral("H1"), QStringLiteral("Hareket İncele"), [this] { H1Click(); });
+        ->addEntry(QStringLiteral("H1"), QStringLiteral("Hareket İncele"), [this] { onShowDocumentTriggered(); });
 
     GridLoad load;
     load.countCaption = false; // this tab's caption carries no count
@@ -62,12 +62,12 @@ StatementTab::StatementTab(const ScreenContext& context, const TabInfo& info, QO
     setLoad(std::move(load));
 }
 
-void StatementTab::cxGridDBTableView4DblClick()
+void StatementTab::onGridDoubleClicked()
 {
-    H1Click();
+    onShowDocumentTriggered();
 }
 
-void StatementTab::H1Click()
+void StatementTab::onShowDocumentTriggered()
 {
     const std::optional<QVariant> turAdi = focusedValue(QStringLiteral("TURADI"));
     const std::optional<QVariant> idno = focusedValue(QStringLiteral("IDNO"));

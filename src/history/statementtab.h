@@ -11,8 +11,8 @@ public:
     StatementTab(const ScreenContext& context, const TabInfo& info, QObject* parent = nullptr);
 
     // "Hareket İncele" and the double click.
-    void H1Click();
-    void cxGridDBTableView4DblClick();
+    void onShowDocumentTriggered();
+    void onGridDoubleClicked();
 
 protected:
     void shown() override { startLoad(); } // sccariekstreShow

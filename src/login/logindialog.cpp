@@ -75,7 +75,7 @@ LoginDialog::LoginDialog(Session& session, LoginFollowUps followUps, QWidget* pa
 {
     setObjectName(QStringLiteral("girisform"));
     buildLayout();
-    FormCreate();
+    prepare();
 }
 
 LoginDialog::~LoginDialog()
@@ -152,8 +152,8 @@ void LoginDialog::buildLayout()
     column->addWidget(ContactLine(QStringLiteral("✉"),
                                   deployment.supportMail1 + QStringLiteral("\n     ") + deployment.supportMail2, this));
 
-    connect(Button1, &QPushButton::clicked, this, &LoginDialog::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &LoginDialog::Button2Click);
+    connect(Button1, &QPushButton::clicked, this, &LoginDialog::onLoginClicked);
+    connect(Button2, &QPushButton::clicked, this, &LoginDialog::onCancelClicked);
     for (QWidget* watched : std::initializer_list<QWidget*>{adi, sifre, Button1, Button2})
         watched->installEventFilter(this);
     // Tab goes from the name to the password and on to "Giriş".
@@ -184,7 +184,7 @@ void LoginDialog::paintEvent(QPaintEvent*)
     painter.drawText(QRect(0, 60, width(), 60), Qt::AlignCenter, QStringLiteral("Velkora B2B"));
 }
 
-void LoginDialog::FormCreate()
+void LoginDialog::prepare()
 {
     idsi = GetMachineId();
     LoadLoginSettings();
@@ -274,9 +274,9 @@ bool LoginDialog::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress && (watched == adi || watched == sifre)) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (watched == adi)
-            adiKeyDown(key);
+            onUserNameKeyPressed(key);
         else
-            sifreKeyDown(key);
+            onPasswordKeyPressed(key);
         // Keys other than Enter go on to the box untouched (Tab moves on once).
         return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     }
@@ -297,7 +297,7 @@ bool LoginDialog::enterIn(QLineEdit* box, const QString& emptyWarning, QKeyEvent
     return false;
 }
 
-void LoginDialog::adiKeyDown(QKeyEvent* event)
+void LoginDialog::onUserNameKeyPressed(QKeyEvent* event)
 {
     if (enterIn(adi, QStringLiteral("Lütfen kullanıcı adını giriniz !"), event))
         return;
@@ -305,16 +305,16 @@ void LoginDialog::adiKeyDown(QKeyEvent* event)
     sifre->setFocus();
 }
 
-void LoginDialog::sifreKeyDown(QKeyEvent* event)
+void LoginDialog::onPasswordKeyPressed(QKeyEvent* event)
 {
     if (enterIn(sifre, QStringLiteral("Lütfen kullanıcı şifresini giriniz !"), event))
         return;
     // While a stage runs "Giriş" is disabled; Enter must not start a second login beside it.
     if (Button1->isEnabled())
-        Button1Click();
+        onLoginClicked();
 }
 
-void LoginDialog::Button1Click()
+void LoginDialog::onLoginClicked()
 {
     Button1->setText(kCaptionConnecting);
     Button1->setEnabled(false);
@@ -473,7 +473,7 @@ bool LoginDialog::OpenCustomerSelection()
     return false;
 }
 
-void LoginDialog::Button2Click()
+void LoginDialog::onCancelClicked()
 {
     m_closing->store(true);
     processend::EndProcessNow(0);

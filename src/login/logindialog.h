@@ -48,13 +48,13 @@ public:
     // "hatırla" (a "sifre" of older versions moves to the keyring).
     static QString SettingsFile();
 
-    void adiKeyDown(QKeyEvent* event);
-    void sifreKeyDown(QKeyEvent* event);
-    void Button1Click();
-    void Button2Click();
+    void onUserNameKeyPressed(QKeyEvent* event);
+    void onPasswordKeyPressed(QKeyEvent* event);
+    void onLoginClicked();
+    void onCancelClicked();
 
     // Second stage, once the external address and the machine's record are
-    // in (both asked at once by Button1Click).
+    // in (both asked at once by onLoginClicked).
     void Devamet(const QString& ip, LoginFetch fetched);
 
     void LoadLoginSettings();
@@ -80,7 +80,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void FormCreate();
+    void prepare();
     void buildLayout();
     void CheckLoginRecord(const LoginFetch& fetched);
     void acceptLogin();

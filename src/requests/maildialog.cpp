@@ -96,8 +96,8 @@ MailDialog::MailDialog(Session& session, QWidget* parent)
     // Enter belongs to the message box, not to a button.
     for (QPushButton* button : {Button2, Button1})
         button->setAutoDefault(false);
-    connect(Button2, &QPushButton::clicked, this, &MailDialog::Button2Click);
-    connect(Button1, &QPushButton::clicked, this, &MailDialog::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &MailDialog::onSendClicked);
+    connect(Button1, &QPushButton::clicked, this, &MailDialog::onCloseClicked);
 
     auto* column = new QVBoxLayout(this);
     column->addLayout(form);
@@ -131,7 +131,7 @@ bool MailDialog::ValidateMailForm()
     return true;
 }
 
-void MailDialog::Button2Click()
+void MailDialog::onSendClicked()
 {
     if (isSending() || !ValidateMailForm())
         return;
@@ -159,7 +159,7 @@ void MailDialog::Button2Click()
         });
 }
 
-void MailDialog::Button1Click()
+void MailDialog::onCloseClicked()
 {
     if (!isSending())
         reject();

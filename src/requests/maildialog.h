@@ -31,8 +31,8 @@ public:
     ~MailDialog() override;
 
     bool ValidateMailForm();
-    void Button2Click(); // "Gönder"
-    void Button1Click(); // "Kapat"
+    void onSendClicked(); // "Gönder"
+    void onCloseClicked(); // "Kapat"
     bool isSending() const;
 
     QLineEdit* baslik = nullptr;

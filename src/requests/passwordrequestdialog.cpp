@@ -96,8 +96,8 @@ PasswordRequestDialog::PasswordRequestDialog(Session& session, QWidget* parent)
     const RequestButtons buttons = MakeRequestButtons(this);
     Button2 = buttons.send;
     Button1 = buttons.close;
-    connect(Button2, &QPushButton::clicked, this, &PasswordRequestDialog::Button2Click);
-    connect(Button1, &QPushButton::clicked, this, &PasswordRequestDialog::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &PasswordRequestDialog::onSendClicked);
+    connect(Button1, &QPushButton::clicked, this, &PasswordRequestDialog::onCloseClicked);
 
     auto* column = new QVBoxLayout(this);
     column->addLayout(form);
@@ -182,13 +182,13 @@ void PasswordRequestDialog::SendPasswordChangeRequest()
                        });
 }
 
-void PasswordRequestDialog::Button2Click()
+void PasswordRequestDialog::onSendClicked()
 {
     if (ValidateRequestForm())
         SendPasswordChangeRequest();
 }
 
-void PasswordRequestDialog::Button1Click()
+void PasswordRequestDialog::onCloseClicked()
 {
     reject();
 }

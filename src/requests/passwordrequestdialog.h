@@ -35,8 +35,8 @@ public:
     bool ValidateRequestForm();
     // "İsteğiniz Gönderildi!" once the request has reached the server.
     void SendPasswordChangeRequest();
-    void Button2Click(); // "Gönder"
-    void Button1Click(); // "Kapat"
+    void onSendClicked(); // "Gönder"
+    void onCloseClicked(); // "Kapat"
 
     QLabel* lblid = nullptr;
     QLineEdit* firmaadi = nullptr;

@@ -18,7 +18,7 @@ RequestFormDialog::RequestFormDialog(QWidget* parent) : QDialog(parent)
     Button1 = new QPushButton(QStringLiteral("Kapat"), this);
     Button1->setObjectName("Button1");
     Button1->setFixedWidth(131);
-    connect(Button1, &QPushButton::clicked, this, &RequestFormDialog::Button1Click);
+    connect(Button1, &QPushButton::clicked, this, &RequestFormDialog::onCloseClicked);
 
     auto* strip = new QWidget(this);
     strip->setFixedHeight(41);
@@ -45,7 +45,7 @@ QString RequestFormDialog::address() const
     return sitem->address();
 }
 
-void RequestFormDialog::Button1Click()
+void RequestFormDialog::onCloseClicked()
 {
     reject();
 }

@@ -25,7 +25,7 @@ public:
     // The address last asked for, encoded.
     QString address() const;
 
-    void Button1Click();
+    void onCloseClicked();
 
     WebBrowser* sitem = nullptr;
     QPushButton* Button1 = nullptr;

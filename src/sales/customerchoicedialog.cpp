@@ -102,14 +102,14 @@ void CustomerChoiceDialog::buildLayout()
     sevktus = makeStateButton("sevktus", QStringLiteral("Sevk Edilen Siparişler"));
     sevktus->setIcon(st->standardIcon(QStyle::SP_ArrowForward));
 
-    connect(sBitBtn2, &QToolButton::clicked, this, &CustomerChoiceDialog::sBitBtn2Click);
-    connect(sepettus, &QToolButton::clicked, this, &CustomerChoiceDialog::sepettusClick);
-    connect(alinditus, &QToolButton::clicked, this, &CustomerChoiceDialog::alinditusClick);
-    connect(onaylanditus, &QToolButton::clicked, this, &CustomerChoiceDialog::onaylanditusClick);
-    connect(goruldutus, &QToolButton::clicked, this, &CustomerChoiceDialog::goruldutusClick);
-    connect(parcalihazirlandi, &QToolButton::clicked, this, &CustomerChoiceDialog::parcalihazirlandiClick);
-    connect(hazirlanditus, &QToolButton::clicked, this, &CustomerChoiceDialog::hazirlanditusClick);
-    connect(sevktus, &QToolButton::clicked, this, &CustomerChoiceDialog::sevktusClick);
+    connect(sBitBtn2, &QToolButton::clicked, this, &CustomerChoiceDialog::onListAllClicked);
+    connect(sepettus, &QToolButton::clicked, this, &CustomerChoiceDialog::onBasketsClicked);
+    connect(alinditus, &QToolButton::clicked, this, &CustomerChoiceDialog::onReceivedClicked);
+    connect(onaylanditus, &QToolButton::clicked, this, &CustomerChoiceDialog::onApprovedClicked);
+    connect(goruldutus, &QToolButton::clicked, this, &CustomerChoiceDialog::onSeenClicked);
+    connect(parcalihazirlandi, &QToolButton::clicked, this, &CustomerChoiceDialog::onPartlyPreparedClicked);
+    connect(hazirlanditus, &QToolButton::clicked, this, &CustomerChoiceDialog::onPreparedClicked);
+    connect(sevktus, &QToolButton::clicked, this, &CustomerChoiceDialog::onShippedClicked);
 
     auto* picture = new QLabel(this);
     picture->setPixmap(st->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(24, 24));
@@ -134,17 +134,17 @@ void CustomerChoiceDialog::buildLayout()
     RememberGridLayout(cxGrid1DBTableView1, QStringLiteral("seccari/cxGrid1DBTableView1"),
                        [this] { return m_session.sbilgi().ADI(); });
     connect(cxGrid1DBTableView1, &DataGrid::focusedRowChanged, this,
-            &CustomerChoiceDialog::cxGrid1DBTableView1FocusedRecordChanged);
-    connect(cxGrid1DBTableView1, &DataGrid::rowDoubleClicked, this, &CustomerChoiceDialog::cxGrid1DBTableView1DblClick);
+            &CustomerChoiceDialog::onGridFocusedRowChanged);
+    connect(cxGrid1DBTableView1, &DataGrid::rowDoubleClicked, this, &CustomerChoiceDialog::onGridDoubleClicked);
 
     gridMenu = new NamedMenu(QStringLiteral("gridMenu"), this);
-    gridMenu->addEntry(QStringLiteral("B1"), QStringLiteral("Bakiyelerini Göster"), [this] { B1Click(); });
+    gridMenu->addEntry(QStringLiteral("B1"), QStringLiteral("Bakiyelerini Göster"), [this] { onShowBalancesTriggered(); });
     gridMenu->addSeparator();
-    gridMenu->addEntry(QStringLiteral("C1"), QStringLiteral("Cari Özeti Göster"), [this] { C1Click(); });
+    gridMenu->addEntry(QStringLiteral("C1"), QStringLiteral("Cari Özeti Göster"), [this] { onCustomerSummaryTriggered(); });
     gridMenu->addEntry(QStringLiteral("CariAlSatTablosuSatcl1"), QStringLiteral("Cari Alış Satış Tablosu (Satıcılı)"),
-                       [this] { CariAlSatTablosuSatcl1Click(); });
+                       [this] { onPurchasesAndSalesTriggered(); });
     gridMenu->addEntry(QStringLiteral("CariTopluAlacakVadeleri1"), QStringLiteral("Cari Toplu Alacak Vadeleri"),
-                       [this] { CariTopluAlacakVadeleri1Click(); });
+                       [this] { onReceivablesDueTriggered(); });
     gridMenu->attachAsContextMenu(cxGrid1DBTableView1->view());
 
     cariBilgileri = new QGroupBox(QStringLiteral("Cari Bilgileri"), this);
@@ -178,8 +178,8 @@ void CustomerChoiceDialog::buildLayout()
         b->setAutoDefault(false);
         b->setMinimumWidth(131);
     }
-    connect(Button1, &QPushButton::clicked, this, &CustomerChoiceDialog::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &CustomerChoiceDialog::Button2Click);
+    connect(Button1, &QPushButton::clicked, this, &CustomerChoiceDialog::onChooseClicked);
+    connect(Button2, &QPushButton::clicked, this, &CustomerChoiceDialog::onCancelClicked);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(Button1);
     bottom->addStretch();
@@ -194,11 +194,11 @@ void CustomerChoiceDialog::buildLayout()
 void CustomerChoiceDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    FormShow();
+    placeOnScreen();
     NEdit1->setFocus();
 }
 
-void CustomerChoiceDialog::FormShow()
+void CustomerChoiceDialog::placeOnScreen()
 {
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (!screen)
@@ -212,7 +212,7 @@ bool CustomerChoiceDialog::eventFilter(QObject* watched, QEvent* event)
     if (watched == NEdit1 && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            NEdit1KeyDown(key);
+            onSearchBoxKeyPressed(key);
             return true;
         }
     }
@@ -259,7 +259,7 @@ QString CustomerChoiceDialog::ReplaceDotlessI(const QString& text)
     return out.replace(QChar(0x0131), QLatin1Char('i'));
 }
 
-void CustomerChoiceDialog::NEdit1KeyDown(QKeyEvent* event)
+void CustomerChoiceDialog::onSearchBoxKeyPressed(QKeyEvent* event)
 {
     if (event && event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
         return;
@@ -300,29 +300,29 @@ void CustomerChoiceDialog::showCustomers(QWidget* starter, CustomerFetch fetch)
         cxGrid1DBTableView1->bestFit();
         if (cxGrid1DBTableView1->rowCount() > 0)
             cxGrid1DBTableView1->focusRow(cxGrid1DBTableView1->dataSetRow(0));
-        cxGrid1DBTableView1FocusedRecordChanged();
+        onGridFocusedRowChanged();
     });
 }
 
-void CustomerChoiceDialog::sBitBtn2Click()
+void CustomerChoiceDialog::onListAllClicked()
 {
     NEdit1->clear();
     SearchCustomers(sBitBtn2);
     focusSearchBox();
 }
 
-void CustomerChoiceDialog::sepettusClick()
+void CustomerChoiceDialog::onBasketsClicked()
 {
     ListCustomersByState(sepettus, 1);
     focusSearchBox();
 }
 
-void CustomerChoiceDialog::alinditusClick() { ListCustomersByState(alinditus, 2); }
-void CustomerChoiceDialog::onaylanditusClick() { ListCustomersByState(onaylanditus, 3); }
-void CustomerChoiceDialog::goruldutusClick() { ListCustomersByState(goruldutus, 4); }
-void CustomerChoiceDialog::parcalihazirlandiClick() { ListCustomersByState(parcalihazirlandi, 5); }
-void CustomerChoiceDialog::hazirlanditusClick() { ListCustomersByState(hazirlanditus, 6); }
-void CustomerChoiceDialog::sevktusClick() { ListCustomersByState(sevktus, 7); }
+void CustomerChoiceDialog::onReceivedClicked() { ListCustomersByState(alinditus, 2); }
+void CustomerChoiceDialog::onApprovedClicked() { ListCustomersByState(onaylanditus, 3); }
+void CustomerChoiceDialog::onSeenClicked() { ListCustomersByState(goruldutus, 4); }
+void CustomerChoiceDialog::onPartlyPreparedClicked() { ListCustomersByState(parcalihazirlandi, 5); }
+void CustomerChoiceDialog::onPreparedClicked() { ListCustomersByState(hazirlanditus, 6); }
+void CustomerChoiceDialog::onShippedClicked() { ListCustomersByState(sevktus, 7); }
 
 bool CustomerChoiceDialog::hasFocusedCustomer() const
 {
@@ -351,7 +351,7 @@ void CustomerChoiceDialog::setDetail(const char* label, const QString& text)
         l->setText(text);
 }
 
-void CustomerChoiceDialog::cxGrid1DBTableView1FocusedRecordChanged()
+void CustomerChoiceDialog::onGridFocusedRowChanged()
 {
     if (!hasFocusedCustomer()) {
         cariBilgileri->hide();
@@ -395,10 +395,10 @@ void CustomerChoiceDialog::ChooseCustomer()
     done(QDialog::Accepted);
 }
 
-void CustomerChoiceDialog::Button1Click() { ChooseCustomer(); }
-void CustomerChoiceDialog::cxGrid1DBTableView1DblClick() { ChooseCustomer(); }
+void CustomerChoiceDialog::onChooseClicked() { ChooseCustomer(); }
+void CustomerChoiceDialog::onGridDoubleClicked() { ChooseCustomer(); }
 
-void CustomerChoiceDialog::Button2Click()
+void CustomerChoiceDialog::onCancelClicked()
 {
     processend::EndProcessNow(0);
 }
@@ -409,7 +409,7 @@ int CustomerChoiceDialog::focusedCustomerNumber() const
     return carino && carino->isValid() ? carino->toInt() : 0;
 }
 
-void CustomerChoiceDialog::C1Click()
+void CustomerChoiceDialog::onCustomerSummaryTriggered()
 {
     const int carino = focusedCustomerNumber();
     if (carino <= 0)
@@ -418,7 +418,7 @@ void CustomerChoiceDialog::C1Click()
         startReport({6, carino, focusedText("SATICISI"), dates->first, dates->second});
 }
 
-void CustomerChoiceDialog::CariAlSatTablosuSatcl1Click()
+void CustomerChoiceDialog::onPurchasesAndSalesTriggered()
 {
     if (focusedCustomerNumber() <= 0)
         return;
@@ -427,7 +427,7 @@ void CustomerChoiceDialog::CariAlSatTablosuSatcl1Click()
         startReport({7, m_session.sbilgi().CARINO(), focusedText("SATICISI"), dates->first, dates->second});
 }
 
-void CustomerChoiceDialog::CariTopluAlacakVadeleri1Click()
+void CustomerChoiceDialog::onReceivablesDueTriggered()
 {
     const TSonucBilgisi& sbilgi = m_session.sbilgi();
     const QString saticiadi = sbilgi.MusteriTipi() == 1 ? sbilgi.ADI() : QStringLiteral(".");
@@ -440,7 +440,7 @@ void CustomerChoiceDialog::startReport(const PdfReportRequest& request)
         m_calls->begin();
 }
 
-void CustomerChoiceDialog::B1Click()
+void CustomerChoiceDialog::onShowBalancesTriggered()
 {
     const std::optional<QVariant> carino = focusedValue("CARINO");
     if (!carino || !carino->isValid())

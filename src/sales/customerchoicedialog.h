@@ -53,26 +53,26 @@ public:
     bool isBusy() const;
 
     // Handlers of the window.
-    void NEdit1KeyDown(QKeyEvent* event);
-    void sBitBtn2Click();
-    void sepettusClick();
-    void alinditusClick();
-    void onaylanditusClick();
-    void goruldutusClick();
-    void parcalihazirlandiClick();
-    void hazirlanditusClick();
-    void sevktusClick();
-    void cxGrid1DBTableView1FocusedRecordChanged();
-    void Button1Click();
-    void cxGrid1DBTableView1DblClick();
-    void Button2Click();
+    void onSearchBoxKeyPressed(QKeyEvent* event);
+    void onListAllClicked();
+    void onBasketsClicked();
+    void onReceivedClicked();
+    void onApprovedClicked();
+    void onSeenClicked();
+    void onPartlyPreparedClicked();
+    void onPreparedClicked();
+    void onShippedClicked();
+    void onGridFocusedRowChanged();
+    void onChooseClicked();
+    void onGridDoubleClicked();
+    void onCancelClicked();
     // The customer reports as PDF documents (the date dialog first); the first
     // two need a focused customer.
-    void C1Click();
-    void CariAlSatTablosuSatcl1Click();
-    void CariTopluAlacakVadeleri1Click();
+    void onCustomerSummaryTriggered();
+    void onPurchasesAndSalesTriggered();
+    void onReceivablesDueTriggered();
     // "Bakiyelerini Göster": the open balances of the focused customer.
-    void B1Click();
+    void onShowBalancesTriggered();
 
     // The customers listed now.
     ClientDataSet& CARILER() const { return *m_cariler; }
@@ -88,7 +88,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void FormShow();
+    void placeOnScreen();
     void buildLayout();
     QToolButton* makeStateButton(const char* name, const QString& hint);
     using CustomerFetch = std::function<DataTable(ServerMethodsClient&, const TSonucBilgisi&)>;

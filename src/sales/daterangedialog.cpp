@@ -36,7 +36,7 @@ DateRangeDialog::DateRangeDialog(QWidget* parent) : QDialog(parent, Qt::Tool)
     Button1 = new QPushButton(QStringLiteral("Seç"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setDefault(true);
-    connect(Button1, &QPushButton::clicked, this, &DateRangeDialog::Button1Click);
+    connect(Button1, &QPushButton::clicked, this, &DateRangeDialog::onChooseClicked);
     grid->addWidget(label1, 0, 0);
     grid->addWidget(DateTimePicker1, 0, 1);
     grid->addWidget(Label2, 1, 0);
@@ -63,7 +63,7 @@ QDate DateRangeDialog::tarih2() const
     return DateTimePicker2->date();
 }
 
-void DateRangeDialog::Button1Click()
+void DateRangeDialog::onChooseClicked()
 {
     accept();
 }

@@ -23,7 +23,7 @@ public:
     QDate tarih1() const;
     QDate tarih2() const;
 
-    void Button1Click(); // "Seç"
+    void onChooseClicked(); // "Seç"
 
     QDateEdit* DateTimePicker1 = nullptr;
     QDateEdit* DateTimePicker2 = nullptr;

@@ -101,7 +101,7 @@ ReportsWindow::ReportsWindow(Session& session, QWidget* parent)
     row->addWidget(tarih2);
     Button1 = new QPushButton(QStringLiteral("Göster"), top);
     Button1->setObjectName(QStringLiteral("Button1"));
-    connect(Button1, &QPushButton::clicked, this, &ReportsWindow::Button1Click);
+    connect(Button1, &QPushButton::clicked, this, &ReportsWindow::onShowClicked);
     row->addWidget(Button1);
     row->addStretch(1);
 
@@ -142,7 +142,7 @@ ReportsWindow::ReportsWindow(Session& session, QWidget* parent)
 
 ReportsWindow::~ReportsWindow() = default;
 
-void ReportsWindow::Button1Click()
+void ReportsWindow::onShowClicked()
 {
     if (sPageControl1->currentWidget() == tabsiparis)
         LoadOrdersReport();

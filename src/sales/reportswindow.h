@@ -31,7 +31,7 @@ public:
     explicit ReportsWindow(Session& session, QWidget* parent = nullptr);
     ~ReportsWindow() override;
 
-    void Button1Click(); // "Göster": the report of the active tab
+    void onShowClicked(); // "Göster": the report of the active tab
     // A report under way.
     bool isBusy() const;
 

@@ -191,7 +191,7 @@ TEST_F(BasketTest, DeletingALineAsksFirstWithNoPreselected)
     showBasket();
     basket->grid()->focusRow(1);
     messages.answer(mrNo);
-    basket->SatrSil1Click();
+    basket->onDeleteLineTriggered();
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, "Satırı silmek istiyor musunuz ");
     EXPECT_EQ(messages.last().defaultButton, mbNo);
@@ -200,7 +200,7 @@ TEST_F(BasketTest, DeletingALineAsksFirstWithNoPreselected)
     const size_t loads = server.requests("SepetVer2").size();
     messages.clear();
     messages.answer(mrYes);
-    basket->SatrSil1Click();
+    basket->onDeleteLineTriggered();
     settle();
     ASSERT_EQ(sent("SepetSatirSil").size(), 1u);
     const QJsonArray call = sent("SepetSatirSil")[0];
@@ -225,7 +225,7 @@ TEST_P(BasketDeleteFaultTest, NoConfirmationAndTheDeleteSentAtMostOnce)
     faults.play(fault, "SepetSatirSil");
     messages.clear();
     messages.answer(mrYes);
-    basket->SatrSil1Click();
+    basket->onDeleteLineTriggered();
     settle();
     QStringList shown = messages.texts();
     ASSERT_FALSE(shown.isEmpty());
@@ -242,20 +242,20 @@ TEST_F(BasketTest, DeletingTheWholeBasket)
     // An empty basket asks nothing.
     setBasket(BasketTable({}));
     showBasket();
-    basket->HepsiniSil1Click();
+    basket->onDeleteAllTriggered();
     EXPECT_EQ(messages.count(), 0);
 
     setBasket(FourLines());
     reloadBasket();
     // The question closed through its frame deletes nothing.
     messages.answer(mrCancel);
-    basket->HepsiniSil1Click();
+    basket->onDeleteAllTriggered();
     EXPECT_EQ(messages.last().text, "Tüm Sepeti Silmek İstiyor musunuz ");
     EXPECT_EQ(messages.last().defaultButton, mbNo);
     EXPECT_TRUE(sent("SepetHepsiniSil").empty());
 
     messages.answer(mrYes);
-    basket->HepsiniSil1Click();
+    basket->onDeleteAllTriggered();
     settle();
     EXPECT_EQ(sent("SepetHepsiniSil").size(), 1u);
     EXPECT_EQ(messages.last().text, "Sepet Silindi !");

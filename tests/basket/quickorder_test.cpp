@@ -29,7 +29,7 @@ protected:
     {
         QSignalSpy looked(&window.order(), &QuickOrder::lookUpFinished);
         window.yapistir->setPlainText(text);
-        window.listeyeEkleClick();
+        window.onAddToListClicked();
         ASSERT_TRUE(looked.count() > 0 || looked.wait(30000));
     }
 };
@@ -47,15 +47,15 @@ TEST_F(QuickOrderTest, TheDealerChoosesBetweenItemsThatShareACode)
         if (auto* choice = qobject_cast<MatchChoiceWindow*>(modal)) {
             ASSERT_EQ(choice->dataSet()->recordCount(), 2);
             choice->grid()->focusRow(1); // KORVA
-            choice->secClick();
+            choice->onChooseClicked();
         }
     });
     window.grid()->focusRow(0);
-    QTimer::singleShot(0, &window, [&window] { window.eslesmeSecClick(); });
+    QTimer::singleShot(0, &window, [&window] { window.onChooseMatchTriggered(); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.order().count(QuickOrderState::Matched) == 1; }, 30000));
 
     QSignalSpy added(&window.order(), &QuickOrder::addFinished);
-    window.sepeteEkleClick();
+    window.onAddToBasketClicked();
     ASSERT_TRUE(added.wait(30000));
     const std::vector<QJsonArray> sentLines = sent("SepetEkle2");
     ASSERT_EQ(sentLines.size(), 1u);
@@ -79,7 +79,7 @@ TEST_F(QuickOrderTest, AnItemInTheBasketHasThePiecesAddedToItsLine)
         paste(window, "VK100811 4");
         ASSERT_EQ(window.order().count(QuickOrderState::Matched), 1);
         QSignalSpy added(&window.order(), &QuickOrder::addFinished);
-        window.sepeteEkleClick();
+        window.onAddToBasketClicked();
         ASSERT_TRUE(added.wait(30000));
         EXPECT_TRUE(sent("SepetEkle2").empty());
         EXPECT_EQ(window.order().count(QuickOrderState::Added), 1);
@@ -114,7 +114,7 @@ TEST_F(QuickOrderTest, TwoCodesOfOneItemBecomeOneLine)
     EXPECT_EQ(line.joinedCodes, QStringList{"11 811"});
     EXPECT_EQ(window.order().entryForCode("11-811"), &line);
     QSignalSpy added(&window.order(), &QuickOrder::addFinished);
-    window.sepeteEkleClick();
+    window.onAddToBasketClicked();
     ASSERT_TRUE(added.wait(30000));
     const std::vector<QJsonArray> additions = sent("SepetMiktarEkle");
     ASSERT_EQ(additions.size(), 1u);
@@ -143,7 +143,7 @@ TEST_P(QuickOrderFaultTest, AMaybeAddedLineIsNeverSentAgain)
     for (int run = 0; run < 2; ++run) {
         messages.clear();
         QSignalSpy added(&window.order(), &QuickOrder::addFinished);
-        window.sepeteEkleClick();
+        window.onAddToBasketClicked();
         ASSERT_TRUE(added.count() > 0 || added.wait(30000));
         QStringList shown = messages.texts();
         EXPECT_EQ(shown.removeDuplicates(), 0) << "run " << run << ": " << shown.join(" | ").toStdString();

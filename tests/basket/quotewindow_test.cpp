@@ -82,7 +82,7 @@ TEST_F(QuoteWindowTest, TheSelectedLinesWithTheirMarkupsGoIntoThePdf)
         quote.gecerlilik->setValue(10);
         quote.grid()->focusRow(1);
         quote.satirKari->setValue(40);
-        quote.satiraUygulaClick();
+        quote.onApplyToLineClicked();
         // 90,00 × 1,125 × 1,18 = 119,475 → 119,48; 50,25 × 1,40 × 1,18 = 83,013 → 83,01.
         EXPECT_DOUBLE_EQ(quote.priced().lines[0].unitPrice, 119.48);
         EXPECT_DOUBLE_EQ(quote.priced().lines[1].unitPrice, 83.01);

@@ -195,15 +195,15 @@ TEST_F(StockSearchScriptedTest, RowActionsNeedAFocusedRow)
     QList<int> basket, orders;
     QObject::connect(tab, &StockListTab::addToBasketRequested, [&](const StockItem& item) { basket.append(item.stokNo); });
     QObject::connect(tab, &StockListTab::showAllOrdersRequested, [&](int no) { orders.append(no); });
-    tab->S2Click();
-    tab->S3Click();
+    tab->onAddToBasketTriggered();
+    tab->onShowOrdersTriggered();
     EXPECT_TRUE(basket.isEmpty());
     EXPECT_TRUE(orders.isEmpty());
 
     search(QStringLiteral("fren"));
     tab->grid()->focusRow(0);
-    tab->S3Click();
-    tab->cxGrid1DBTableView1DblClick();
+    tab->onShowOrdersTriggered();
+    tab->onGridDoubleClicked();
     EXPECT_EQ(orders, QList<int>{1});
     EXPECT_EQ(basket, QList<int>{1});
 }
@@ -226,7 +226,7 @@ TEST_F(StockSearchScriptedTest, AnItemLackingAFieldIsNotOffered)
     search(QStringLiteral("fren"));
     tab->grid()->focusRow(0);
     messages.clear();
-    tab->S2Click();
+    tab->onAddToBasketTriggered();
     EXPECT_TRUE(basket.isEmpty());
     ASSERT_EQ(messages.count(), 1);
     EXPECT_TRUE(messages.last().text.contains(QStringLiteral("\"K\""))) << messages.last().text.toStdString();

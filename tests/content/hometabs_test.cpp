@@ -141,7 +141,7 @@ TEST_F(HomeTabsTest, DoubleClickOnAnAnnouncementFollowsItsSearchText)
         const size_t searches = server.requests("StokAraGetir").size();
         messages.clear();
         tab->grid()->focusRow(0);
-        tab->cxGridduyuruBandedDuyuruDblClick();
+        tab->onGridDoubleClicked();
         EXPECT_EQ(currentPage(), c.page);
         if (c.searched) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests("StokAraGetir").size() == searches + 1; }, 30000));
@@ -181,7 +181,7 @@ TEST_F(HomeTabsTest, ANewItemAlreadyInTheBasketOpensItsBasketLine)
         if (auto* dialog = qobject_cast<AddToBasketDialog*>(modal)) {
             opened = dialog->barkod->text() + " x" + dialog->adet->text();
             dialog->adet->setValue(6);
-            dialog->ParcaliTus1Click();
+            dialog->onAddClicked();
         }
     });
     tab->grid()->focusRow(0);
@@ -230,7 +230,7 @@ TEST_P(AddToBasketFaultTest, OneMessageAndTheLineSentAtMostOnce)
             dialog->adet->setValue(3);
             loads = server.requests("SepetVer2").size();
             faults.play(fault, "SepetEkle2"); // while the dialog is open
-            dialog->ParcaliTus1Click();
+            dialog->onAddClicked();
             answered = true;
         }
     });

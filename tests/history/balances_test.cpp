@@ -119,7 +119,7 @@ TEST_F(BalancesTest, ChangingABalanceSendsTheNewQuantityTwice)
             dialog->Degistir->click();
         }
     });
-    balances.B2Click();
+    balances.onChangeBalanceTriggered();
     ASSERT_TRUE(settled());
     ASSERT_EQ(sent("BakiyeDegistir").size(), 1u);
     const QJsonArray call = sent("BakiyeDegistir")[0];
@@ -137,7 +137,7 @@ TEST_F(BalancesTest, ChangingABalanceSendsTheNewQuantityTwice)
     // Deleting asks with "Hayır" first; "Hayır" sends nothing.
     messages.answer(mrNo);
     balances.grid()->focusRow(0);
-    balances.B1Click();
+    balances.onDeleteBalanceTriggered();
     EXPECT_EQ(messages.last().text, "Sipariş Bakiyesini Silmek İstiyor musunuz ?");
     EXPECT_EQ(messages.last().defaultButton, mbNo);
     EXPECT_TRUE(sent("BakiyeDuzenle").empty());
@@ -183,19 +183,19 @@ TEST_F(BalancesTest, AllOrdersAskForEveryLineOrOneItemsAndKindThreeSeesNoState)
             all->close();
         }
     });
-    window->tabScreen<PreviousOrdersTab>()->T1Click();
+    window->tabScreen<PreviousOrdersTab>()->onAllOrdersTriggered();
     ASSERT_TRUE(testsupport::WaitWhileBusy(window->tabScreen<PreviousOrdersTab>()->grid()));
     ASSERT_EQ(sent("TumSiparislerVer").size(), 1u);
     EXPECT_EQ(sent("TumSiparislerVer")[0], (QJsonArray{1, 0}));
 
     // "Siparişleri Göster" of the stock list: the focused item, none without one.
     auto* stock = window->tabScreen<StockListTab>();
-    stock->S3Click();
+    stock->onShowOrdersTriggered();
     EXPECT_EQ(sent("TumSiparislerVer").size(), 1u);
     ClientDataSet* stok = stock->dataSet();
     stok->setData(makeTable({{"STOK_STOKNO", FieldType::Int32}}, {{4321}}));
     stock->grid()->focusRow(0);
-    stock->S3Click();
+    stock->onShowOrdersTriggered();
     ASSERT_TRUE(testsupport::WaitWhileBusy(stock->grid()));
     ASSERT_EQ(sent("TumSiparislerVer").size(), 2u);
     EXPECT_EQ(sent("TumSiparislerVer")[1], (QJsonArray{1, 4321}));
@@ -230,7 +230,7 @@ TEST_F(BalancesTest, TheWindowPaintsWhileItsListAndAChangeAreOnTheirWay)
     balances.grid()->focusRow(1);
     ASSERT_TRUE(testsupport::WaitUntil([&balances] { return !balances.isBusy(); }));
     messages.answer(mrYes);
-    EXPECT_TRUE(testsupport::RepaintsWhileHeld(server, "BakiyeDuzenle", &balances, [&balances] { balances.B1Click(); }));
+    EXPECT_TRUE(testsupport::RepaintsWhileHeld(server, "BakiyeDuzenle", &balances, [&balances] { balances.onDeleteBalanceTriggered(); }));
     ASSERT_TRUE(testsupport::WaitUntil([&balances] { return !balances.isBusy(); }));
     ASSERT_EQ(sent("BakiyeDuzenle").size(), 1u);
     EXPECT_EQ(sent("BakiyeDuzenle")[0].at(2).toInt(), 2); // the focused balance line

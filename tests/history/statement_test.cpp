@@ -116,7 +116,7 @@ TEST_F(StatementTest, ARowOpensTheWindowOfItsDocument)
     });
     for (int row = 0; row < 4; ++row) {
         tab->grid()->focusRow(row);
-        tab->H1Click();
+        tab->onShowDocumentTriggered();
         ASSERT_TRUE(testsupport::WaitWhileBusy(tab->grid()));
     }
     EXPECT_EQ(opened, (QStringList{"fatura SF11 108,00", "tahsilat PDF yok", "tahsilat PDF yok"}));
@@ -138,9 +138,9 @@ TEST_F(StatementTest, TheWindowPaintsWhileADocumentIsOnItsWayAndASecondPressWait
     });
     tab->grid()->focusRow(0);
     EXPECT_TRUE(testsupport::RepaintsWhileHeld(server, "FaturaGetir", window.get(), [this] {
-        tab->H1Click();
+        tab->onShowDocumentTriggered();
         EXPECT_TRUE(busymark::Mark::isMarked(tab->grid()));
-        tab->H1Click(); // pressed again while the first is on its way
+        tab->onShowDocumentTriggered(); // pressed again while the first is on its way
     }));
     ASSERT_TRUE(testsupport::WaitWhileBusy(tab->grid()));
     EXPECT_EQ(opened, 1);

@@ -96,7 +96,7 @@ TEST_F(RequestFormsTest, PasswordRequestChecksItsBoxesInOrder)
 
     // All blank: the company name first.
     env.messages.clear();
-    window.Button2Click();
+    window.onSendClicked();
     ASSERT_TRUE(testsupport::WaitUntil([&] { return !window.isBusy(); }));
     ASSERT_EQ(env.messages.count(), 1);
     EXPECT_EQ(env.messages.last().text, "Firma Adı boş olamaz !");
@@ -109,7 +109,7 @@ TEST_F(RequestFormsTest, PasswordRequestChecksItsBoxesInOrder)
     window.sehir->setText("Ankara");
     window.telefon->setText("   ");
     env.messages.clear();
-    window.Button2Click();
+    window.onSendClicked();
     ASSERT_TRUE(testsupport::WaitUntil([&] { return !window.isBusy(); }));
     ASSERT_EQ(env.messages.count(), 1);
     EXPECT_EQ(env.messages.last().text, "Telefon  boş olamaz !");
@@ -120,7 +120,7 @@ TEST_F(RequestFormsTest, PasswordRequestChecksItsBoxesInOrder)
     window.yetkili->setText("Ayşe Işık");
     window.kullaniciadi->setText("BAYI");
     env.messages.clear();
-    window.Button2Click();
+    window.onSendClicked();
     ASSERT_TRUE(testsupport::WaitUntil([&] { return !window.isBusy(); }));
     ASSERT_EQ(env.messages.count(), 1);
     EXPECT_EQ(env.messages.last().text, "Şifre  boş olamaz !");
@@ -137,9 +137,9 @@ TEST_F(RequestFormsTest, PasswordRequestIsSentAsTypedEachTime)
     window.yetkili->setText("  Ayşe Işık  ");
     window.sifre->setText("yeni şifre");
     window.mail->setText("ayse@isikoto.com.tr");
-    window.Button2Click();
+    window.onSendClicked();
     ASSERT_TRUE(testsupport::WaitUntil([&] { return !window.isBusy(); }));
-    window.Button2Click();
+    window.onSendClicked();
     ASSERT_TRUE(testsupport::WaitUntil([&] { return !window.isBusy(); }));
     ASSERT_EQ(env.messages.count(), 2);
     EXPECT_EQ(env.messages.last().text, "İsteğiniz Gönderildi!");
@@ -181,22 +181,22 @@ TEST_F(RequestFormsTest, MailChecksSubjectThenMessageAndSendsEachTime)
     window.show();
     window.baslik->setText("   ");
     window.konu->setPlainText("Merhaba");
-    window.Button2Click();
+    window.onSendClicked();
     ASSERT_EQ(env.messages.count(), 1);
     EXPECT_EQ(env.messages.last().text, "Lütfen Başlık Giriniz !");
     EXPECT_EQ(window.focusWidget(), window.baslik);
 
     window.baslik->setText("Sipariş hakkında");
     window.konu->setPlainText("\n  \n\n");
-    window.Button2Click();
+    window.onSendClicked();
     EXPECT_EQ(env.messages.last().text, "Lütfen Konu Giriniz !");
     EXPECT_EQ(window.focusWidget(), window.konu);
 
     window.konu->setPlainText("Siparişim\nVK100,VK200 ne zaman gelir?");
     QSignalSpy finished(&window, &MailDialog::sendFinished);
-    window.Button2Click();
+    window.onSendClicked();
     ASSERT_TRUE(finished.wait(30000));
-    window.Button2Click();
+    window.onSendClicked();
     ASSERT_TRUE(finished.wait(30000));
     EXPECT_EQ(finished.at(0).at(0).toBool(), false);
     EXPECT_EQ(env.messages.last().text, "Mail Gönderildi !");
@@ -231,7 +231,7 @@ TEST_F(RequestFormsTest, ASalespersonsMailAndPasswordRequestReachTheServer)
     window.baslik->setText(QStringLiteral("Müşteri ziyareti"));
     window.konu->setPlainText(QStringLiteral("Yarın Ankara bayisine uğruyorum."));
     QSignalSpy finished(&window, &MailDialog::sendFinished);
-    window.Button2Click();
+    window.onSendClicked();
     ASSERT_TRUE(finished.wait(30000));
     EXPECT_FALSE(finished.at(0).at(0).toBool());
     ASSERT_GE(env.messages.count(), 1);
@@ -253,7 +253,7 @@ TEST_F(RequestFormsTest, MailFromAMachineWithoutACustomerFails)
     window.baslik->setText("Konu");
     window.konu->setPlainText("Metin");
     QSignalSpy finished(&window, &MailDialog::sendFinished);
-    window.Button2Click();
+    window.onSendClicked();
     ASSERT_TRUE(finished.wait(30000));
     EXPECT_TRUE(finished.at(0).at(0).toBool());
     EXPECT_EQ(env.messages.last().text, "Mail Göndermede Hata\r\nLütfen Tekrar Deneyin !");
@@ -302,7 +302,7 @@ protected:
 TEST_F(MailSendTest, KapatWaitsWhileTheMailIsOnItsWay)
 {
     QSignalSpy finished(window.get(), &MailDialog::sendFinished);
-    window->Button2Click();
+    window->onSendClicked();
     ASSERT_TRUE(waitForSend());
     EXPECT_FALSE(window->Button2->isEnabled());
     window->Button1->click();
@@ -318,7 +318,7 @@ TEST_F(MailSendTest, KapatWaitsWhileTheMailIsOnItsWay)
 
 TEST_F(MailSendTest, AWindowClosedDuringTheSendHearsNothingOfIt)
 {
-    window->Button2Click();
+    window->onSendClicked();
     ASSERT_TRUE(waitForSend());
     window.reset(); // closed through its frame and gone
     server.enqueue("MailGonserCariNormal", testsupport::ScriptedAnswer::Json("{\"result\":[1]}"));
@@ -344,7 +344,7 @@ TEST_P(MailFaultTest, TheFailureMessageOnceAndTheMailKept)
     window->baslik->setText("Konu");
     window->konu->setPlainText("Metin");
     QSignalSpy finished(window.get(), &MailDialog::sendFinished);
-    window->Button2Click();
+    window->onSendClicked();
     ASSERT_TRUE(finished.wait(30000));
 
     const QString failed = QStringLiteral("Mail Göndermede Hata\r\nLütfen Tekrar Deneyin !");
@@ -377,7 +377,7 @@ TEST_P(PasswordRequestFaultTest, NoConfirmationAndTheBoxesKept)
                            form.kullaniciadi, form.sifre, form.mail})
         box->setText(QStringLiteral("Işık ") + box->objectName());
     messages.clear();
-    form.Button2Click();
+    form.onSendClicked();
     ASSERT_TRUE(testsupport::WaitUntil([&] { return !form.isBusy(); }));
 
     ASSERT_EQ(messages.count(), 1) << messages.texts().join(" | ").toStdString();
@@ -403,9 +403,9 @@ TEST_F(MailSendTest, ThePasswordRequestPaintsWhileItIsOnItsWay)
         box->setText(QStringLiteral("Işık ") + box->objectName());
     server.setDefault("MailGonserCari", testsupport::ScriptedAnswer::Json("{\"result\":[1]}"));
     EXPECT_TRUE(testsupport::RepaintsWhileHeld(server, "MailGonserCari", &form, [&form] {
-        form.Button2Click();
+        form.onSendClicked();
         EXPECT_TRUE(busymark::Mark::isMarked(form.Button2));
-        form.Button2Click(); // pressed again: waits for the first
+        form.onSendClicked(); // pressed again: waits for the first
     }));
     ASSERT_TRUE(testsupport::WaitUntil([&] { return !form.isBusy(); }));
     ASSERT_EQ(server.requests("MailGonserCari").size(), 1u);

@@ -185,14 +185,14 @@ void ChooseFirstCustomer()
     WhenModal<CustomerChoiceDialog>([](CustomerChoiceDialog* window) {
         if (!window)
             return;
-        window->sBitBtn2Click(); // lists every customer
+        window->onListAllClicked(); // lists every customer
         QPointer<CustomerChoiceDialog> guarded = window;
         WhenTrue([guarded] { return !guarded || !guarded->isBusy(); }, [guarded] {
             if (!guarded)
                 return;
             if (guarded->cxGrid1DBTableView1->rowCount() > 0)
                 guarded->cxGrid1DBTableView1->focusRow(guarded->cxGrid1DBTableView1->dataSetRow(0));
-            guarded->Button1Click();
+            guarded->onChooseClicked();
         });
     });
 }
@@ -245,7 +245,7 @@ private:
             QTimer::singleShot(300, dialog, [this, dialog, row] {
                 if (row == 0)
                     m_saved = Save(dialog, m_options.dir, QStringLiteral("stokayarinti.png")) && m_saved;
-                dialog->ParcaliTus1Click();
+                dialog->onAddClicked();
                 // The line goes to the server in the background.
                 auto* basket = m_window->tabScreen<BasketTab>();
                 WhenTrue([basket] { return !basket->isBusy(); }, [this, row] {
@@ -259,7 +259,7 @@ private:
         StockListTab* stock = m_window->tabScreen<StockListTab>();
         QTimer::singleShot(0, stock, [stock, row] {
             stock->grid()->focusRow(stock->grid()->dataSetRow(row));
-            stock->S2Click();
+            stock->onAddToBasketTriggered();
         });
     }
 
@@ -345,7 +345,7 @@ private:
             shootWindow(QStringLiteral("oncekiler.png"), [this, orders] {
                 orders->grid()->focusRow(orders->grid()->dataSetRow(0));
                 shootModal<OrderDetailDialog>(QStringLiteral("siparisayrinti.png"), [this] { showStatement(); });
-                QTimer::singleShot(0, orders, [orders] { orders->S1Click(); });
+                QTimer::singleShot(0, orders, [orders] { orders->onShowOrderTriggered(); });
             });
         });
         orders->activate();
@@ -368,7 +368,7 @@ private:
                         break;
                     }
                 shootModal<InvoiceDetailDialog>(QStringLiteral("fatura.png"), [this] { showAnnouncements(); });
-                QTimer::singleShot(0, statement, [statement] { statement->H1Click(); });
+                QTimer::singleShot(0, statement, [statement] { statement->onShowDocumentTriggered(); });
             });
         });
         statement->activate();
@@ -415,13 +415,13 @@ private:
             }
             QTimer::singleShot(0, this, [this] { showPasswordRequest(); });
         });
-        QTimer::singleShot(0, m_window, [window = m_window] { window->M1Click(); });
+        QTimer::singleShot(0, m_window, [window = m_window] { window->onMailTriggered(); });
     }
 
     void showPasswordRequest()
     {
         shootModal<PasswordRequestDialog>(QStringLiteral("sifre.png"), [this] { showReports(); });
-        QTimer::singleShot(0, m_window, [window = m_window] { window->N4Click(); });
+        QTimer::singleShot(0, m_window, [window = m_window] { window->onPasswordRequestTriggered(); });
     }
 
     // The reports window (the menu entry of the salespersons), over the last
@@ -431,7 +431,7 @@ private:
         WhenModal<ReportsWindow>([this](ReportsWindow* reports) {
             if (reports) {
                 reports->tarih1->setDate(QDate::currentDate().addMonths(-3));
-                reports->Button1Click();
+                reports->onShowClicked();
                 QTimer::singleShot(300, reports, [this, reports] {
                     m_saved = Save(reports, m_options.dir, QStringLiteral("raporlar.png")) && m_saved;
                     reports->reject();
@@ -439,7 +439,7 @@ private:
             }
             QTimer::singleShot(500, this, [this] { showPdfReport(); });
         });
-        QTimer::singleShot(0, m_window, [window = m_window] { window->R1Click(); });
+        QTimer::singleShot(0, m_window, [window = m_window] { window->onReportsTriggered(); });
     }
 
     void showPdfReport()
@@ -486,16 +486,16 @@ private:
             });
             window->yapistir->setPlainText(QStringLiteral("VK100811;2\nVK100549 4\n56 695 811\nF52433;1\n"
                                                           "GAT200017\t6\nXY-4471;3\nVK101625;1,5\nVK100811;1\n"));
-            window->listeyeEkleClick();
+            window->onAddToListClicked();
         });
-        QTimer::singleShot(0, m_window, [window = m_window] { window->tabScreen<BasketTab>()->hizliSiparisClick(); });
+        QTimer::singleShot(0, m_window, [window = m_window] { window->tabScreen<BasketTab>()->onQuickOrderClicked(); });
     }
 
     // The same window in scanner mode: a dealer scans the empty boxes on the
     // shelf, some twice, one whose code the distributor does not know.
     void showScanSession(QuickOrderWindow* window)
     {
-        window->temizleClick();
+        window->onClearListClicked();
         window->okuyucuModu->setChecked(true);
         auto* once = new QObject(window);
         connect(&window->order(), &QuickOrder::lookUpFinished, once, [this, window, once] {
@@ -584,7 +584,7 @@ void ScheduleScreenshots(MainWindow& form, const QStringList& arguments)
             if (!shown)
                 return;
             Save(shown, options.dir, QStringLiteral("acilisreklam.png"));
-            shown->Button1xxxClick();
+            shown->onCloseClicked();
         };
         if (window->isLoading())
             QObject::connect(window, &OpeningAdvertisementDialog::pageLoaded, window, shoot, Qt::SingleShotConnection);

@@ -351,7 +351,7 @@ protected:
             search(word);
             searched = true;
         }
-        addFromList(stock, "stock list", [this] { stock->cxGrid1DBTableView1DblClick(); });
+        addFromList(stock, "stock list", [this] { stock->onGridDoubleClicked(); });
     }
 
     template <class Tab>
@@ -479,7 +479,7 @@ protected:
         step(QStringLiteral("reorder order %1 (%2 lines)").arg(idno).arg(ordered.size()));
         previous->grid()->focusRow(row);
         QSignalSpy finished(basket, &BasketTab::reorderFinished);
-        previous->TekrarSiparis1Click();
+        previous->onReorderTriggered();
         if (!check(finished.count() > 0 || finished.wait(kLimitMs), QStringLiteral("the reorder did not end")))
             return;
         for (const auto& [stokNo, count] : ordered)
@@ -537,7 +537,7 @@ protected:
             return;
         bool answered = false;
         answerDialog(typed, price, answered);
-        basket->Deitir1Click();
+        basket->onChangeLineTriggered();
         onModal = {};
         settleBasket();
         if (!check(answered, QStringLiteral("the dialog did not open on the line")))
@@ -557,7 +557,7 @@ protected:
             return;
         messages.clear();
         messages.answer(mrYes);
-        basket->SatrSil1Click();
+        basket->onDeleteLineTriggered();
         settleBasket();
         check(messages.texts() == QStringList({"Satırı silmek istiyor musunuz ", "Satır silindi !"}),
               QStringLiteral("the deletion said: %1").arg(messages.texts().join(" | ")));
@@ -571,7 +571,7 @@ protected:
         step(QStringLiteral("toggle item %1").arg(stokNo));
         if (!focusBasketCell(stokNo, "SEC"))
             return;
-        basket->Deitir1Click();
+        basket->onChangeLineTriggered();
         settleBasket();
         model[stokNo].sec = !model[stokNo].sec;
     }
@@ -698,7 +698,7 @@ protected:
                 detail->close();
             }
         };
-        window->tabScreen<PreviousOrdersTab>()->S1Click();
+        window->tabScreen<PreviousOrdersTab>()->onShowOrderTriggered();
         testsupport::WaitWhileBusy(window->tabScreen<PreviousOrdersTab>()->grid());
         onModal = {};
         const QStringList expected{Shown(e.t), Shown(e.d), Shown(e.n), Shown(e.v), FormatFloat(kGrandTotalFormat, e.g)};
@@ -862,7 +862,7 @@ protected:
         });
         basket->grid()->view()->setCurrentIndex(
             basket->grid()->view()->model()->index(0, basket->grid()->columnIndex(QStringLiteral("BARKOD"))));
-        basket->Deitir1Click();
+        basket->onChangeLineTriggered();
         EXPECT_TRUE(answered);
         settleBasket();
     }
@@ -874,10 +874,10 @@ protected:
         quick.show();
         QSignalSpy looked(&quick.order(), &QuickOrder::lookUpFinished);
         quick.yapistir->setPlainText(text);
-        quick.listeyeEkleClick();
+        quick.onAddToListClicked();
         ASSERT_TRUE(looked.count() > 0 || looked.wait(kLimitMs));
         QSignalSpy added(&quick.order(), &QuickOrder::addFinished);
-        quick.sepeteEkleClick();
+        quick.onAddToBasketClicked();
         ASSERT_TRUE(added.wait(kLimitMs));
         settleBasket();
     }
@@ -926,7 +926,7 @@ TEST_F(SalespersonPriceEndToEnd, AQuickOrderAndAReorderAddToTheLineAndKeepItsPri
     priceLine(QStringLiteral("99,90"));
     showPreviousOrders(idno);
     QSignalSpy finished(basket, &BasketTab::reorderFinished);
-    window->tabScreen<PreviousOrdersTab>()->TekrarSiparis1Click();
+    window->tabScreen<PreviousOrdersTab>()->onReorderTriggered();
     ASSERT_TRUE(finished.wait(kLimitMs));
     EXPECT_EQ(held(item), std::make_pair(6.0, 99.9));
 }

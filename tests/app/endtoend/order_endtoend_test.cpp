@@ -118,7 +118,7 @@ TEST_F(OrderEndToEnd, FindAddAndSendTheSelectedLines)
             window->close();
         }
     });
-    previous->S1Click();
+    previous->onShowOrderTriggered();
     ASSERT_TRUE(testsupport::WaitWhileBusy(previous->grid()));
     EXPECT_EQ(shownLines, 1);
     EXPECT_EQ(shownMessage, message);

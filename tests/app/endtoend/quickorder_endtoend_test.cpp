@@ -92,7 +92,7 @@ TEST_F(QuickOrderEndToEnd, TwoHundredLinesPutExactlyTheMatchedOnesIntoTheBasketO
 
     // Pressed again: nothing is sent twice; the lines that did not match stay.
     EXPECT_FALSE(window.sepeteEkle->isEnabled());
-    window.sepeteEkleClick();
+    window.onAddToBasketClicked();
     EXPECT_EQ(basketQuantities(), wanted);
     EXPECT_EQ(order.count(QuickOrderState::NotFound), 50);
     ASSERT_EQ(messages.count(), 1);
@@ -174,7 +174,7 @@ TEST_F(ReorderEndToEnd, EveryLineOfTheOrderGoesIntoTheBasketWhichIsShown)
     showPreviousOrders(idno);
 
     QSignalSpy finished(basket, &BasketTab::reorderFinished);
-    window->tabScreen<PreviousOrdersTab>()->TekrarSiparis1Click();
+    window->tabScreen<PreviousOrdersTab>()->onReorderTriggered();
     ASSERT_TRUE(finished.wait(kLimitMs));
     EXPECT_EQ(basketQuantities(), ordered);
     EXPECT_EQ(window->findChild<QTabWidget*>("sPageControl1")->currentWidget(), basket->page());
@@ -196,7 +196,7 @@ TEST_F(ReorderEndToEnd, AnItemNoLongerOfferedIsNamedAndTheRestIsAdded)
             QTimer::singleShot(0, detail, [detail] { Named<QPushButton>(detail, "tekrarSiparis")->click(); });
     });
     QSignalSpy finished(basket, &BasketTab::reorderFinished);
-    QTimer::singleShot(0, [this] { window->tabScreen<PreviousOrdersTab>()->S1Click(); });
+    QTimer::singleShot(0, [this] { window->tabScreen<PreviousOrdersTab>()->onShowOrderTriggered(); });
     ASSERT_TRUE(finished.wait(kLimitMs));
 
     ordered.remove(gone);

@@ -90,7 +90,7 @@ TEST_F(StartupTest, TheMainJobByKeyboardAlone)
                 press(Qt::Key_Return);
             }
         });
-        form->FormCreate();
+        form->startUp();
     }
     ASSERT_TRUE(waitForHomeContent());
     form->show();

@@ -107,7 +107,7 @@ TEST_F(StartupTest, AnotherCustomerFromTheMainWindowRefreshesTheHeader)
         DataGrid* grid = window->cxGrid1DBTableView1;
         ASSERT_GT(grid->rowCount(), 1);
         grid->focusRow(grid->dataSetRow(1));
-        window->Button1Click();
+        window->onChooseClicked();
     });
     QTest::mouseClick(testsupport::Named<QPushButton>(form.get(), "musteritus"), Qt::LeftButton);
 
@@ -148,7 +148,7 @@ TEST_F(StartupTest, EveryCancelledStartEndsTheProcessWithoutTheMainWindow)
         if (auto* login = qobject_cast<LoginDialog*>(modal))
             QTest::mouseClick(login->Button2, Qt::LeftButton);
     });
-    form->FormCreate();
+    form->startUp();
     ASSERT_FALSE(env.ends.isEmpty());
     EXPECT_EQ(env.ends.count(0), env.ends.size());
     EXPECT_FALSE(form->isVisible());

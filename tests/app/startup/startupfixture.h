@@ -41,7 +41,7 @@ class StartupTest : public ::testing::Test {
 protected:
     using CustomerStep = std::function<void(CustomerChoiceDialog&)>;
 
-    // Runs FormCreate for `user`; `onCustomers` answers the customer selection.
+    // Runs startUp for `user`; `onCustomers` answers the customer selection.
     void start(const QString& user, CustomerStep onCustomers = {}, std::function<void()> beforeLogin = {})
     {
         env.registerThisMachine(user);
@@ -61,7 +61,7 @@ protected:
                     onCustomers(*customers);
             }
         });
-        form->FormCreate();
+        form->startUp();
     }
 
     // Lists every customer and chooses the first one.
@@ -73,7 +73,7 @@ protected:
         DataGrid* grid = window.cxGrid1DBTableView1;
         ASSERT_GT(grid->rowCount(), 0);
         grid->focusRow(grid->dataSetRow(0));
-        window.Button1Click();
+        window.onChooseClicked();
     }
 
     bool waitForHomeContent() { return QTest::qWaitFor([&] { return loaded->count() > 0; }, kLimitMs); }

@@ -419,7 +419,7 @@ TEST_F(LoginWindowTest, UnknownMachineOpensTheRequestPageThenEnds)
         if (auto* form = qobject_cast<RequestFormDialog*>(modal)) {
             requested = form->address();
             EXPECT_EQ(form->windowTitle(), "Velkora B2B Programı İstek Formu");
-            form->Button1Click();
+            form->onCloseClicked();
         }
     });
     clickLogin();

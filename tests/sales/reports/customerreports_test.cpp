@@ -78,7 +78,7 @@ protected:
         session.sbilgi().setSirano(5);
         window = std::make_unique<CustomerChoiceDialog>(session);
         window->show();
-        window->sBitBtn2Click();
+        window->onListAllClicked();
         settle();
     }
     void settle() { ASSERT_TRUE(testsupport::WaitUntil([this] { return !window->isBusy(); })); }
@@ -146,27 +146,27 @@ TEST_F(CustomerReportsTest, EachEntryAsksItsDatesAndSendsItsRequest)
     const QDate d1(2026, 11, 1), d2(2026, 11, 30);
     const double n1 = OleDayNumber(d1), n2 = OleDayNumber(d2);
     focus(0);
-    EXPECT_EQ(run(&CustomerChoiceDialog::C1Click, d1), 1);
+    EXPECT_EQ(run(&CustomerChoiceDialog::onCustomerSummaryTriggered, d1), 1);
     EXPECT_TRUE(singleDate);
     EXPECT_EQ(lastReportRequest(), (QJsonArray{6, 6, 5, 100, "Murat Erdem", n1, n1}));
 
-    EXPECT_EQ(run(&CustomerChoiceDialog::CariAlSatTablosuSatcl1Click, d1, d2), 1);
+    EXPECT_EQ(run(&CustomerChoiceDialog::onPurchasesAndSalesTriggered, d1, d2), 1);
     EXPECT_FALSE(singleDate);
     // The login record's customer, not the row's.
     EXPECT_EQ(lastReportRequest(), (QJsonArray{7, 7, 5, 99, "Murat Erdem", n1, n2}));
 
-    EXPECT_EQ(run(&CustomerChoiceDialog::CariTopluAlacakVadeleri1Click, d2), 1);
+    EXPECT_EQ(run(&CustomerChoiceDialog::onReceivablesDueTriggered, d2), 1);
     EXPECT_EQ(lastReportRequest(), (QJsonArray{6, 6, 5, 0, "SATICI", n2, n2}));
     session.sbilgi().setMusteriTipi(2);
-    run(&CustomerChoiceDialog::CariTopluAlacakVadeleri1Click, d2);
+    run(&CustomerChoiceDialog::onReceivablesDueTriggered, d2);
     EXPECT_EQ(lastReportRequest().at(4).toString(), ".");
     EXPECT_TRUE(QFile::exists(documents.file("rapor6.pdf")));
 
     // A row without a customer number asks nothing.
     focus(1);
     const size_t asked = server.requests("RaporGetir").size();
-    EXPECT_EQ(run(&CustomerChoiceDialog::C1Click, d1), 0);
-    EXPECT_EQ(run(&CustomerChoiceDialog::CariAlSatTablosuSatcl1Click, d1, d2), 0);
+    EXPECT_EQ(run(&CustomerChoiceDialog::onCustomerSummaryTriggered, d1), 0);
+    EXPECT_EQ(run(&CustomerChoiceDialog::onPurchasesAndSalesTriggered, d1, d2), 0);
     EXPECT_EQ(server.requests("RaporGetir").size(), asked);
 }
 
@@ -175,7 +175,7 @@ TEST_F(CustomerReportsTest, EqualSumsShareTheFileTheLaterReplacingTheEarlier)
     focus(0);
     const QByteArray table = OneLinePdf("Alış satış tablosu");
     answerPdf(table);
-    run(&CustomerChoiceDialog::CariAlSatTablosuSatcl1Click, QDate(2026, 1, 1), QDate(2026, 12, 1));
+    run(&CustomerChoiceDialog::onPurchasesAndSalesTriggered, QDate(2026, 1, 1), QDate(2026, 12, 1));
     const QString file = documents.file("rapor106.pdf");
     ASSERT_TRUE(QFile::exists(file));
     ASSERT_EQ(documents.opened.size(), 1);
@@ -183,7 +183,7 @@ TEST_F(CustomerReportsTest, EqualSumsShareTheFileTheLaterReplacingTheEarlier)
 
     const QByteArray summary = OneLinePdf("Cari özeti, yüz numaralı cari");
     answerPdf(summary);
-    run(&CustomerChoiceDialog::C1Click, QDate(2026, 12, 1));
+    run(&CustomerChoiceDialog::onCustomerSummaryTriggered, QDate(2026, 12, 1));
     QFile saved(file);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), summary);
@@ -195,14 +195,14 @@ TEST_F(CustomerReportsTest, ATransferThatStopsShortLeavesNoFileAndOpensNothing)
     focus(0);
     const QByteArray pdf = OneLinePdf("Cari özeti");
     answerPdf(pdf.left(pdf.size() / 2), pdf.size());
-    run(&CustomerChoiceDialog::C1Click, QDate(2026, 12, 1));
+    run(&CustomerChoiceDialog::onCustomerSummaryTriggered, QDate(2026, 12, 1));
     EXPECT_FALSE(QFile::exists(documents.file("rapor106.pdf")));
     EXPECT_TRUE(documents.opened.isEmpty());
     EXPECT_EQ(messages.count(), 0);
 
     // No document at all (size 0) likewise.
     answerPdf({}, 0);
-    run(&CustomerChoiceDialog::C1Click, QDate(2026, 12, 1));
+    run(&CustomerChoiceDialog::onCustomerSummaryTriggered, QDate(2026, 12, 1));
     EXPECT_FALSE(QFile::exists(documents.file("rapor106.pdf")));
 }
 
