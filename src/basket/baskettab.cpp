@@ -39,11 +39,11 @@ BasketTab::BasketTab(const ScreenContext& context, const TabInfo& info, QObject*
     options.headerHeight = 40;
     options.rowHeight = 40;
     options.showFooter = true;
-    setUpGrid(QStringLiteral("cxGrid2"), QStringLiteral("sepet"), BasketColumns(), options,
+    setUpGrid(QStringLiteral("basketGrid"), QStringLiteral("sepet"), BasketColumns(), options,
               {{QStringLiteral("VERILISTARIHI"), FooterSummary::Kind::Count},
                {QStringLiteral("MIKTAR"), FooterSummary::Kind::Sum},
                {QStringLiteral("NETTUTAR"), FooterSummary::Kind::Sum}});
-    grid()->view()->setObjectName(QStringLiteral("cxGridDBTableView1"));
+    grid()->view()->setObjectName(QStringLiteral("basketGridView"));
     fitColumnsOnResize(FitOnResize::WhileEnabled);
     setRuledGrid(RuledGrid::Basket);
     connect(grid(), &DataGrid::rowDoubleClicked, this, &BasketTab::onGridDoubleClicked);

@@ -46,7 +46,7 @@ void ProductListTab::openFocusedItem()
 
 NewProductsTab::NewProductsTab(const ScreenContext& context, const TabInfo& info, QObject* parent)
     : ProductListTab(context, info,
-                     {QStringLiteral("cxGrid6"), QStringLiteral("cxGridDBTableView5"), QStringLiteral("YENILER"),
+                     {QStringLiteral("newProductsGrid"), QStringLiteral("newProductsGridView"), QStringLiteral("YENILER"),
                       QStringLiteral("Yeni Stoklar"), NewProductsColumns(), RuledGrid::NewProducts,
                       FitOnResize::Always,
                       [](ServerMethodsClient& proxy, const TSonucBilgisi& bilgi) {
@@ -58,7 +58,7 @@ NewProductsTab::NewProductsTab(const ScreenContext& context, const TabInfo& info
 
 CampaignProductsTab::CampaignProductsTab(const ScreenContext& context, const TabInfo& info, QObject* parent)
     : ProductListTab(context, info,
-                     {QStringLiteral("cxkampanyali"), QStringLiteral("cxGridDBTableViewkampanyali"),
+                     {QStringLiteral("campaignProductsGrid"), QStringLiteral("campaignProductsGridView"),
                       QStringLiteral("kampstok"), QStringLiteral("Kampanyalı"), CampaignColumns(),
                       RuledGrid::CampaignProducts, FitOnResize::WhileEnabled,
                       [](ServerMethodsClient& proxy, const TSonucBilgisi& bilgi) {

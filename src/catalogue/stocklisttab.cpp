@@ -37,10 +37,10 @@ StockListTab::StockListTab(const ScreenContext& context, const TabInfo& info, QO
     options.indicatorWidth = 5;
     options.rowHeight = kWideRowHeight;
     options.showFooter = true;
-    setUpGrid(QStringLiteral("cxGrid1"), QStringLiteral("stok"),
+    setUpGrid(QStringLiteral("stockGrid"), QStringLiteral("stok"),
               StockColumns([this] { return !grid()->isColumnWithheld(grid()->columnIndex(QStringLiteral("KAMPFIYAT"))); }),
               options, {FooterSummary{QStringLiteral("OEM1"), FooterSummary::Kind::Count}});
-    grid()->view()->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
+    grid()->view()->setObjectName(QStringLiteral("stockGridView"));
     grid()->installEventFilter(this);
     connect(grid(), &DataGrid::rowDoubleClicked, this, &StockListTab::onGridDoubleClicked);
     setRuledGrid(RuledGrid::StockList);
@@ -200,19 +200,19 @@ void StockListTab::LayoutStockColumns()
 {
     const QWidget* window = context().window ? context().window : grid()->window();
     const bool wide = window->width() > kNarrowWindowWidth;
-    DataGrid* cxGrid1 = grid();
-    const int scrollBar = cxGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, cxGrid1);
+    DataGrid* stock = grid();
+    const int scrollBar = stock->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, stock);
 
-    cxGrid1->beginUpdate();
-    cxGrid1->showWidthLayout(wide);
-    cxGrid1->setRowHeight(wide ? kWideRowHeight : kNarrowRowHeight);
-    cxGrid1->fitColumnsByWeight(scrollBar + kLayoutMargin);
+    stock->beginUpdate();
+    stock->showWidthLayout(wide);
+    stock->setRowHeight(wide ? kWideRowHeight : kNarrowRowHeight);
+    stock->fitColumnsByWeight(scrollBar + kLayoutMargin);
     if (!wide) {
-        cxGrid1->applyNarrowWidths();
-        const int summary = cxGrid1->columnIndex(kPriceSummaryCaption);
-        cxGrid1->setColumnWidth(summary, cxGrid1->columns()[size_t(summary)].narrowWidth - scrollBar);
+        stock->applyNarrowWidths();
+        const int summary = stock->columnIndex(kPriceSummaryCaption);
+        stock->setColumnWidth(summary, stock->columns()[size_t(summary)].narrowWidth - scrollBar);
     }
-    cxGrid1->endUpdate();
+    stock->endUpdate();
 }
 
 int StockListTab::FocusedStokNo() const

@@ -86,9 +86,9 @@ AnnouncementsTab::AnnouncementsTab(const ScreenContext& context, const TabInfo& 
     options.headerFilters = false;
     options.columnCustomization = false;
     options.focusRectangle = false;
-    setUpGrid(QStringLiteral("cxGridduyuru"), QStringLiteral("duyuru"),
+    setUpGrid(QStringLiteral("announcementsGrid"), QStringLiteral("duyuru"),
               AnnouncementColumns([this](int row) { return picture(row); }), options);
-    grid()->view()->setObjectName(QStringLiteral("cxGridduyuruBandedDuyuru"));
+    grid()->view()->setObjectName(QStringLiteral("announcementsGridView"));
     grid()->view()->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     grid()->setColumnWidth(0, kPictureWidth);
     connect(grid(), &DataGrid::rowDoubleClicked, this, &AnnouncementsTab::onGridDoubleClicked);

@@ -12,20 +12,59 @@
 #include <QSaveFile>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 // A settings file of a few kilobytes: a larger one is no file of ours.
 constexpr qint64 kMaxFileBytes = 4 * 1024 * 1024;
 constexpr int kSaveDelayMs = 400;
 
-QJsonObject ReadAll()
+// Grids that were renamed: the key an arrangement was saved under before,
+// and the key it has now.
+const std::pair<const char*, const char*> kRenamedKeys[] = {
+    {"sstoklistesi/cxGrid1", "sstoklistesi/stockGrid"},
+    {"ssepet/cxGrid2", "ssepet/basketGrid"},
+    {"sonceki/cxGrid3", "sonceki/previousOrdersGrid"},
+    {"sccariekstre/cxGrid5", "sccariekstre/statementGrid"},
+    {"syeniler/cxGrid6", "syeniler/newProductsGrid"},
+    {"skampanyali/cxkampanyali", "skampanyali/campaignProductsGrid"},
+    {"sTabSheetduyuru/cxGridduyuru", "sTabSheetduyuru/announcementsGrid"},
+    {"ayrinti_siparis/cxGrid2", "ayrinti_siparis/orderLinesGrid"},
+    {"ayrinti_fatura/cxGrid1", "ayrinti_fatura/invoiceLinesGrid"},
+    {"ayrinti_tahsilat/cxGrid1", "ayrinti_tahsilat/collectionGrid"},
+    {"bakiyesiparisler/cxGrid2", "bakiyesiparisler/balancesGrid"},
+    {"tumsiparisler/cxGrid2", "tumsiparisler/orderLinesGrid"},
+    {"raporform/cxGrid1", "raporform/ordersReportGrid"},
+    {"raporform/cxGrid2", "raporform/soldStockGrid"},
+    {"seccari/cxGrid1DBTableView1", "seccari/customerGrid"},
+};
+
+// Moves every user's arrangements from a grid's old key to its new one (an
+// arrangement already under the new key stays). True when anything moved.
+bool MoveRenamedKeys(QJsonObject& all)
 {
-    QFile file(GridLayoutsFile());
-    if (file.size() > kMaxFileBytes || !file.open(QIODevice::ReadOnly))
-        return {};
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-    return error.error == QJsonParseError::NoError && document.isObject() ? document.object() : QJsonObject();
+    bool moved = false;
+    for (auto user = all.begin(); user != all.end(); ++user) {
+        if (!user->isObject())
+            continue;
+        QJsonObject grids = user->toObject();
+        bool changed = false;
+        for (const auto& [before, now] : kRenamedKeys) {
+            const QString oldKey = QString::fromLatin1(before);
+            if (!grids.contains(oldKey))
+                continue;
+            if (!grids.contains(QLatin1String(now)))
+                grids.insert(QLatin1String(now), grids.value(oldKey));
+            grids.remove(oldKey);
+            changed = true;
+        }
+        if (changed) {
+            *user = grids;
+            moved = true;
+        }
+    }
+    return moved;
 }
 
 void WriteAll(const QJsonObject& all)
@@ -35,6 +74,24 @@ void WriteAll(const QJsonObject& all)
         file.write(QJsonDocument(all).toJson(QJsonDocument::Indented));
         file.commit();
     }
+}
+
+QJsonObject ReadAll()
+{
+    QFile file(GridLayoutsFile());
+    if (file.size() > kMaxFileBytes || !file.open(QIODevice::ReadOnly))
+        return {};
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return {};
+    QJsonObject all = document.object();
+    // A file written before the grids were renamed is moved over once.
+    if (MoveRenamedKeys(all)) {
+        file.close();
+        WriteAll(all);
+    }
+    return all;
 }
 
 class GridLayoutKeeper;

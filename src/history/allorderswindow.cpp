@@ -16,7 +16,7 @@ AllOrdersWindow::AllOrdersWindow(Session& session, int stokno, QWidget* parent)
 {
     GridOptions options;
     options.showFooter = true;
-    setUpGrid(QStringLiteral("cxGrid2"), QStringLiteral("bakiyesepet"), AllOrdersColumns(), options,
+    setUpGrid(QStringLiteral("orderLinesGrid"), QStringLiteral("bakiyesepet"), AllOrdersColumns(), options,
               {{QStringLiteral("VERILISTARIHI"), FooterSummary::Kind::Count},
                {QStringLiteral("MIKTAR"), FooterSummary::Kind::Sum},
                {QStringLiteral("KALAN"), FooterSummary::Kind::Sum}});

@@ -31,7 +31,7 @@ CollectionDetailDialog::CollectionDetailDialog(Session& session, QWidget* parent
 {
     GridOptions options;
     options.showFooter = true;
-    setUpGrid(QStringLiteral("cxGrid1"), QStringLiteral("TAH"), MakeColumnTable(kCollection), options);
+    setUpGrid(QStringLiteral("collectionGrid"), QStringLiteral("TAH"), MakeColumnTable(kCollection), options);
     grid()->applyGridStyle(GridStyle::skin(QStringLiteral("VS2010")));
     belgeyaz = addButton(QStringLiteral("belgeyaz"), QStringLiteral("PDF Al"));
     belgeyaz->hide();

@@ -114,7 +114,7 @@ InvoiceDetailDialog::InvoiceDetailDialog(Session& session, QWidget* parent)
     m_alt->setObjectName(QStringLiteral("alt"));
     GridOptions options;
     options.showFooter = true;
-    setUpGrid(QStringLiteral("cxGrid1"), QStringLiteral("fatura"), MakeColumnTable(kInvoiceLines), options,
+    setUpGrid(QStringLiteral("invoiceLinesGrid"), QStringLiteral("fatura"), MakeColumnTable(kInvoiceLines), options,
               {{QStringLiteral("OEMNO"), FooterSummary::Kind::Count},
                {QStringLiteral("STOKHAR_MIKTAR"), FooterSummary::Kind::Sum}});
     grid()->applyGridStyle(GridStyle::skin(QStringLiteral("VS2010")));

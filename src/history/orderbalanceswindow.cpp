@@ -72,7 +72,7 @@ OrderBalancesWindow::OrderBalancesWindow(Session& session, const TSonucBilgisi& 
     m_bilgi.Kopyala(bilgi);
     GridOptions options;
     options.showFooter = true;
-    setUpGrid(QStringLiteral("cxGrid2"), QStringLiteral("bakiyesepet"), BalanceColumns(), options,
+    setUpGrid(QStringLiteral("balancesGrid"), QStringLiteral("bakiyesepet"), BalanceColumns(), options,
               {{QStringLiteral("VERILISTARIHI"), FooterSummary::Kind::Count},
                {QStringLiteral("MIKTAR"), FooterSummary::Kind::Sum},
                {QStringLiteral("KALAN"), FooterSummary::Kind::Sum}});

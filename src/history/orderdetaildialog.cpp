@@ -30,7 +30,7 @@ OrderDetailDialog::OrderDetailDialog(Session& session, QWidget* parent, ReorderH
 {
     GridOptions options;
     options.showFooter = true;
-    setUpGrid(QStringLiteral("cxGrid2"), QStringLiteral("sepet"), OrderDetailColumns(), options,
+    setUpGrid(QStringLiteral("orderLinesGrid"), QStringLiteral("sepet"), OrderDetailColumns(), options,
               {{QStringLiteral("VERILISTARIHI"), FooterSummary::Kind::Count},
                {QStringLiteral("MIKTAR"), FooterSummary::Kind::Sum},
                {QStringLiteral("KALAN"), FooterSummary::Kind::Sum}});

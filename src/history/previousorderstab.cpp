@@ -37,8 +37,8 @@ PreviousOrdersTab::PreviousOrdersTab(const ScreenContext& context, const TabInfo
     options.headerHeight = 40;
     options.rowHeight = 40;
     options.showFooter = true;
-    setUpGrid(QStringLiteral("cxGrid3"), QStringLiteral("ONCEKILER"), MakeColumnTable(kPreviousOrders), options);
-    grid()->view()->setObjectName(QStringLiteral("cxGridDBTableView2"));
+    setUpGrid(QStringLiteral("previousOrdersGrid"), QStringLiteral("ONCEKILER"), MakeColumnTable(kPreviousOrders), options);
+    grid()->view()->setObjectName(QStringLiteral("previousOrdersGridView"));
     connect(grid(), &DataGrid::rowDoubleClicked, this, &PreviousOrdersTab::onGridDoubleClicked);
 
     NamedMenu* menu = createContextMenu(QStringLiteral("poponceki"));

@@ -42,9 +42,9 @@ StatementTab::StatementTab(const ScreenContext& context, const TabInfo& info, QO
     options.headerHeight = 40;
     options.rowHeight = 40;
     options.showFooter = true;
-    setUpGrid(QStringLiteral("cxGrid5"), QStringLiteral("EKSTRE"), MakeColumnTable(kStatement), options,
+    setUpGrid(QStringLiteral("statementGrid"), QStringLiteral("EKSTRE"), MakeColumnTable(kStatement), options,
               {{QStringLiteral("BORC"), FooterSummary::Kind::Sum}, {QStringLiteral("ALACAK"), FooterSummary::Kind::Sum}});
-    grid()->view()->setObjectName(QStringLiteral("cxGridDBTableView4"));
+    grid()->view()->setObjectName(QStringLiteral("statementGridView"));
     connect(grid(), &DataGrid::rowDoubleClicked, this, &StatementTab::onGridDoubleClicked);
     createContextMenu(QStringLiteral("popekstre"))
         ->addEntry(QStringLiteral("H1"), QStringLiteral("Hareket İncele"), [this] { onShowDocumentTriggered(); });

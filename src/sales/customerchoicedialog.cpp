@@ -128,14 +128,14 @@ void CustomerChoiceDialog::buildLayout()
     top->addWidget(picture);
     top->addWidget(NEdit1);
 
-    cxGrid1DBTableView1 = CreateCustomerGrid(this);
-    cxGrid1DBTableView1->setObjectName("cxGrid1DBTableView1");
-    cxGrid1DBTableView1->setDataSet(m_cariler);
-    RememberGridLayout(cxGrid1DBTableView1, QStringLiteral("seccari/cxGrid1DBTableView1"),
+    customerGrid = CreateCustomerGrid(this);
+    customerGrid->setObjectName("customerGrid");
+    customerGrid->setDataSet(m_cariler);
+    RememberGridLayout(customerGrid, QStringLiteral("seccari/customerGrid"),
                        [this] { return m_session.sbilgi().ADI(); });
-    connect(cxGrid1DBTableView1, &DataGrid::focusedRowChanged, this,
+    connect(customerGrid, &DataGrid::focusedRowChanged, this,
             &CustomerChoiceDialog::onGridFocusedRowChanged);
-    connect(cxGrid1DBTableView1, &DataGrid::rowDoubleClicked, this, &CustomerChoiceDialog::onGridDoubleClicked);
+    connect(customerGrid, &DataGrid::rowDoubleClicked, this, &CustomerChoiceDialog::onGridDoubleClicked);
 
     gridMenu = new NamedMenu(QStringLiteral("gridMenu"), this);
     gridMenu->addEntry(QStringLiteral("B1"), QStringLiteral("Bakiyelerini Göster"), [this] { onShowBalancesTriggered(); });
@@ -145,7 +145,7 @@ void CustomerChoiceDialog::buildLayout()
                        [this] { onPurchasesAndSalesTriggered(); });
     gridMenu->addEntry(QStringLiteral("CariTopluAlacakVadeleri1"), QStringLiteral("Cari Toplu Alacak Vadeleri"),
                        [this] { onReceivablesDueTriggered(); });
-    gridMenu->attachAsContextMenu(cxGrid1DBTableView1->view());
+    gridMenu->attachAsContextMenu(customerGrid->view());
 
     cariBilgileri = new QGroupBox(QStringLiteral("Cari Bilgileri"), this);
     cariBilgileri->setObjectName("cariBilgileri");
@@ -165,7 +165,7 @@ void CustomerChoiceDialog::buildLayout()
 
     splitter = new QSplitter(Qt::Horizontal, this);
     splitter->setObjectName("splitter");
-    splitter->addWidget(cxGrid1DBTableView1);
+    splitter->addWidget(customerGrid);
     splitter->addWidget(cariBilgileri);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 1);
@@ -297,9 +297,9 @@ void CustomerChoiceDialog::showCustomers(QWidget* starter, CustomerFetch fetch)
         if (!customers || request != m_listRequest)
             return;
         FillDataSet(*m_cariler, std::move(*customers));
-        cxGrid1DBTableView1->bestFit();
-        if (cxGrid1DBTableView1->rowCount() > 0)
-            cxGrid1DBTableView1->focusRow(cxGrid1DBTableView1->dataSetRow(0));
+        customerGrid->bestFit();
+        if (customerGrid->rowCount() > 0)
+            customerGrid->focusRow(customerGrid->dataSetRow(0));
         onGridFocusedRowChanged();
     });
 }
@@ -328,7 +328,7 @@ bool CustomerChoiceDialog::hasFocusedCustomer() const
 {
     // The dataset's cursor follows the focused row; a list just replaced may
     // not have one yet.
-    const int row = cxGrid1DBTableView1->focusedRow();
+    const int row = customerGrid->focusedRow();
     return row >= 0 && row == m_cariler->currentRow();
 }
 
@@ -336,7 +336,7 @@ std::optional<QVariant> CustomerChoiceDialog::focusedValue(const char* field) co
 {
     if (!hasFocusedCustomer())
         return std::nullopt;
-    return cxGrid1DBTableView1->focusedValue(QString::fromLatin1(field));
+    return customerGrid->focusedValue(QString::fromLatin1(field));
 }
 
 QString CustomerChoiceDialog::focusedText(const char* field) const
@@ -445,5 +445,5 @@ void CustomerChoiceDialog::onShowBalancesTriggered()
     const std::optional<QVariant> carino = focusedValue("CARINO");
     if (!carino || !carino->isValid())
         return;
-    ShowCustomerBalances(m_session, cxGrid1DBTableView1, carino->toInt());
+    ShowCustomerBalances(m_session, customerGrid, carino->toInt());
 }

@@ -121,7 +121,7 @@ public:
     QToolButton* hazirlanditus = nullptr;
     QToolButton* sevktus = nullptr;
     QLineEdit* NEdit1 = nullptr;
-    DataGrid* cxGrid1DBTableView1 = nullptr;
+    DataGrid* customerGrid = nullptr;
     QSplitter* splitter = nullptr;
     QGroupBox* cariBilgileri = nullptr;
     QPushButton* Button1 = nullptr;

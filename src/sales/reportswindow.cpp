@@ -106,31 +106,31 @@ ReportsWindow::ReportsWindow(Session& session, QWidget* parent)
     row->addStretch(1);
 
     const GridStyle skin = GridStyle::skin(QStringLiteral("VS2010"));
-    cxGrid1 = new DataGrid(this);
-    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    cxGrid1->configure(m_siparis, MakeColumnTable(kOrders), ReportGridOptions(),
+    ordersGrid = new DataGrid(this);
+    ordersGrid->setObjectName(QStringLiteral("ordersReportGrid"));
+    ordersGrid->configure(m_siparis, MakeColumnTable(kOrders), ReportGridOptions(),
                        {{QStringLiteral("TUTAR"), FooterSummary::Kind::Sum},
                         {QStringLiteral("TARIH"), FooterSummary::Kind::Count}});
-    cxGrid1->applyGridStyle(skin);
-    cxGrid1->setGroupColumn(cxGrid1->columnIndex(QStringLiteral("SATICIADI")));
-    cxGrid1->setGroupSummaries({{QStringLiteral("TUTAR"), FooterSummary::Kind::Sum},
+    ordersGrid->applyGridStyle(skin);
+    ordersGrid->setGroupColumn(ordersGrid->columnIndex(QStringLiteral("SATICIADI")));
+    ordersGrid->setGroupSummaries({{QStringLiteral("TUTAR"), FooterSummary::Kind::Sum},
                                 {QStringLiteral("TARIH"), FooterSummary::Kind::Count}});
-    cxGrid2 = new DataGrid(this);
-    cxGrid2->setObjectName(QStringLiteral("cxGrid2"));
+    soldStockGrid = new DataGrid(this);
+    soldStockGrid->setObjectName(QStringLiteral("soldStockGrid"));
     const std::vector<FooterSummary> sums{{QStringLiteral("MIKTAR"), FooterSummary::Kind::Sum},
                                           {QStringLiteral("NETTUTAR"), FooterSummary::Kind::Sum},
                                           {QStringLiteral("TLVERGI"), FooterSummary::Kind::Sum},
                                           {QStringLiteral("TUTAR"), FooterSummary::Kind::Sum}};
-    cxGrid2->configure(m_stok, MakeColumnTable(kSoldStock), ReportGridOptions(), sums);
-    cxGrid2->applyGridStyle(skin);
-    cxGrid2->setGroupSummaries(sums);
-    for (DataGrid* grid : {cxGrid1, cxGrid2})
+    soldStockGrid->configure(m_stok, MakeColumnTable(kSoldStock), ReportGridOptions(), sums);
+    soldStockGrid->applyGridStyle(skin);
+    soldStockGrid->setGroupSummaries(sums);
+    for (DataGrid* grid : {ordersGrid, soldStockGrid})
         RememberGridLayout(grid, objectName() + u'/' + grid->objectName(), [this] { return sbilgi->ADI(); });
 
     sPageControl1 = new QTabWidget(this);
     sPageControl1->setObjectName(QStringLiteral("sPageControl1"));
-    tabsiparis = GridPage(QStringLiteral("tabsiparis"), cxGrid1, sPageControl1);
-    tabstok = GridPage(QStringLiteral("tabstok"), cxGrid2, sPageControl1);
+    tabsiparis = GridPage(QStringLiteral("tabsiparis"), ordersGrid, sPageControl1);
+    tabstok = GridPage(QStringLiteral("tabstok"), soldStockGrid, sPageControl1);
     sPageControl1->addTab(tabsiparis, QStringLiteral("Alınan Siparişler"));
     sPageControl1->addTab(tabstok, QStringLiteral("Satılan Stoklar"));
 
@@ -177,7 +177,7 @@ bool ReportsWindow::isBusy() const
 
 void ReportsWindow::LoadOrdersReport()
 {
-    load(*m_siparis, *cxGrid1, [record = sbilgi](ServerMethodsClient& proxy, double from, double to) {
+    load(*m_siparis, *ordersGrid, [record = sbilgi](ServerMethodsClient& proxy, double from, double to) {
         DataTable table = proxy.RaporAlinanSiparisler(CopyLoginRecord(*record), from, to);
         RequireFields(table, kOrders);
         return table;
@@ -186,7 +186,7 @@ void ReportsWindow::LoadOrdersReport()
 
 void ReportsWindow::LoadSoldStocksReport()
 {
-    load(*m_stok, *cxGrid2, [record = sbilgi](ServerMethodsClient& proxy, double from, double to) {
+    load(*m_stok, *soldStockGrid, [record = sbilgi](ServerMethodsClient& proxy, double from, double to) {
         DataTable table = proxy.RaporEnCokSatilanStoklar(CopyLoginRecord(*record), from, to);
         RequireFields(table, kSoldStock);
         return table;

@@ -44,8 +44,8 @@ public:
     QTabWidget* sPageControl1 = nullptr;
     QWidget* tabsiparis = nullptr;
     QWidget* tabstok = nullptr;
-    DataGrid* cxGrid1 = nullptr; // orders
-    DataGrid* cxGrid2 = nullptr; // sold stock
+    DataGrid* ordersGrid = nullptr; // orders
+    DataGrid* soldStockGrid = nullptr; // sold stock
 
 private:
     using ReportFetch = std::function<DataTable(ServerMethodsClient&, double from, double to)>;

@@ -33,7 +33,7 @@ public:
             {"ACIKLAMA", "Açıklama"},
             {"KALAN", "Kalan", ColumnVisibility::HiddenNotOffered},
         };
-        setUpGrid("cxGridOrders", "ORDERS", MakeColumnTable(kColumns));
+        setUpGrid("ordersGrid", "ORDERS", MakeColumnTable(kColumns));
         setRuledGrid(RuledGrid::Basket); // salespersons see KALAN as "Kalan"
         createContextMenu("popOrders")->addEntry("Open", "Aç", [this] { opened = focusedValue("SIRANO"); });
         setLoad({[](ServerMethodsClient& proxy, const TSonucBilgisi& bilgi) {

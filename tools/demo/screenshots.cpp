@@ -190,8 +190,8 @@ void ChooseFirstCustomer()
         WhenTrue([guarded] { return !guarded || !guarded->isBusy(); }, [guarded] {
             if (!guarded)
                 return;
-            if (guarded->cxGrid1DBTableView1->rowCount() > 0)
-                guarded->cxGrid1DBTableView1->focusRow(guarded->cxGrid1DBTableView1->dataSetRow(0));
+            if (guarded->customerGrid->rowCount() > 0)
+                guarded->customerGrid->focusRow(guarded->customerGrid->dataSetRow(0));
             guarded->onChooseClicked();
         });
     });

@@ -92,7 +92,7 @@ TEST_F(GridLayoutsEndToEnd, ACorruptFileGivesTheDefaultsAndLeavesAyarIniAlone)
     ini.close();
     QFile layouts(GridLayoutsFile());
     ASSERT_TRUE(layouts.open(QIODevice::WriteOnly));
-    layouts.write("{\"BAYI\": {\"sstok/cxGrid1\": [1, 2, \x01 bozuk");
+    layouts.write("{\"BAYI\": {\"sstoklistesi/stockGrid\": [1, 2, \x01 bozuk");
     layouts.close();
 
     openWindow();
@@ -115,3 +115,32 @@ TEST_F(GridLayoutsEndToEnd, ACorruptFileGivesTheDefaultsAndLeavesAyarIniAlone)
 }
 
 } // namespace
+
+// A dealer's file from before the grids had their present names: the
+// arrangement is found under the old name, applied, and kept under the new.
+TEST_F(GridLayoutsEndToEnd, AnArrangementSavedUnderAGridsOldNameStillApplies)
+{
+    search("fren");
+    QMenu* menu = customizeMenu();
+    ASSERT_NE(menu, nullptr);
+    entry(menu, "Marka")->trigger();
+    menu->close();
+    SaveGridLayouts();
+    QFile file(GridLayoutsFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray saved = file.readAll();
+    file.close();
+    ASSERT_TRUE(saved.contains("\"sstoklistesi/stockGrid\""));
+    saved.replace("\"sstoklistesi/stockGrid\"", "\"sstoklistesi/cxGrid1\"");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(saved);
+    file.close();
+
+    openWindow(); // the new program starts on the old file
+    search("fren");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hidden("MARKA"); }, kLimitMs));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray moved = file.readAll();
+    EXPECT_TRUE(moved.contains("\"sstoklistesi/stockGrid\""));
+    EXPECT_FALSE(moved.contains("cxGrid1"));
+}

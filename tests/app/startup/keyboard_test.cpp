@@ -174,7 +174,7 @@ TEST_F(StartupTest, TheMainJobByKeyboardAlone)
         press(Qt::Key_Tab);
     }
     EXPECT_EQ(way.join(' ').toStdString(),
-              "cxGridDBTableView1 Button4 Button5 hizliSiparis teklifHazirla teslimbox_1 boxkargo_1 kargocombo aciklamagir Button1 Button2 "
+              "basketGridView Button4 Button5 hizliSiparis teklifHazirla teslimbox_1 boxkargo_1 kargocombo aciklamagir Button1 Button2 "
               "Genelmenubutton");
     ASSERT_TRUE(tabTo([&](QWidget* w) { return basket->grid()->isAncestorOf(w); }));
 

@@ -104,7 +104,7 @@ TEST_F(StartupTest, AnotherCustomerFromTheMainWindowRefreshesTheHeader)
         window->NEdit1->clear();
         QTest::keyClick(window->NEdit1, Qt::Key_Return);
         ASSERT_TRUE(testsupport::WaitUntil([window] { return !window->isBusy(); }));
-        DataGrid* grid = window->cxGrid1DBTableView1;
+        DataGrid* grid = window->customerGrid;
         ASSERT_GT(grid->rowCount(), 1);
         grid->focusRow(grid->dataSetRow(1));
         window->onChooseClicked();

@@ -70,7 +70,7 @@ protected:
         window.NEdit1->clear();
         QTest::keyClick(window.NEdit1, Qt::Key_Return);
         ASSERT_TRUE(testsupport::WaitUntil([&window] { return !window.isBusy(); }));
-        DataGrid* grid = window.cxGrid1DBTableView1;
+        DataGrid* grid = window.customerGrid;
         ASSERT_GT(grid->rowCount(), 0);
         grid->focusRow(grid->dataSetRow(0));
         window.onChooseClicked();

@@ -93,7 +93,7 @@ protected:
         server.setDefault("RaporGetir",
                           testsupport::ScriptedAnswer::Json(PdfAnswer(pdf, announced < 0 ? pdf.size() : announced)));
     }
-    void focus(int row) { window->cxGrid1DBTableView1->focusRow(row); }
+    void focus(int row) { window->customerGrid->focusRow(row); }
 
     // Runs a report entry, answering the date dialog with these dates; the
     // number of dialogs that opened.

@@ -94,7 +94,7 @@ TEST_F(ReportsWindowTest, OrdersTakenShowOneCollapsedGroupPerSalespersonWithItsS
     EXPECT_EQ(window->tarih1->date(), QDate::currentDate());
     EXPECT_EQ(window->tarih2->date(), QDate::currentDate());
     EXPECT_EQ(window->sPageControl1->currentWidget(), window->tabsiparis);
-    EXPECT_EQ(window->cxGrid1->rowCount(), 0);
+    EXPECT_EQ(window->ordersGrid->rowCount(), 0);
 
     window->tarih1->setDate(QDate(2026, 12, 1));
     window->tarih2->setDate(QDate(2026, 12, 31));
@@ -105,7 +105,7 @@ TEST_F(ReportsWindowTest, OrdersTakenShowOneCollapsedGroupPerSalespersonWithItsS
     EXPECT_EQ(sent.at(1).toDouble(), 46357.0); // 1 December 2026 as a day number
     EXPECT_EQ(sent.at(2).toDouble(), 46387.0);
 
-    DataGrid* grid = window->cxGrid1;
+    DataGrid* grid = window->ordersGrid;
     const GridGrouping& groups = *grid->groupingModel();
     ASSERT_EQ(grid->rowCount(), 4); // two salespersons, title and footer each
     const int T = GridGrouping::GroupTitleRow, F = GridGrouping::GroupFooterRow;
@@ -143,19 +143,19 @@ TEST_F(ReportsWindowTest, APacketWithoutTheDeclaredFieldsIsReportedAndShowsNothi
     settle(*window);
     ASSERT_EQ(messages.count(), 1);
     EXPECT_TRUE(messages.last().text.contains("KOD"));
-    EXPECT_EQ(window->cxGrid2->rowCount(), 0);
+    EXPECT_EQ(window->soldStockGrid->rowCount(), 0);
 }
 
 TEST_F(ReportsWindowTest, AServerThatCannotBeReachedLeavesTheGridsWithoutAMessage)
 {
     window->Button1->click();
     settle(*window);
-    ASSERT_EQ(window->cxGrid1->rowCount(), 4);
+    ASSERT_EQ(window->ordersGrid->rowCount(), 4);
     session.bagc().setPort(QString::number(testsupport::UnusedPort()));
     ReportsWindow other(session);
     other.Button1->click();
     settle(other);
-    EXPECT_EQ(other.cxGrid1->rowCount(), 0);
+    EXPECT_EQ(other.ordersGrid->rowCount(), 0);
     EXPECT_EQ(messages.count(), 0);
 }
 
@@ -173,7 +173,7 @@ TEST_P(ReportsFaultTest, AtMostOneMessageAndTheDatesKept)
     other.Button1->click();
     settle(other);
     EXPECT_EQ(messages.count(), testsupport::MayHaveArrived(fault) ? 1 : 0) << messages.texts().join(" | ").toStdString();
-    EXPECT_EQ(other.cxGrid1->rowCount(), 0);
+    EXPECT_EQ(other.ordersGrid->rowCount(), 0);
     EXPECT_EQ(other.tarih1->date(), QDate(2026, 12, 1));
     EXPECT_EQ(other.tarih2->date(), QDate::currentDate());
 }
@@ -196,5 +196,5 @@ TEST_F(ReportsWindowTest, TheWindowPaintsWhileAReportIsOnItsWayAndAskingAgainWai
     }));
     settle(*window);
     EXPECT_EQ(server.requests("RaporAlinanSiparisler").size(), 1u);
-    EXPECT_EQ(window->cxGrid1->rowCount(), 4);
+    EXPECT_EQ(window->ordersGrid->rowCount(), 4);
 }

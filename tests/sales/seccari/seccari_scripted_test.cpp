@@ -98,9 +98,9 @@ protected:
 
     void doubleClickRow(int row)
     {
-        QTableView* view = window->cxGrid1DBTableView1->view();
+        QTableView* view = window->customerGrid->view();
         // CARIKOD: CARINO is hidden.
-        const QModelIndex index = view->model()->index(row, window->cxGrid1DBTableView1->columnIndex("CARIKOD"));
+        const QModelIndex index = view->model()->index(row, window->customerGrid->columnIndex("CARIKOD"));
         view->scrollTo(index);
         const QPoint at = view->visualRect(index).center();
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);

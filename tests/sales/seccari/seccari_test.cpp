@@ -133,7 +133,7 @@ TEST_F(SeccariTest, BlankTextListsAllAndChoosingWritesOnlyTheCustomerFields)
 
     search("   ");
     EXPECT_EQ(codesOf(window->CARILER()), all);
-    DataGrid* grid = window->cxGrid1DBTableView1;
+    DataGrid* grid = window->customerGrid;
     EXPECT_EQ(grid->footerText(grid->columnIndex("CARIKOD")), QString::number(all.size()));
     EXPECT_FALSE(grid->isColumnShown(grid->columnIndex("CARINO")));
     EXPECT_TRUE(grid->isColumnOffered(grid->columnIndex("CARINO")));
