@@ -257,7 +257,7 @@ int main(int argc, char** argv)
         stock = window.tabScreen<StockListTab>();
         QObject::connect(stock, &StockListTab::searchFinished, [&] { searched = true; });
         window.findChild<QLineEdit*>(QStringLiteral("araedit"))->setText(QStringLiteral("FREN"));
-        window.findChild<QToolButton*>(QStringLiteral("SpeedButton2"))->click();
+        window.findChild<QToolButton*>(QStringLiteral("searchButton"))->click();
     }, [&] { return searched; });
 
     BasketTab* basket = nullptr;

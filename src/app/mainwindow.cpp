@@ -218,10 +218,10 @@ QWidget* MainWindow::BuildSearchBar()
     araedit->setValidator(new UpperCaseValidator(araedit));
     araedit->setFixedWidth(340);
     row->addWidget(araedit);
-    SpeedButton2 = SearchButton(QStringLiteral("SpeedButton2"), QStringLiteral("Ara"), SearchIcon(), bar);
-    row->addWidget(SpeedButton2);
-    SpeedButton1 = SearchButton(QStringLiteral("SpeedButton1"), QStringLiteral("Temizle"), ClearIcon(), bar);
-    row->addWidget(SpeedButton1);
+    searchButton = SearchButton(QStringLiteral("searchButton"), QStringLiteral("Ara"), SearchIcon(), bar);
+    row->addWidget(searchButton);
+    clearButton = SearchButton(QStringLiteral("clearButton"), QStringLiteral("Temizle"), ClearIcon(), bar);
+    row->addWidget(clearButton);
 
     // The busy pictures of the tabs that load in the background.
     for (const TabEntry& tab : kTabs) {
@@ -257,7 +257,7 @@ QWidget* MainWindow::BuildTabs()
     sPageControl1 = new PageControl(this);
     sPageControl1->setObjectName(QStringLiteral("sPageControl1"));
 
-    m_navigator = std::make_unique<TabNavigator>(sPageControl1, araedit, SpeedButton2);
+    m_navigator = std::make_unique<TabNavigator>(sPageControl1, araedit, searchButton);
     const ScreenContext context = screenContext();
     for (const TabEntry& tab : kTabs) {
         QWidget* busy = tab.busyPicture ? findChild<QWidget*>(QString::fromLatin1(tab.busyPicture)) : nullptr;
@@ -273,7 +273,7 @@ QWidget* MainWindow::BuildTabs()
 
 ScreenContext MainWindow::screenContext()
 {
-    return {m_session, this, sPageControl1, araedit, SpeedButton1, SpeedButton2, m_navigator.get()};
+    return {m_session, this, sPageControl1, araedit, clearButton, searchButton, m_navigator.get()};
 }
 
 // The bottom area: the banner line (no room until the server sends a banner)

@@ -122,8 +122,8 @@ private:
     QAction* WebSiteMenuItem = nullptr;
     QAction* R1 = nullptr;
     QLineEdit* araedit = nullptr;
-    QToolButton* SpeedButton1 = nullptr;
-    QToolButton* SpeedButton2 = nullptr;
+    QToolButton* clearButton = nullptr;
+    QToolButton* searchButton = nullptr;
     QList<QWidget*> m_busyPictures;
     QPushButton* musteritus = nullptr;
     GifPicture* RxGIFAnimator2 = nullptr;

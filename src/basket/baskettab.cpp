@@ -64,29 +64,29 @@ BasketTab::BasketTab(const ScreenContext& context, const TabInfo& info, QObject*
     auto* strip = new QWidget(page());
     strip->setObjectName(QStringLiteral("panelsec"));
     strip->setFixedHeight(41);
-    Button4 = new QPushButton(QStringLiteral("Hepsini Seç"), strip);
-    Button4->setObjectName(QStringLiteral("Button4"));
-    Button5 = new QPushButton(QStringLiteral("Seçimleri Kaldır"), strip);
-    Button5->setObjectName(QStringLiteral("Button5"));
+    selectAllButton = new QPushButton(QStringLiteral("Hepsini Seç"), strip);
+    selectAllButton->setObjectName(QStringLiteral("selectAllButton"));
+    clearSelectionButton = new QPushButton(QStringLiteral("Seçimleri Kaldır"), strip);
+    clearSelectionButton->setObjectName(QStringLiteral("clearSelectionButton"));
     hizliSiparis = new QPushButton(QStringLiteral("Hızlı Sipariş"), strip);
     hizliSiparis->setObjectName(QStringLiteral("hizliSiparis"));
     teklifHazirla = new QPushButton(QStringLiteral("Teklif Hazırla"), strip);
     teklifHazirla->setObjectName(QStringLiteral("teklifHazirla"));
     teklifHazirla->setAccessibleDescription(QStringLiteral("Sepetteki parçalardan müşteriniz için fiyat teklifi"));
-    for (QPushButton* button : {Button4, Button5, hizliSiparis, teklifHazirla})
+    for (QPushButton* button : {selectAllButton, clearSelectionButton, hizliSiparis, teklifHazirla})
         button->setFixedWidth(150);
     lbluyarbakiye = new QLabel(strip);
     lbluyarbakiye->setObjectName(QStringLiteral("lbluyarbakiye"));
     lbluyarbakiye->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     auto* stripRow = new QHBoxLayout(strip);
     stripRow->setContentsMargins(4, 2, 4, 2);
-    stripRow->addWidget(Button4);
-    stripRow->addWidget(Button5);
+    stripRow->addWidget(selectAllButton);
+    stripRow->addWidget(clearSelectionButton);
     stripRow->addWidget(hizliSiparis);
     stripRow->addWidget(teklifHazirla);
     stripRow->addWidget(lbluyarbakiye, 1);
-    connect(Button4, &QPushButton::clicked, this, &BasketTab::onSelectAllClicked);
-    connect(Button5, &QPushButton::clicked, this, &BasketTab::onClearSelectionClicked);
+    connect(selectAllButton, &QPushButton::clicked, this, &BasketTab::onSelectAllClicked);
+    connect(clearSelectionButton, &QPushButton::clicked, this, &BasketTab::onClearSelectionClicked);
     connect(hizliSiparis, &QPushButton::clicked, this, &BasketTab::onQuickOrderClicked);
     connect(teklifHazirla, &QPushButton::clicked, this, &BasketTab::onQuoteClicked);
 
@@ -408,14 +408,14 @@ void BasketTab::onSelectAllClicked()
 {
     if (linesInFlux())
         return;
-    SelectAll(1, Button4);
+    SelectAll(1, selectAllButton);
 }
 
 void BasketTab::onClearSelectionClicked()
 {
     if (linesInFlux())
         return;
-    SelectAll(0, Button5);
+    SelectAll(0, clearSelectionButton);
 }
 
 void BasketTab::onGridDoubleClicked()

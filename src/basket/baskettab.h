@@ -107,8 +107,8 @@ private:
     int m_changes = 0;
     std::optional<busymark::Mark> m_busyMark;
 
-    QPushButton* Button4 = nullptr;
-    QPushButton* Button5 = nullptr;
+    QPushButton* selectAllButton = nullptr;
+    QPushButton* clearSelectionButton = nullptr;
     QPushButton* hizliSiparis = nullptr;
     QPushButton* teklifHazirla = nullptr;
     QLabel* lbluyarbakiye = nullptr;

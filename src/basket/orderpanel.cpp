@@ -116,17 +116,17 @@ OrderPanel::OrderPanel(Session& session, ClientDataSet& sepet, QWidget* window, 
     messageRow->addWidget(aciklamagir, 1);
     messageRow->addWidget(m_totals);
 
-    Button1 = new QPushButton(QStringLiteral("Gönder"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("Excel Kaydet"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
+    sendButton = new QPushButton(QStringLiteral("Gönder"), this);
+    sendButton->setObjectName(QStringLiteral("sendButton"));
+    exportButton = new QPushButton(QStringLiteral("Excel Kaydet"), this);
+    exportButton->setObjectName(QStringLiteral("exportButton"));
     auto* buttons = new QVBoxLayout;
-    for (QPushButton* button : {Button1, Button2}) {
+    for (QPushButton* button : {sendButton, exportButton}) {
         button->setMinimumSize(130, 40);
         buttons->addWidget(button);
     }
-    connect(Button1, &QPushButton::clicked, this, &OrderPanel::onSendClicked);
-    connect(Button2, &QPushButton::clicked, this, &OrderPanel::exportRequested);
+    connect(sendButton, &QPushButton::clicked, this, &OrderPanel::onSendClicked);
+    connect(exportButton, &QPushButton::clicked, this, &OrderPanel::exportRequested);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 0, 4, 4);
@@ -180,7 +180,7 @@ void OrderPanel::orderTabs()
         chain << button;
     for (QAbstractButton* button : m_cargoKinds->buttons())
         chain << button;
-    chain << kargocombo << aciklamagir << Button1 << Button2;
+    chain << kargocombo << aciklamagir << sendButton << exportButton;
     QWidget* before = kargocombo->previousInFocusChain();
     while (chain.contains(before) && before != kargocombo)
         before = before->previousInFocusChain();
@@ -323,6 +323,6 @@ void OrderPanel::finishSend(const OrderSendResult& result, const OrderChoices& c
 
 void OrderPanel::setSending(bool sending)
 {
-    Button1->setEnabled(!sending);
-    Button1->setText(sending ? QStringLiteral("Gönderiliyor...") : QStringLiteral("Gönder"));
+    sendButton->setEnabled(!sending);
+    sendButton->setText(sending ? QStringLiteral("Gönderiliyor...") : QStringLiteral("Gönder"));
 }

@@ -72,8 +72,8 @@ private:
     QLabel* uyarikargo = nullptr;
     QPlainTextEdit* aciklamagir = nullptr;
     BasketTotalsBlock* m_totals = nullptr;
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button2 = nullptr;
+    QPushButton* sendButton = nullptr;
+    QPushButton* exportButton = nullptr;
     ClientDataSet* kargo = nullptr;
 
     Session& m_session;

@@ -71,10 +71,10 @@ StockListTab::StockListTab(const ScreenContext& context, const TabInfo& info, QO
 
     if (context.araedit)
         context.araedit->installEventFilter(this);
-    if (context.SpeedButton2)
-        connect(context.SpeedButton2, &QAbstractButton::clicked, this, &StockListTab::onSearchClicked);
-    if (context.SpeedButton1)
-        connect(context.SpeedButton1, &QAbstractButton::clicked, this, &StockListTab::onClearClicked);
+    if (context.searchButton)
+        connect(context.searchButton, &QAbstractButton::clicked, this, &StockListTab::onSearchClicked);
+    if (context.clearButton)
+        connect(context.clearButton, &QAbstractButton::clicked, this, &StockListTab::onClearClicked);
 }
 
 StockListTab::~StockListTab() = default;

@@ -18,7 +18,7 @@ struct ScreenContext {
     QWidget* window = nullptr;
     QTabWidget* tabs = nullptr;
     QLineEdit* araedit = nullptr;
-    QAbstractButton* SpeedButton1 = nullptr; // "Temizle"
-    QAbstractButton* SpeedButton2 = nullptr; // "Ara"
+    QAbstractButton* clearButton = nullptr; // "Temizle"
+    QAbstractButton* searchButton = nullptr; // "Ara"
     Navigator* navigator = nullptr;
 };

@@ -84,9 +84,9 @@ QToolButton* CustomerChoiceDialog::makeStateButton(const char* name, const QStri
 void CustomerChoiceDialog::buildLayout()
 {
     QStyle* st = style();
-    sBitBtn2 = makeStateButton("sBitBtn2", QStringLiteral("Tüm Carileri Listeler"));
-    sBitBtn2->setIcon(st->standardIcon(QStyle::SP_FileDialogDetailedView));
-    sBitBtn2->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    listAllButton = makeStateButton("listAllButton", QStringLiteral("Tüm Carileri Listeler"));
+    listAllButton->setIcon(st->standardIcon(QStyle::SP_FileDialogDetailedView));
+    listAllButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
     sepettus = makeStateButton("sepettus", QStringLiteral("Sipariş sepetinde \r\nstok olan carileri listeler."));
     sepettus->setIcon(st->standardIcon(QStyle::SP_DriveHDIcon));
     alinditus = makeStateButton("alinditus", QStringLiteral("Yeni Alınan \r\nSiparişleri Listeler"));
@@ -102,7 +102,7 @@ void CustomerChoiceDialog::buildLayout()
     sevktus = makeStateButton("sevktus", QStringLiteral("Sevk Edilen Siparişler"));
     sevktus->setIcon(st->standardIcon(QStyle::SP_ArrowForward));
 
-    connect(sBitBtn2, &QToolButton::clicked, this, &CustomerChoiceDialog::onListAllClicked);
+    connect(listAllButton, &QToolButton::clicked, this, &CustomerChoiceDialog::onListAllClicked);
     connect(sepettus, &QToolButton::clicked, this, &CustomerChoiceDialog::onBasketsClicked);
     connect(alinditus, &QToolButton::clicked, this, &CustomerChoiceDialog::onReceivedClicked);
     connect(onaylanditus, &QToolButton::clicked, this, &CustomerChoiceDialog::onApprovedClicked);
@@ -114,19 +114,19 @@ void CustomerChoiceDialog::buildLayout()
     auto* picture = new QLabel(this);
     picture->setPixmap(st->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(24, 24));
 
-    NEdit1 = new QLineEdit(this);
-    NEdit1->setObjectName("NEdit1");
-    NEdit1->setMinimumWidth(260);
-    NEdit1->installEventFilter(this);
-    NEdit1->setValidator(new UpperCaseValidator(NEdit1));
+    searchBox = new QLineEdit(this);
+    searchBox->setObjectName("searchBox");
+    searchBox->setMinimumWidth(260);
+    searchBox->installEventFilter(this);
+    searchBox->setValidator(new UpperCaseValidator(searchBox));
 
     auto* top = new QHBoxLayout;
-    top->addWidget(sBitBtn2);
+    top->addWidget(listAllButton);
     for (QToolButton* b : {sepettus, alinditus, onaylanditus, goruldutus, parcalihazirlandi, hazirlanditus, sevktus})
         top->addWidget(b);
     top->addStretch();
     top->addWidget(picture);
-    top->addWidget(NEdit1);
+    top->addWidget(searchBox);
 
     customerGrid = CreateCustomerGrid(this);
     customerGrid->setObjectName("customerGrid");
@@ -195,7 +195,7 @@ void CustomerChoiceDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     placeOnScreen();
-    NEdit1->setFocus();
+    searchBox->setFocus();
 }
 
 void CustomerChoiceDialog::placeOnScreen()
@@ -209,7 +209,7 @@ void CustomerChoiceDialog::placeOnScreen()
 
 bool CustomerChoiceDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == NEdit1 && event->type() == QEvent::KeyPress) {
+    if (watched == searchBox && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             onSearchBoxKeyPressed(key);
@@ -263,19 +263,19 @@ void CustomerChoiceDialog::onSearchBoxKeyPressed(QKeyEvent* event)
 {
     if (event && event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
         return;
-    SearchCustomers(NEdit1);
+    SearchCustomers(searchBox);
     focusSearchBox();
 }
 
 void CustomerChoiceDialog::focusSearchBox()
 {
-    NEdit1->selectAll();
-    NEdit1->setFocus();
+    searchBox->selectAll();
+    searchBox->setFocus();
 }
 
 void CustomerChoiceDialog::SearchCustomers(QWidget* starter)
 {
-    const QString aranan = ReplaceDotlessI(NEdit1->text()).trimmed();
+    const QString aranan = ReplaceDotlessI(searchBox->text()).trimmed();
     showCustomers(starter, [aranan](ServerMethodsClient& proxy, const TSonucBilgisi& bilgi) {
         return proxy.CariAra(CopyLoginRecord(bilgi), aranan);
     });
@@ -306,8 +306,8 @@ void CustomerChoiceDialog::showCustomers(QWidget* starter, CustomerFetch fetch)
 
 void CustomerChoiceDialog::onListAllClicked()
 {
-    NEdit1->clear();
-    SearchCustomers(sBitBtn2);
+    searchBox->clear();
+    SearchCustomers(listAllButton);
     focusSearchBox();
 }
 

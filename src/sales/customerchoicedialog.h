@@ -112,7 +112,7 @@ private:
 
 public:
     // Controls, named as the rest of the program refers to them.
-    QToolButton* sBitBtn2 = nullptr;
+    QToolButton* listAllButton = nullptr;
     QToolButton* sepettus = nullptr;
     QToolButton* alinditus = nullptr;
     QToolButton* onaylanditus = nullptr;
@@ -120,7 +120,7 @@ public:
     QToolButton* parcalihazirlandi = nullptr;
     QToolButton* hazirlanditus = nullptr;
     QToolButton* sevktus = nullptr;
-    QLineEdit* NEdit1 = nullptr;
+    QLineEdit* searchBox = nullptr;
     DataGrid* customerGrid = nullptr;
     QSplitter* splitter = nullptr;
     QGroupBox* cariBilgileri = nullptr;

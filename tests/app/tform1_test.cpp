@@ -87,7 +87,7 @@ TEST_F(ShellTest, TabsInOrderWithTheStockListActive)
 TEST_F(ShellTest, NamedControlsExistAndStartInTheirDesignState)
 {
     const char* const visible[] = {"kullanicilbl", "cariadilbl", "saticilbl", "GifResim1",
-                                   "araedit", "SpeedButton1", "SpeedButton2", "kayanyazi",
+                                   "araedit", "clearButton", "searchButton", "kayanyazi",
                                    "Panel3"};
     for (const char* name : visible) {
         auto* widget = named<QWidget>(name);
@@ -106,8 +106,8 @@ TEST_F(ShellTest, NamedControlsExistAndStartInTheirDesignState)
         EXPECT_NE(named<BusyPicture>(name), nullptr) << name;
 
     EXPECT_EQ(named<QPushButton>("musteritus")->text(), "Başka Cari Seç");
-    EXPECT_EQ(named<QToolButton>("SpeedButton2")->toolTip(), "Ara");
-    EXPECT_EQ(named<QToolButton>("SpeedButton1")->toolTip(), "Temizle");
+    EXPECT_EQ(named<QToolButton>("searchButton")->toolTip(), "Ara");
+    EXPECT_EQ(named<QToolButton>("clearButton")->toolTip(), "Temizle");
     EXPECT_EQ(named<QWidget>("RxGIFAnimator2")->height(), 0);
     EXPECT_EQ(named<QWidget>("Panel3")->height(), 27);
 

@@ -146,7 +146,7 @@ TEST_F(BasketTest, SelectAllAndClearAllSendOneCallPerLineInOneBatchAndReloadOnce
 {
     showBasket();
     const size_t loads = server.requests("SepetVer2").size();
-    named<QPushButton>("Button4")->click();
+    named<QPushButton>("selectAllButton")->click();
     // The ticks and the totals change at once; the calls go in the background.
     EXPECT_EQ(totals().first(), "1.169,25");
     settle();
@@ -164,7 +164,7 @@ TEST_F(BasketTest, SelectAllAndClearAllSendOneCallPerLineInOneBatchAndReloadOnce
                            {0, 12, 102, "VK101625", "Fren diski", 1, 50.25, 0.0, 9.1, 50.25},
                            {0, 13, 103, "VK102014", "Yağ filtresi", 3, 999.0, 99.0, 99.0, 900.0},
                            {0, 14, 104, "VK100549", "Hava filtresi", 2, 20.0, 0.0, 3.6, 20.0}}));
-    named<QPushButton>("Button5")->click();
+    named<QPushButton>("clearSelectionButton")->click();
     EXPECT_EQ(totals(), (QStringList{"0,00", "0,00", "0,00", "0,00", "0,00"}));
     settle();
     EXPECT_EQ(totals(), (QStringList{"0,00", "0,00", "0,00", "0,00", "0,00"}));
@@ -179,11 +179,11 @@ TEST_F(BasketTest, TheBasketWindowPaintsWhileItsCallsAreHeld)
     EXPECT_TRUE(testsupport::RepaintsWhileHeld(server, "SepetVer2", window.get(), [this] { basket->LoadBasket(); }));
     settle();
     EXPECT_TRUE(testsupport::RepaintsWhileHeld(server, "SepetSecimGuncelle", window.get(),
-                                               [this] { named<QPushButton>("Button4")->click(); }));
+                                               [this] { named<QPushButton>("selectAllButton")->click(); }));
     // The button that started it says it is busy until the answer is in.
-    EXPECT_TRUE(busymark::Mark::isMarked(named<QPushButton>("Button4")));
+    EXPECT_TRUE(busymark::Mark::isMarked(named<QPushButton>("selectAllButton")));
     settle();
-    EXPECT_FALSE(busymark::Mark::isMarked(named<QPushButton>("Button4")));
+    EXPECT_FALSE(busymark::Mark::isMarked(named<QPushButton>("selectAllButton")));
 }
 
 TEST_F(BasketTest, DeletingALineAsksFirstWithNoPreselected)
@@ -267,7 +267,7 @@ TEST_F(BasketTest, ExcelExportHoldsTheVisibleColumnsAndEveryLine)
     QTemporaryDir dir;
     const QString file = dir.filePath("sepet.xlsx");
     filedialogs::SetResponder([&](const filedialogs::FileDialogRequest&) { return file; });
-    named<QPushButton>("Button2")->click();
+    named<QPushButton>("exportButton")->click();
     filedialogs::SetResponder({});
 
     const SheetCells sheet = ReadFirstSheet(file);

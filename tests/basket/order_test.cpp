@@ -47,7 +47,7 @@ protected:
                 (yes ? confirmation->Evet : confirmation->Hayir)->click();
             }
         });
-        QTimer::singleShot(0, [this] { named<QPushButton>("Button1")->click(); });
+        QTimer::singleShot(0, [this] { named<QPushButton>("sendButton")->click(); });
         QTRY_VERIFY_WITH_TIMEOUT(!summaries.isEmpty() || messages.count() > 0, 30000);
         // A "Hayır" ends it at once; an "Evet" when the send has ended.
         QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget() &&
@@ -94,14 +94,14 @@ TEST_F(OrderTest, ChecksInTheirOrder)
     // Lines, but none selected.
     setBasket(BasketTable({{0, 11, 101, "VK100811", "Fren balatası", 1, 100.0, 10.0, 16.2, 90.0}}));
     showBasket();
-    named<QPushButton>("Button1")->click();
+    named<QPushButton>("sendButton")->click();
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, "Gönderilecek Parça Yok ");
     EXPECT_EQ(messages.last().type, MsgDlgType::Warning);
 
     setBasket(FourLines());
     reloadBasket();
-    named<QPushButton>("Button1")->click();
+    named<QPushButton>("sendButton")->click();
     EXPECT_EQ(messages.last().text, "Lütfen Kargo Türünü Seçiniz !");
 
     // A cargo kind chosen: its companies with the blank entry first, none chosen.
@@ -111,10 +111,10 @@ TEST_F(OrderTest, ChecksInTheirOrder)
     EXPECT_EQ(companies()->count(), 3);
     EXPECT_EQ(companies()->itemText(0), " ");
     EXPECT_EQ(named<QLabel>("uyarikargo")->text(), "");
-    named<QPushButton>("Button1")->click();
+    named<QPushButton>("sendButton")->click();
     EXPECT_EQ(messages.last().text, "Lütfen Kargo  Seçiniz !");
     companies()->setCurrentIndex(0);
-    named<QPushButton>("Button1")->click();
+    named<QPushButton>("sendButton")->click();
     EXPECT_EQ(messages.last().text, "Lütfen Kargo  Seçiniz !");
 
     // A company's note shows under it; one without a note leaves it empty.

@@ -102,7 +102,7 @@ TEST_F(StockSearchReferenceTest, ClearEmptiesListAndBox)
     ASSERT_GT(tab->dataSet()->recordCount(), 0);
     testsupport::Named<QTabWidget>(window.get(), "sPageControl1")->setCurrentIndex(2);
 
-    testsupport::Named<QToolButton>(window.get(), "SpeedButton1")->click();
+    testsupport::Named<QToolButton>(window.get(), "clearButton")->click();
 
     EXPECT_EQ(tab->dataSet()->recordCount(), 0);
     EXPECT_EQ(caption(), QStringLiteral("Stok Listesi"));

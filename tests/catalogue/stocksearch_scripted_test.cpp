@@ -112,9 +112,9 @@ TEST_F(StockSearchScriptedTest, OneSearchAtATime)
     ASSERT_TRUE(tab->isSearching());
     EXPECT_FALSE(araedit->isEnabled());
     pressEnter();
-    testsupport::Named<QToolButton>(window.get(), "SpeedButton2")->click();
+    testsupport::Named<QToolButton>(window.get(), "searchButton")->click();
     // "Temizle" while the search runs changes nothing.
-    testsupport::Named<QToolButton>(window.get(), "SpeedButton1")->click();
+    testsupport::Named<QToolButton>(window.get(), "clearButton")->click();
     EXPECT_EQ(araedit->text(), QStringLiteral("FREN"));
 
     QTRY_VERIFY_WITH_TIMEOUT(!tab->isSearching(), 30000);

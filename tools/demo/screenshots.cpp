@@ -232,7 +232,7 @@ private:
             shootWindow(QStringLiteral("stocksearch.png"), [this] { addToBasket(); });
         });
         named<QLineEdit>("araedit")->setText(QStringLiteral("FREN"));
-        named<QToolButton>("SpeedButton2")->click();
+        named<QToolButton>("searchButton")->click();
     }
 
     // The dialog over the first two rows of the list: the first is shot.
@@ -331,7 +331,7 @@ private:
             });
             confirmation->Evet->click();
         });
-        auto* send = m_window->tabScreen<BasketTab>()->page()->findChild<QPushButton*>(QStringLiteral("Button1"));
+        auto* send = m_window->tabScreen<BasketTab>()->page()->findChild<QPushButton*>(QStringLiteral("sendButton"));
         QTimer::singleShot(0, send, [send] { send->click(); });
     }
 

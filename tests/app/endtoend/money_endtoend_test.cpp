@@ -581,7 +581,7 @@ protected:
         showBasket();
         const bool all = chance(60);
         step(all ? QStringLiteral("select all") : QStringLiteral("clear all"));
-        Named<QPushButton>(basket->page(), all ? "Button4" : "Button5")->click();
+        Named<QPushButton>(basket->page(), all ? "selectAllButton" : "clearSelectionButton")->click();
         settleBasket();
         for (auto& [stokNo, line] : model)
             line.sec = all;
@@ -618,7 +618,7 @@ protected:
         };
         messages.clear();
         QSignalSpy sendFinished(basket->orderPanel(), &OrderPanel::orderSendFinished);
-        Named<QPushButton>(basket->page(), "Button1")->click();
+        Named<QPushButton>(basket->page(), "sendButton")->click();
         if (anySelected && sendFinished.isEmpty() && !sendFinished.wait(kLimitMs))
             check(false, QStringLiteral("the send did not end (said: %1)").arg(messages.texts().join(" | ")));
         onModal = {};
@@ -891,7 +891,7 @@ protected:
                 confirmation->Evet->click();
         });
         QSignalSpy sendFinished(basket->orderPanel(), &OrderPanel::orderSendFinished);
-        Named<QPushButton>(basket->page(), "Button1")->click();
+        Named<QPushButton>(basket->page(), "sendButton")->click();
         EXPECT_TRUE(!sendFinished.isEmpty() || sendFinished.wait(kLimitMs));
         EXPECT_EQ(messages.texts(), QStringList{"Siparişiniz Gönderildi !"});
         messages.clear();

@@ -73,7 +73,7 @@ TEST_F(OrderEndToEnd, FindAddAndSendTheSelectedLines)
         if (auto* confirmation = qobject_cast<OrderConfirmationDialog*>(modal))
             confirmation->Evet->click();
     });
-    QTimer::singleShot(0, [this] { basket->page()->findChild<QPushButton*>("Button1")->click(); });
+    QTimer::singleShot(0, [this] { basket->page()->findChild<QPushButton*>("sendButton")->click(); });
     QTRY_VERIFY_WITH_TIMEOUT(messages.count() > 0, kLimitMs);
     EXPECT_EQ(messages.last().text, "Siparişiniz Gönderildi !");
     settleBasket();
@@ -167,7 +167,7 @@ protected:
                 declined = declined || !confirmation->isVisible() && confirmation->result() == QDialog::Rejected;
             }
         });
-        QTimer::singleShot(0, [this] { basket->page()->findChild<QPushButton*>("Button1")->click(); });
+        QTimer::singleShot(0, [this] { basket->page()->findChild<QPushButton*>("sendButton")->click(); });
         ASSERT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty() || declined; }, kLimitMs));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !QApplication::activeModalWidget(); }, kLimitMs));
         settleBasket();

@@ -174,7 +174,7 @@ TEST_F(StartupTest, TheMainJobByKeyboardAlone)
         press(Qt::Key_Tab);
     }
     EXPECT_EQ(way.join(' ').toStdString(),
-              "basketGridView Button4 Button5 hizliSiparis teklifHazirla teslimbox_1 boxkargo_1 kargocombo aciklamagir Button1 Button2 "
+              "basketGridView selectAllButton clearSelectionButton hizliSiparis teklifHazirla teslimbox_1 boxkargo_1 kargocombo aciklamagir sendButton exportButton "
               "Genelmenubutton");
     ASSERT_TRUE(tabTo([&](QWidget* w) { return basket->grid()->isAncestorOf(w); }));
 
@@ -191,7 +191,7 @@ TEST_F(StartupTest, TheMainJobByKeyboardAlone)
     EXPECT_EQ(company->currentIndex(), 1);
     const QString chosenCompany = company->currentText();
     EXPECT_FALSE(chosenCompany.isEmpty());
-    ASSERT_TRUE(tabTo([](QWidget* w) { return isNamed(w, "Button1"); }));
+    ASSERT_TRUE(tabTo([](QWidget* w) { return isNamed(w, "sendButton"); }));
 
     const auto connection = form->session().bagc().clone();
     ServerMethodsClient probe(*connection);

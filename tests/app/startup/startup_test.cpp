@@ -101,8 +101,8 @@ TEST_F(StartupTest, AnotherCustomerFromTheMainWindowRefreshesTheHeader)
     ModalWatcher watcher([&](QWidget* modal) {
         auto* window = qobject_cast<CustomerChoiceDialog*>(modal);
         ASSERT_NE(window, nullptr);
-        window->NEdit1->clear();
-        QTest::keyClick(window->NEdit1, Qt::Key_Return);
+        window->searchBox->clear();
+        QTest::keyClick(window->searchBox, Qt::Key_Return);
         ASSERT_TRUE(testsupport::WaitUntil([window] { return !window->isBusy(); }));
         DataGrid* grid = window->customerGrid;
         ASSERT_GT(grid->rowCount(), 1);

@@ -67,8 +67,8 @@ protected:
     // Lists every customer and chooses the first one.
     static void chooseFirstCustomer(CustomerChoiceDialog& window)
     {
-        window.NEdit1->clear();
-        QTest::keyClick(window.NEdit1, Qt::Key_Return);
+        window.searchBox->clear();
+        QTest::keyClick(window.searchBox, Qt::Key_Return);
         ASSERT_TRUE(testsupport::WaitUntil([&window] { return !window.isBusy(); }));
         DataGrid* grid = window.customerGrid;
         ASSERT_GT(grid->rowCount(), 0);

@@ -127,19 +127,19 @@ TEST_F(SeccariScriptedTest, DotlessIAndDottedISearchAlikeAndBlanksAreTrimmed)
                                                  {"ılık  İzmir", "ILIK  İZMIR"}, {"   ", ""}, {"", ""}};
     for (const auto& [typed, sent] : cases) {
         SCOPED_TRACE(typed.toStdString());
-        window->NEdit1->clear();
-        typeInto(window->NEdit1, typed);
-        QTest::keyClick(window->NEdit1, Qt::Key_Return);
+        window->searchBox->clear();
+        typeInto(window->searchBox, typed);
+        QTest::keyClick(window->searchBox, Qt::Key_Return);
         settle();
         EXPECT_EQ(sentSearchText(), sent);
-        EXPECT_EQ(window->NEdit1->selectedText(), window->NEdit1->text());
+        EXPECT_EQ(window->searchBox->selectedText(), window->searchBox->text());
     }
     EXPECT_EQ(CustomerChoiceDialog::ReplaceDotlessI("ılık Işık"), "ilik Işik");
     // "Tüm Carileri Listeler" clears the box and lists everything.
-    window->NEdit1->setText("OTO");
-    QTest::mouseClick(window->sBitBtn2, Qt::LeftButton);
+    window->searchBox->setText("OTO");
+    QTest::mouseClick(window->listAllButton, Qt::LeftButton);
     settle();
-    EXPECT_EQ(window->NEdit1->text(), "");
+    EXPECT_EQ(window->searchBox->text(), "");
     EXPECT_EQ(sentSearchText(), "");
     EXPECT_EQ(window->CARILER().recordCount(), 3);
     EXPECT_EQ(messages.count(), 0);
@@ -171,7 +171,7 @@ TEST_F(SeccariScriptedTest, BasketCountBelowOneLeavesItsCaptionEmptyWhileStateCo
 TEST_F(SeccariScriptedTest, OnlyARowWithAPositiveNumberCanBeChosen)
 {
     const TSonucBilgisi before = sbilgi;
-    QTest::keyClick(window->NEdit1, Qt::Key_Return);
+    QTest::keyClick(window->searchBox, Qt::Key_Return);
     settle();
     ASSERT_EQ(window->CARILER().recordCount(), 3);
     // The details follow the focused row, null values shown empty.
@@ -198,7 +198,7 @@ TEST_F(SeccariScriptedTest, OnlyARowWithAPositiveNumberCanBeChosen)
 
 TEST_F(SeccariScriptedTest, AServerErrorIsShownAndKeepsTheList)
 {
-    QTest::keyClick(window->NEdit1, Qt::Key_Return);
+    QTest::keyClick(window->searchBox, Qt::Key_Return);
     settle();
     ASSERT_EQ(window->CARILER().recordCount(), 3);
     server.enqueue("CariSepetVer", ScriptedAnswer::Error("Satıcı bulunamadı"));
@@ -222,18 +222,18 @@ class SeccariFaultTest : public SeccariScriptedTest, public ::testing::WithParam
 
 TEST_P(SeccariFaultTest, OneMessageTheListAndTheTextKept)
 {
-    QTest::keyClick(window->NEdit1, Qt::Key_Return);
+    QTest::keyClick(window->searchBox, Qt::Key_Return);
     settle();
     ASSERT_EQ(window->CARILER().recordCount(), 3);
     testsupport::FaultPlayer faults(server, bag);
     faults.play(GetParam(), "CariAra");
-    typeInto(window->NEdit1, "yıldız");
-    QTest::keyClick(window->NEdit1, Qt::Key_Return);
+    typeInto(window->searchBox, "yıldız");
+    QTest::keyClick(window->searchBox, Qt::Key_Return);
     settle();
     EXPECT_EQ(messages.count(), 1) << messages.texts().join(" | ").toStdString();
     EXPECT_EQ(messages.last().type, MsgDlgType::Error);
     EXPECT_EQ(window->CARILER().recordCount(), 3);
-    EXPECT_EQ(window->NEdit1->text(), "YILDIZ"); // as the box wrote it
+    EXPECT_EQ(window->searchBox->text(), "YILDIZ"); // as the box wrote it
 }
 
 INSTANTIATE_FOR_EVERY_FAULT(SeccariFaultTest);
@@ -241,8 +241,8 @@ INSTANTIATE_FOR_EVERY_FAULT(SeccariFaultTest);
 TEST_F(SeccariScriptedTest, TheWindowPaintsWhileAListIsOnItsWayAndTheListAskedForLastIsShown)
 {
     EXPECT_TRUE(testsupport::RepaintsWhileHeld(server, "CariAra", window.get(), [this] {
-        QTest::keyClick(window->NEdit1, Qt::Key_Return);
-        EXPECT_TRUE(busymark::Mark::isMarked(window->NEdit1));
+        QTest::keyClick(window->searchBox, Qt::Key_Return);
+        EXPECT_TRUE(busymark::Mark::isMarked(window->searchBox));
     }));
     settle();
     ASSERT_EQ(window->CARILER().recordCount(), 3);
@@ -253,7 +253,7 @@ TEST_F(SeccariScriptedTest, TheWindowPaintsWhileAListIsOnItsWayAndTheListAskedFo
                                           {{"CARINO", FieldType::Int32}, {"CARIKOD", FieldType::WideString}},
                                           {{9, "120.0009"}}))));
     server.setHold("CariAra", 60000);
-    QTest::keyClick(window->NEdit1, Qt::Key_Return);
+    QTest::keyClick(window->searchBox, Qt::Key_Return);
     ASSERT_TRUE(testsupport::WaitUntil([this] { return server.held("CariAra") > 0; }));
     QTest::mouseClick(window->sevktus, Qt::LeftButton);
     ASSERT_TRUE(testsupport::WaitUntil([this] { return window->CARILER().recordCount() == 1; }));

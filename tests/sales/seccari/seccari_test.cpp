@@ -79,8 +79,8 @@ protected:
 
     void search(const QString& text)
     {
-        window->NEdit1->setText(text);
-        QTest::keyClick(window->NEdit1, Qt::Key_Return);
+        window->searchBox->setText(text);
+        QTest::keyClick(window->searchBox, Qt::Key_Return);
         settle();
     }
     // Every call the window started has answered.
@@ -137,7 +137,7 @@ TEST_F(SeccariTest, BlankTextListsAllAndChoosingWritesOnlyTheCustomerFields)
     EXPECT_EQ(grid->footerText(grid->columnIndex("CARIKOD")), QString::number(all.size()));
     EXPECT_FALSE(grid->isColumnShown(grid->columnIndex("CARINO")));
     EXPECT_TRUE(grid->isColumnOffered(grid->columnIndex("CARINO")));
-    EXPECT_EQ(window->NEdit1->selectedText(), "   ");
+    EXPECT_EQ(window->searchBox->selectedText(), "   ");
     // The first row is focused and fills the details.
     ASSERT_FALSE(window->cariBilgileri->isHidden());
     EXPECT_EQ(detail("carikod"), all.front());
@@ -194,9 +194,9 @@ TEST_F(SeccariTest, NoMatchHidesTheDetails)
 
 TEST_F(SeccariTest, TypedLettersBecomeCapitals)
 {
-    window->NEdit1->clear();
-    QTest::keyClicks(window->NEdit1, "oto");
-    EXPECT_EQ(window->NEdit1->text(), "OTO");
+    window->searchBox->clear();
+    QTest::keyClicks(window->searchBox, "oto");
+    EXPECT_EQ(window->searchBox->text(), "OTO");
 }
 
 TEST_F(SeccariTest, VazgecEndsTheProgram)
@@ -212,7 +212,7 @@ TEST_F(SeccariTest, AServerThatIsDownKeepsTheListAndSaysSo)
     ASSERT_GT(rows, 0);
     server->stop();
     const QString basketCaption = window->sepettus->text();
-    QTest::mouseClick(window->sBitBtn2, Qt::LeftButton);
+    QTest::mouseClick(window->listAllButton, Qt::LeftButton);
     window->SepetSayisiYaz();
     settle();
     server->start();
