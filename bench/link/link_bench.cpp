@@ -181,10 +181,10 @@ void AnswerModalWindows()
     timer->setInterval(1);
     QObject::connect(timer, &QTimer::timeout, [] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (auto* login = qobject_cast<LoginDialog*>(modal); login && login->Button1->isEnabled() && login->sifre->text().isEmpty()) {
+        if (auto* login = qobject_cast<LoginDialog*>(modal); login && login->loginButton->isEnabled() && login->sifre->text().isEmpty()) {
             login->adi->setText(QStringLiteral("BAYI"));
             login->sifre->setText(QStringLiteral("1234"));
-            login->Button1->click();
+            login->loginButton->click();
         } else if (auto* advertisement = qobject_cast<OpeningAdvertisementDialog*>(modal)) {
             advertisement->reject();
             ++g_advertisementsClosed;

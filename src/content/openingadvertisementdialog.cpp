@@ -91,21 +91,21 @@ OpeningAdvertisementDialog::OpeningAdvertisementDialog(Session& session, QWidget
     Label1->setFont(title);
     column->addWidget(Label1);
 
-    cxImage1 = new GifPicture(this);
-    cxImage1->setObjectName(QStringLiteral("cxImage1"));
-    cxImage1->setCursor(Qt::PointingHandCursor);
-    cxImage1->setFocusPolicy(Qt::NoFocus);
-    cxImage1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    connect(cxImage1, &GifPicture::clicked, this, &OpeningAdvertisementDialog::onPictureClicked);
-    column->addWidget(cxImage1, 1);
+    picture = new GifPicture(this);
+    picture->setObjectName(QStringLiteral("picture"));
+    picture->setCursor(Qt::PointingHandCursor);
+    picture->setFocusPolicy(Qt::NoFocus);
+    picture->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    connect(picture, &GifPicture::clicked, this, &OpeningAdvertisementDialog::onPictureClicked);
+    column->addWidget(picture, 1);
 
     // The picture's zoom.
     m_zoom = new QSlider(Qt::Horizontal, this);
-    m_zoom->setObjectName(QStringLiteral("cxImage1Zoom"));
+    m_zoom->setObjectName(QStringLiteral("pictureZoom"));
     m_zoom->setAccessibleName(QStringLiteral("Yakınlaştırma"));
     m_zoom->setRange(100, 300);
     m_zoom->setFocusPolicy(Qt::NoFocus);
-    connect(m_zoom, &QSlider::valueChanged, cxImage1, &GifPicture::setZoom);
+    connect(m_zoom, &QSlider::valueChanged, picture, &GifPicture::setZoom);
     column->addWidget(m_zoom);
 
     auto* strip = new QWidget(this);
@@ -117,14 +117,14 @@ OpeningAdvertisementDialog::OpeningAdvertisementDialog(Session& session, QWidget
     m_paging = new QWidget(strip);
     auto* paging = new QHBoxLayout(m_paging);
     paging->setContentsMargins(0, 0, 0, 0);
-    Button1 = PictureButton(QStringLiteral("Button1"), QStyle::SP_ArrowLeft, m_paging);
-    Button2 = PictureButton(QStringLiteral("Button2"), QStyle::SP_ArrowRight, m_paging);
-    Button1->setAccessibleName(QStringLiteral("Önceki Reklam"));
-    Button2->setAccessibleName(QStringLiteral("Sonraki Reklam"));
-    connect(Button1, &QPushButton::clicked, this, &OpeningAdvertisementDialog::onPreviousClicked);
-    connect(Button2, &QPushButton::clicked, this, &OpeningAdvertisementDialog::onNextClicked);
-    paging->addWidget(Button1);
-    paging->addWidget(Button2);
+    previousButton = PictureButton(QStringLiteral("previousButton"), QStyle::SP_ArrowLeft, m_paging);
+    nextButton = PictureButton(QStringLiteral("nextButton"), QStyle::SP_ArrowRight, m_paging);
+    previousButton->setAccessibleName(QStringLiteral("Önceki Reklam"));
+    nextButton->setAccessibleName(QStringLiteral("Sonraki Reklam"));
+    connect(previousButton, &QPushButton::clicked, this, &OpeningAdvertisementDialog::onPreviousClicked);
+    connect(nextButton, &QPushButton::clicked, this, &OpeningAdvertisementDialog::onNextClicked);
+    paging->addWidget(previousButton);
+    paging->addWidget(nextButton);
     row->addWidget(m_paging);
     gifstokara = new BusyPicture(strip);
     gifstokara->setObjectName(QStringLiteral("gifstokara"));
@@ -133,16 +133,16 @@ OpeningAdvertisementDialog::OpeningAdvertisementDialog(Session& session, QWidget
     Label2->setObjectName(QStringLiteral("Label2"));
     row->addWidget(Label2, 0, Qt::AlignVCenter);
     row->addStretch(1);
-    Button1xxx = new QPushButton(QStringLiteral("Kapat"), strip);
-    Button1xxx->setObjectName(QStringLiteral("Button1xxx"));
-    Button1xxx->setFixedWidth(kCloseButtonWidth);
-    Button1xxx->setFocusPolicy(Qt::NoFocus);
-    Button1xxx->setAutoDefault(false);
-    connect(Button1xxx, &QPushButton::clicked, this, &OpeningAdvertisementDialog::onCloseClicked);
-    row->addWidget(Button1xxx);
+    closeButton = new QPushButton(QStringLiteral("Kapat"), strip);
+    closeButton->setObjectName(QStringLiteral("closeButton"));
+    closeButton->setFixedWidth(kCloseButtonWidth);
+    closeButton->setFocusPolicy(Qt::NoFocus);
+    closeButton->setAutoDefault(false);
+    connect(closeButton, &QPushButton::clicked, this, &OpeningAdvertisementDialog::onCloseClicked);
+    row->addWidget(closeButton);
     column->addWidget(strip);
 
-    for (QPushButton* button : {Button1, Button2})
+    for (QPushButton* button : {previousButton, nextButton})
         button->setAutoDefault(false);
     setFocusPolicy(Qt::StrongFocus);
 
@@ -196,9 +196,9 @@ void OpeningAdvertisementDialog::showPage(const AdvertisementPage& page)
     m_adet = page.adet;
     Label1->setText(page.baslik);
     if (page.resim.isNull())
-        cxImage1->clear();
+        picture->clear();
     else
-        cxImage1->setImage(page.resim);
+        picture->setImage(page.resim);
     m_arama = page.arama;
     showCounter();
 }

@@ -62,13 +62,13 @@ private:
     std::shared_ptr<CallFailure> m_failure; // of the last load
 
     QLabel* Label1 = nullptr;
-    GifPicture* cxImage1 = nullptr;
+    GifPicture* picture = nullptr;
     QSlider* m_zoom = nullptr;
     QWidget* m_paging = nullptr;
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button2 = nullptr;
+    QPushButton* previousButton = nullptr;
+    QPushButton* nextButton = nullptr;
     BusyPicture* gifstokara = nullptr;
     QLabel* Label2 = nullptr;
-    QPushButton* Button1xxx = nullptr;
+    QPushButton* closeButton = nullptr;
     TabLoad* m_load = nullptr;
 };

@@ -32,15 +32,15 @@ GridWindow::GridWindow(Session& session, const QString& objectName, const QStrin
     m_dataSet = new ClientDataSet(this);
     m_grid = new DataGrid(this);
 
-    Button1 = NewWindowButton(QStringLiteral("Button1"), QStringLiteral("Kapat"), this);
-    Button2 = NewWindowButton(QStringLiteral("Button2"), QStringLiteral("Excel Kaydet"), this);
-    connect(Button1, &QPushButton::clicked, this, &GridWindow::onCloseClicked);
-    connect(Button2, &QPushButton::clicked, this, &GridWindow::onExportClicked);
+    m_closeButton = NewWindowButton(QStringLiteral("closeButton"), QStringLiteral("Kapat"), this);
+    m_exportButton = NewWindowButton(QStringLiteral("exportButton"), QStringLiteral("Excel Kaydet"), this);
+    connect(m_closeButton, &QPushButton::clicked, this, &GridWindow::onCloseClicked);
+    connect(m_exportButton, &QPushButton::clicked, this, &GridWindow::onExportClicked);
 
     m_buttons = new QHBoxLayout;
     m_buttons->addStretch(1);
-    m_buttons->addWidget(Button1);
-    m_buttons->addWidget(Button2);
+    m_buttons->addWidget(m_closeButton);
+    m_buttons->addWidget(m_exportButton);
     m_column = new QVBoxLayout(this);
     m_column->addWidget(m_grid, 1);
     m_column->addLayout(m_buttons);

@@ -20,7 +20,7 @@ QPushButton* NewWindowButton(const QString& name, const QString& caption, QWidge
 
 // A secondary window showing one dataset in one grid, the base of the
 // document and list windows: the grid and its dataset, what goes below the
-// grid, a bottom bar with "Kapat" (Button1) and "Excel Kaydet" (Button2) and
+// grid, a bottom bar with "Kapat" (closeButton) and "Excel Kaydet" (exportButton) and
 // a size taken from the screen.
 class GridWindow : public QDialog {
     Q_OBJECT
@@ -31,7 +31,7 @@ public:
     Session& session() const { return m_session; }
     DataGrid* grid() const { return m_grid; }
     ClientDataSet* dataSet() const { return m_dataSet; }
-    QPushButton* closeButton() const { return Button1; }
+    QPushButton* closeButton() const { return m_closeButton; }
 
     void onCloseClicked(); // "Kapat"
     void onExportClicked(); // "Excel Kaydet"
@@ -61,6 +61,6 @@ private:
     ClientDataSet* m_dataSet = nullptr;
     QVBoxLayout* m_column = nullptr;
     QHBoxLayout* m_buttons = nullptr;
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button2 = nullptr;
+    QPushButton* m_closeButton = nullptr;
+    QPushButton* m_exportButton = nullptr;
 };

@@ -132,12 +132,12 @@ void LoginDialog::buildLayout()
     boxes->addWidget(sifre, 1, 1);
     column->addLayout(boxes);
 
-    Button1 = new QPushButton(kCaptionLogin, this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("Vazgeç"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
+    loginButton = new QPushButton(kCaptionLogin, this);
+    loginButton->setObjectName(QStringLiteral("loginButton"));
+    cancelButton = new QPushButton(QStringLiteral("Vazgeç"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* button : {Button1, Button2}) {
+    for (QPushButton* button : {loginButton, cancelButton}) {
         // Enter belongs to the boxes' own handling, never to a default button.
         button->setAutoDefault(false);
         button->setDefault(false);
@@ -152,15 +152,15 @@ void LoginDialog::buildLayout()
     column->addWidget(ContactLine(QStringLiteral("✉"),
                                   deployment.supportMail1 + QStringLiteral("\n     ") + deployment.supportMail2, this));
 
-    connect(Button1, &QPushButton::clicked, this, &LoginDialog::onLoginClicked);
-    connect(Button2, &QPushButton::clicked, this, &LoginDialog::onCancelClicked);
-    for (QWidget* watched : std::initializer_list<QWidget*>{adi, sifre, Button1, Button2})
+    connect(loginButton, &QPushButton::clicked, this, &LoginDialog::onLoginClicked);
+    connect(cancelButton, &QPushButton::clicked, this, &LoginDialog::onCancelClicked);
+    for (QWidget* watched : std::initializer_list<QWidget*>{adi, sifre, loginButton, cancelButton})
         watched->installEventFilter(this);
     // Tab goes from the name to the password and on to "Giriş".
     setTabOrder(adi, sifre);
-    setTabOrder(sifre, Button1);
-    setTabOrder(Button1, Button2);
-    setTabOrder(Button2, benihatirla);
+    setTabOrder(sifre, loginButton);
+    setTabOrder(loginButton, cancelButton);
+    setTabOrder(cancelButton, benihatirla);
     adi->setFocus();
 
     if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -261,7 +261,7 @@ void LoginDialog::SaveLoginSettings()
 
 bool LoginDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && (watched == Button1 || watched == Button2)) {
+    if (event->type() == QEvent::KeyPress && (watched == loginButton || watched == cancelButton)) {
         // Enter on a focused button presses it, as Space does.
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -310,14 +310,14 @@ void LoginDialog::onPasswordKeyPressed(QKeyEvent* event)
     if (enterIn(sifre, QStringLiteral("Lütfen kullanıcı şifresini giriniz !"), event))
         return;
     // While a stage runs "Giriş" is disabled; Enter must not start a second login beside it.
-    if (Button1->isEnabled())
+    if (loginButton->isEnabled())
         onLoginClicked();
 }
 
 void LoginDialog::onLoginClicked()
 {
-    Button1->setText(kCaptionConnecting);
-    Button1->setEnabled(false);
+    loginButton->setText(kCaptionConnecting);
+    loginButton->setEnabled(false);
     RxGIFAnimator1->start();
 
     // The external address and what the server knows of this machine go out
@@ -330,7 +330,7 @@ void LoginDialog::onLoginClicked()
     auto bothIn = [this, stages] {
         if (m_closing->load() || !stages->ip || !stages->machine)
             return;
-        Button1->setText(kCaptionSecondStage);
+        loginButton->setText(kCaptionSecondStage);
         Devamet(*stages->ip, std::move(*stages->machine));
     };
     Async([closing = m_closing] { return ::GetExternalIp(*closing); })->Await([stages, bothIn](QString ip) {
@@ -351,7 +351,7 @@ void LoginDialog::Devamet(const QString& ip, LoginFetch fetched)
         RxGIFAnimator1->stop();
         ShowMessageDialog(QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyiniz !"), MsgDlgType::Error, mbOK,
                           mbOK);
-        Button1->setEnabled(true);
+        loginButton->setEnabled(true);
         return;
     }
     m_session.sbilgi().setDisip(ip);
@@ -444,7 +444,7 @@ void LoginDialog::rejectCredentials()
 
 void LoginDialog::backToIdle()
 {
-    Button1->setEnabled(true);
+    loginButton->setEnabled(true);
     adi->selectAll();
     adi->setFocus();
 }

@@ -71,8 +71,8 @@ public:
     QLineEdit* adi = nullptr;
     QLineEdit* sifre = nullptr;
     QCheckBox* benihatirla = nullptr;
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button2 = nullptr;
+    QPushButton* loginButton = nullptr;
+    QPushButton* cancelButton = nullptr;
     BusyPicture* RxGIFAnimator1 = nullptr;
 
 protected:

@@ -91,13 +91,13 @@ MailDialog::MailDialog(Session& session, QWidget* parent)
     form->addWidget(konu, 1, 1);
 
     const RequestButtons buttons = MakeRequestButtons(this);
-    Button2 = buttons.send;
-    Button1 = buttons.close;
+    sendButton = buttons.send;
+    closeButton = buttons.close;
     // Enter belongs to the message box, not to a button.
-    for (QPushButton* button : {Button2, Button1})
+    for (QPushButton* button : {sendButton, closeButton})
         button->setAutoDefault(false);
-    connect(Button2, &QPushButton::clicked, this, &MailDialog::onSendClicked);
-    connect(Button1, &QPushButton::clicked, this, &MailDialog::onCloseClicked);
+    connect(sendButton, &QPushButton::clicked, this, &MailDialog::onSendClicked);
+    connect(closeButton, &QPushButton::clicked, this, &MailDialog::onCloseClicked);
 
     auto* column = new QVBoxLayout(this);
     column->addLayout(form);
@@ -111,7 +111,7 @@ MailDialog::~MailDialog() = default;
 
 bool MailDialog::isSending() const
 {
-    return !Button2->isEnabled();
+    return !sendButton->isEnabled();
 }
 
 bool MailDialog::ValidateMailForm()
@@ -135,14 +135,14 @@ void MailDialog::onSendClicked()
 {
     if (isSending() || !ValidateMailForm())
         return;
-    Button2->setEnabled(false);
+    sendButton->setEnabled(false);
     // A connection that cannot be opened is told; any other failure is the
     // window's own message.
     const CallOptions options{CallOptions::Open::Reconnect, CallOptions::Failure::Report,
                               CallOptions::Failure::HandBack};
     // Taken here: the worker reads nothing of the window.
     CallServerFrom(
-        Button2, con, options,
+        sendButton, con, options,
         [subject = baslik->text(), lines = MessageLines(konu->toPlainText())](ServerMethodsClient& proxy) {
             return MailToDistributor(proxy, subject, lines);
         },
@@ -154,7 +154,7 @@ void MailDialog::onSendClicked()
                                   mbOK, mbOK);
             else
                 ShowMessageDialog(QStringLiteral("Mail Gönderildi !"), MsgDlgType::Information, mbOK, mbOK);
-            Button2->setEnabled(true);
+            sendButton->setEnabled(true);
             emit sendFinished(hata);
         });
 }

@@ -37,8 +37,8 @@ public:
 
     QLineEdit* baslik = nullptr;
     QPlainTextEdit* konu = nullptr;
-    QPushButton* Button2 = nullptr;
-    QPushButton* Button1 = nullptr;
+    QPushButton* sendButton = nullptr;
+    QPushButton* closeButton = nullptr;
 
 signals:
     // A send has ended and its result was shown.

@@ -94,10 +94,10 @@ PasswordRequestDialog::PasswordRequestDialog(Session& session, QWidget* parent)
     addRow("Kargo Ambar:", kargoambar);
 
     const RequestButtons buttons = MakeRequestButtons(this);
-    Button2 = buttons.send;
-    Button1 = buttons.close;
-    connect(Button2, &QPushButton::clicked, this, &PasswordRequestDialog::onSendClicked);
-    connect(Button1, &QPushButton::clicked, this, &PasswordRequestDialog::onCloseClicked);
+    sendButton = buttons.send;
+    closeButton = buttons.close;
+    connect(sendButton, &QPushButton::clicked, this, &PasswordRequestDialog::onSendClicked);
+    connect(closeButton, &QPushButton::clicked, this, &PasswordRequestDialog::onCloseClicked);
 
     auto* column = new QVBoxLayout(this);
     column->addLayout(form);
@@ -119,7 +119,7 @@ PasswordRequestDialog::~PasswordRequestDialog() = default;
 void PasswordRequestDialog::LoadCustomerDetails()
 {
     // "Gönder" waits for it: the window's connection serves one call at a time.
-    m_calls->startFrom(Button2, con, {},
+    m_calls->startFrom(sendButton, con, {},
                        [](ServerMethodsClient& proxy) { return proxy.MobilCariBilgisiGetir(0, GetMachineId()); },
                        [this](const CallResult<std::optional<TMobilCariBilgisi>>& found) {
                            // No customer for this machine: the boxes stay empty.
@@ -170,7 +170,7 @@ void PasswordRequestDialog::SendPasswordChangeRequest()
                         sehir->text(),    telefon->text(), fax->text(),          vd->text(),
                         vn->text(),       yetkili->text(), kullaniciadi->text(), sifre->text(),
                         mail->text(),     kargoambar->text()};
-    m_calls->startFrom(Button2, con, {},
+    m_calls->startFrom(sendButton, con, {},
                        [v](ServerMethodsClient& proxy) {
                            proxy.MailGonserCari(GetMachineId(), kSubject, v[0], v[1], v[2], v[3], v[4], v[5], v[6],
                                                 v[7], v[8], v[9], v[10], v[11], v[12], v[13]);

@@ -53,8 +53,8 @@ public:
     QLineEdit* sifre = nullptr;
     QLineEdit* mail = nullptr;
     QLineEdit* kargoambar = nullptr;
-    QPushButton* Button2 = nullptr;
-    QPushButton* Button1 = nullptr;
+    QPushButton* sendButton = nullptr;
+    QPushButton* closeButton = nullptr;
 
 private:
     QString _idsi;

@@ -21,8 +21,8 @@ QPushButton* StripButton(const char* name, const QString& caption, QWidget* wind
 RequestButtons MakeRequestButtons(QWidget* window)
 {
     RequestButtons buttons;
-    buttons.send = StripButton("Button2", QStringLiteral("Gönder"), window);
-    buttons.close = StripButton("Button1", QStringLiteral("Kapat"), window);
+    buttons.send = StripButton("sendButton", QStringLiteral("Gönder"), window);
+    buttons.close = StripButton("closeButton", QStringLiteral("Kapat"), window);
     buttons.strip = new QWidget(window);
     buttons.strip->setFixedHeight(kStripHeight);
     auto* row = new QHBoxLayout(buttons.strip);

@@ -15,15 +15,15 @@ RequestFormDialog::RequestFormDialog(QWidget* parent) : QDialog(parent)
     sitem = new WebBrowser(this);
     sitem->setObjectName("sitem");
 
-    Button1 = new QPushButton(QStringLiteral("Kapat"), this);
-    Button1->setObjectName("Button1");
-    Button1->setFixedWidth(131);
-    connect(Button1, &QPushButton::clicked, this, &RequestFormDialog::onCloseClicked);
+    closeButton = new QPushButton(QStringLiteral("Kapat"), this);
+    closeButton->setObjectName("closeButton");
+    closeButton->setFixedWidth(131);
+    connect(closeButton, &QPushButton::clicked, this, &RequestFormDialog::onCloseClicked);
 
     auto* strip = new QWidget(this);
     strip->setFixedHeight(41);
     auto* stripLayout = new QHBoxLayout(strip);
-    stripLayout->addWidget(Button1);
+    stripLayout->addWidget(closeButton);
     stripLayout->addStretch();
 
     auto* layout = new QVBoxLayout(this);

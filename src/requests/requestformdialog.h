@@ -28,5 +28,5 @@ public:
     void onCloseClicked();
 
     WebBrowser* sitem = nullptr;
-    QPushButton* Button1 = nullptr;
+    QPushButton* closeButton = nullptr;
 };

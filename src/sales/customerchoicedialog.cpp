@@ -170,20 +170,20 @@ void CustomerChoiceDialog::buildLayout()
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 1);
 
-    Button1 = new QPushButton(QStringLiteral("Seç"), this);
-    Button1->setObjectName("Button1");
-    Button2 = new QPushButton(QStringLiteral("Vazgeç"), this);
-    Button2->setObjectName("Button2");
-    for (QPushButton* b : {Button1, Button2}) {
+    chooseButton = new QPushButton(QStringLiteral("Seç"), this);
+    chooseButton->setObjectName("chooseButton");
+    cancelButton = new QPushButton(QStringLiteral("Vazgeç"), this);
+    cancelButton->setObjectName("cancelButton");
+    for (QPushButton* b : {chooseButton, cancelButton}) {
         b->setAutoDefault(false);
         b->setMinimumWidth(131);
     }
-    connect(Button1, &QPushButton::clicked, this, &CustomerChoiceDialog::onChooseClicked);
-    connect(Button2, &QPushButton::clicked, this, &CustomerChoiceDialog::onCancelClicked);
+    connect(chooseButton, &QPushButton::clicked, this, &CustomerChoiceDialog::onChooseClicked);
+    connect(cancelButton, &QPushButton::clicked, this, &CustomerChoiceDialog::onCancelClicked);
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(Button1);
+    bottom->addWidget(chooseButton);
     bottom->addStretch();
-    bottom->addWidget(Button2);
+    bottom->addWidget(cancelButton);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);

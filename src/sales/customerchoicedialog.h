@@ -124,7 +124,7 @@ public:
     DataGrid* customerGrid = nullptr;
     QSplitter* splitter = nullptr;
     QGroupBox* cariBilgileri = nullptr;
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button2 = nullptr;
+    QPushButton* chooseButton = nullptr;
+    QPushButton* cancelButton = nullptr;
     NamedMenu* gridMenu = nullptr;
 };

@@ -31,36 +31,36 @@ DateRangeDialog::DateRangeDialog(QWidget* parent) : QDialog(parent, Qt::Tool)
     label1->setObjectName(QStringLiteral("Label1"));
     Label2 = new QLabel(QStringLiteral("Tarih 1:"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
-    DateTimePicker1 = NewDatePicker(QStringLiteral("DateTimePicker1"), this);
-    DateTimePicker2 = NewDatePicker(QStringLiteral("DateTimePicker2"), this);
-    Button1 = new QPushButton(QStringLiteral("Seç"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setDefault(true);
-    connect(Button1, &QPushButton::clicked, this, &DateRangeDialog::onChooseClicked);
+    firstDate = NewDatePicker(QStringLiteral("firstDate"), this);
+    lastDate = NewDatePicker(QStringLiteral("lastDate"), this);
+    chooseButton = new QPushButton(QStringLiteral("Seç"), this);
+    chooseButton->setObjectName(QStringLiteral("chooseButton"));
+    chooseButton->setDefault(true);
+    connect(chooseButton, &QPushButton::clicked, this, &DateRangeDialog::onChooseClicked);
     grid->addWidget(label1, 0, 0);
-    grid->addWidget(DateTimePicker1, 0, 1);
+    grid->addWidget(firstDate, 0, 1);
     grid->addWidget(Label2, 1, 0);
-    grid->addWidget(DateTimePicker2, 1, 1);
-    grid->addWidget(Button1, 2, 1, Qt::AlignRight);
-    DateTimePicker1->setFocus();
+    grid->addWidget(lastDate, 1, 1);
+    grid->addWidget(chooseButton, 2, 1, Qt::AlignRight);
+    firstDate->setFocus();
     CentreOverOwner(this, parent);
 }
 
 void DateRangeDialog::setSingleDate(bool single)
 {
     Label2->setVisible(!single);
-    DateTimePicker2->setVisible(!single);
+    lastDate->setVisible(!single);
     adjustSize();
 }
 
 QDate DateRangeDialog::tarih1() const
 {
-    return DateTimePicker1->date();
+    return firstDate->date();
 }
 
 QDate DateRangeDialog::tarih2() const
 {
-    return DateTimePicker2->date();
+    return lastDate->date();
 }
 
 void DateRangeDialog::onChooseClicked()

@@ -25,10 +25,10 @@ public:
 
     void onChooseClicked(); // "Seç"
 
-    QDateEdit* DateTimePicker1 = nullptr;
-    QDateEdit* DateTimePicker2 = nullptr;
+    QDateEdit* firstDate = nullptr;
+    QDateEdit* lastDate = nullptr;
     QLabel* Label2 = nullptr;
-    QPushButton* Button1 = nullptr;
+    QPushButton* chooseButton = nullptr;
 };
 
 // A date picker of the program: day, month and year, a calendar to drop down.

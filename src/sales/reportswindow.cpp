@@ -99,10 +99,10 @@ ReportsWindow::ReportsWindow(Session& session, QWidget* parent)
     tarih2->setAccessibleName(QStringLiteral("Bitiş Tarihi"));
     row->addWidget(tarih1);
     row->addWidget(tarih2);
-    Button1 = new QPushButton(QStringLiteral("Göster"), top);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    connect(Button1, &QPushButton::clicked, this, &ReportsWindow::onShowClicked);
-    row->addWidget(Button1);
+    showButton = new QPushButton(QStringLiteral("Göster"), top);
+    showButton->setObjectName(QStringLiteral("showButton"));
+    connect(showButton, &QPushButton::clicked, this, &ReportsWindow::onShowClicked);
+    row->addWidget(showButton);
     row->addStretch(1);
 
     const GridStyle skin = GridStyle::skin(QStringLiteral("VS2010"));
@@ -159,7 +159,7 @@ void ReportsWindow::load(ClientDataSet& target, DataGrid& grid, ReportFetch fetc
     const CallOptions options{CallOptions::Open::Reconnect, CallOptions::Failure::HandBack,
                               CallOptions::Failure::Report};
     // One report at a time: the window's connection serves one call.
-    m_calls->startFrom(Button1, bag, options,
+    m_calls->startFrom(showButton, bag, options,
                        [fetch = std::move(fetch), from, to](ServerMethodsClient& proxy) { return fetch(proxy, from, to); },
                        [&target, &grid](CallResult<DataTable> table) {
                            if (!table)

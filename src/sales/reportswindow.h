@@ -40,7 +40,7 @@ public:
 
     QDateEdit* tarih1 = nullptr;
     QDateEdit* tarih2 = nullptr;
-    QPushButton* Button1 = nullptr;
+    QPushButton* showButton = nullptr;
     QTabWidget* sPageControl1 = nullptr;
     QWidget* tabsiparis = nullptr;
     QWidget* tabstok = nullptr;

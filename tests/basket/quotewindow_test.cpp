@@ -72,7 +72,7 @@ TEST_F(QuoteWindowTest, TheSelectedLinesWithTheirMarkupsGoIntoThePdf)
                 break;
         }
         EXPECT_EQ(way.join(' ').toStdString(), "musteri telefon gecerlilik kar kdvDahil yalnizSecili notlar gridView "
-                                               "satirKari satiraUygula genelKar pdfKaydet Button1 Button2 musteri");
+                                               "satirKari satiraUygula genelKar pdfKaydet closeButton exportButton musteri");
 
         // Two of the basket's four lines are selected: only they are quoted.
         EXPECT_TRUE(quote.yalnizSecili->isChecked());

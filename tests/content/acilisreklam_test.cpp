@@ -84,22 +84,22 @@ TEST_F(AdvertisementTest, PagesByButtonsAndArrowsWithinTheCount)
     open();
     EXPECT_EQ(counter(), "1 / 3");
     EXPECT_EQ(named<QLabel>("Label1")->text(), "Fren Balatalarında İndirim");
-    EXPECT_EQ(named<GifPicture>("cxImage1")->pictureSize(), QSize(60, 40));
+    EXPECT_EQ(named<GifPicture>("picture")->pictureSize(), QSize(60, 40));
     EXPECT_EQ(window->arama(), "FREN BALATASI");
 
-    named<QPushButton>("Button1")->click(); // previous on page 1
+    named<QPushButton>("previousButton")->click(); // previous on page 1
     EXPECT_FALSE(window->isLoading());
     EXPECT_EQ(counter(), "1 / 3");
 
-    named<QPushButton>("Button2")->click();
+    named<QPushButton>("nextButton")->click();
     EXPECT_EQ(counter(), "2 / 3"); // at once
-    EXPECT_FALSE(named<QPushButton>("Button1")->isEnabled());
-    EXPECT_FALSE(named<QPushButton>("Button2")->isEnabled());
+    EXPECT_FALSE(named<QPushButton>("previousButton")->isEnabled());
+    EXPECT_FALSE(named<QPushButton>("nextButton")->isEnabled());
     // An arrow while the page loads does nothing.
     QTest::keyClick(window.get(), Qt::Key_Right);
     EXPECT_EQ(counter(), "2 / 3");
     waitForPage();
-    EXPECT_TRUE(named<QPushButton>("Button2")->isEnabled());
+    EXPECT_TRUE(named<QPushButton>("nextButton")->isEnabled());
 
     QTest::keyClick(window.get(), Qt::Key_Right);
     waitForPage();
@@ -127,20 +127,20 @@ TEST_F(AdvertisementTest, AnyOtherKeyAndKapatCloseWithoutFollowing)
         EXPECT_EQ(window->result(), QDialog::Rejected) << key;
     }
     open();
-    named<QPushButton>("Button1xxx")->click();
+    named<QPushButton>("closeButton")->click();
     EXPECT_EQ(window->result(), QDialog::Rejected);
 }
 
 TEST_F(AdvertisementTest, APictureClickFollowsOnlyASearchText)
 {
     open();
-    QTest::mouseClick(named<GifPicture>("cxImage1"), Qt::LeftButton);
+    QTest::mouseClick(named<GifPicture>("picture"), Qt::LeftButton);
     EXPECT_EQ(window->result(), QDialog::Accepted);
     EXPECT_EQ(window->arama(), "FREN BALATASI");
 
     setPage("Hoş Geldiniz", "  ");
     open();
-    QTest::mouseClick(named<GifPicture>("cxImage1"), Qt::LeftButton);
+    QTest::mouseClick(named<GifPicture>("picture"), Qt::LeftButton);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->result(), QDialog::Rejected);
 }
@@ -151,6 +151,6 @@ TEST_F(AdvertisementTest, AnAdvertisementThatIsGoneIsReported)
     open();
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, "1. reklam sunucuda artık yok.");
-    EXPECT_TRUE(named<QPushButton>("Button2")->isEnabled());
+    EXPECT_TRUE(named<QPushButton>("nextButton")->isEnabled());
     EXPECT_TRUE(named<QLabel>("Label1")->text().isEmpty());
 }

@@ -32,7 +32,7 @@ TEST(TformistekyeniTest, ShowsTheRequestPageAndKapatCloses)
             EXPECT_EQ(opened[0].kind, shellopen::ShellRequest::Kind::OpenUrl);
             EXPECT_EQ(opened[0].target, "http://127.0.0.1:9/formmailgonder.aspx?carino=0&kullanici=%20&id=ABC123");
         }
-        QTest::mouseClick(window.findChild<QPushButton*>("Button1"), Qt::LeftButton);
+        QTest::mouseClick(window.findChild<QPushButton*>("closeButton"), Qt::LeftButton);
         EXPECT_FALSE(window.isVisible());
         EXPECT_EQ(window.result(), QDialog::Rejected);
     }

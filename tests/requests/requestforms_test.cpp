@@ -304,15 +304,15 @@ TEST_F(MailSendTest, KapatWaitsWhileTheMailIsOnItsWay)
     QSignalSpy finished(window.get(), &MailDialog::sendFinished);
     window->onSendClicked();
     ASSERT_TRUE(waitForSend());
-    EXPECT_FALSE(window->Button2->isEnabled());
-    window->Button1->click();
+    EXPECT_FALSE(window->sendButton->isEnabled());
+    window->closeButton->click();
     EXPECT_TRUE(window->isVisible());
 
     server.enqueue("MailGonserCariNormal", testsupport::ScriptedAnswer::Json("{\"result\":[1]}"));
     ASSERT_TRUE(finished.wait(30000));
     EXPECT_EQ(messages.last().text, "Mail Gönderildi !");
-    EXPECT_TRUE(window->Button2->isEnabled());
-    window->Button1->click();
+    EXPECT_TRUE(window->sendButton->isEnabled());
+    window->closeButton->click();
     EXPECT_FALSE(window->isVisible());
 }
 
@@ -355,7 +355,7 @@ TEST_P(MailFaultTest, TheFailureMessageOnceAndTheMailKept)
     EXPECT_EQ(server.requests("MailGonserCariNormal").size(), testsupport::MayHaveArrived(fault) ? 1u : 0u);
     EXPECT_EQ(window->baslik->text(), "Konu");
     EXPECT_EQ(window->konu->toPlainText(), "Metin");
-    EXPECT_TRUE(window->Button2->isEnabled());
+    EXPECT_TRUE(window->sendButton->isEnabled());
 }
 
 INSTANTIATE_FOR_EVERY_FAULT(MailFaultTest);
@@ -404,7 +404,7 @@ TEST_F(MailSendTest, ThePasswordRequestPaintsWhileItIsOnItsWay)
     server.setDefault("MailGonserCari", testsupport::ScriptedAnswer::Json("{\"result\":[1]}"));
     EXPECT_TRUE(testsupport::RepaintsWhileHeld(server, "MailGonserCari", &form, [&form] {
         form.onSendClicked();
-        EXPECT_TRUE(busymark::Mark::isMarked(form.Button2));
+        EXPECT_TRUE(busymark::Mark::isMarked(form.sendButton));
         form.onSendClicked(); // pressed again: waits for the first
     }));
     ASSERT_TRUE(testsupport::WaitUntil([&] { return !form.isBusy(); }));

@@ -570,7 +570,7 @@ void ScheduleScreenshots(MainWindow& form, const QStringList& arguments)
                     auto* box = login->findChild<QLineEdit*>(QStringLiteral("sifre"));
                     if (box && !password.isEmpty())
                         box->setText(password);
-                    if (auto* button = login->findChild<QPushButton*>(QStringLiteral("Button1")))
+                    if (auto* button = login->findChild<QPushButton*>(QStringLiteral("loginButton")))
                         button->click();
                 });
 

@@ -146,7 +146,7 @@ TEST_F(StartupTest, EveryCancelledStartEndsTheProcessWithoutTheMainWindow)
     form = std::make_unique<MainWindow>();
     ModalWatcher watcher([](QWidget* modal) {
         if (auto* login = qobject_cast<LoginDialog*>(modal))
-            QTest::mouseClick(login->Button2, Qt::LeftButton);
+            QTest::mouseClick(login->cancelButton, Qt::LeftButton);
     });
     form->startUp();
     ASSERT_FALSE(env.ends.isEmpty());

@@ -54,7 +54,7 @@ protected:
                 loginShown = true;
                 login->adi->setText(user);
                 login->sifre->setText(QStringLiteral("1234"));
-                QTest::mouseClick(login->Button1, Qt::LeftButton);
+                QTest::mouseClick(login->loginButton, Qt::LeftButton);
             } else if (auto* customers = qobject_cast<CustomerChoiceDialog*>(modal)) {
                 atSelection = form->session().sbilgi();
                 if (onCustomers)

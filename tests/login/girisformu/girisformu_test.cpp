@@ -67,7 +67,7 @@ protected:
 
     void type(const char* box, const QString& text) { QTest::keyClicks(named<QLineEdit>(box), text); }
     void enterIn(const char* box) { QTest::keyClick(named<QLineEdit>(box), Qt::Key_Return); }
-    void clickLogin() { QTest::mouseClick(named<QPushButton>("Button1"), Qt::LeftButton); }
+    void clickLogin() { QTest::mouseClick(named<QPushButton>("loginButton"), Qt::LeftButton); }
 
     // Waits until the login has ended one way or the other.
     bool waitForOutcome()
@@ -103,8 +103,8 @@ TEST_F(LoginWindowTest, StartsWithTheDesignDefaultsWithoutASettingsFile)
     EXPECT_TRUE(named<QLineEdit>("sifre")->text().isEmpty());
     EXPECT_EQ(named<QLineEdit>("sifre")->echoMode(), QLineEdit::Password);
     EXPECT_TRUE(named<QCheckBox>("benihatirla")->isChecked());
-    EXPECT_EQ(named<QPushButton>("Button1")->text(), "Giriş");
-    EXPECT_EQ(named<QPushButton>("Button2")->text(), "Vazgeç");
+    EXPECT_EQ(named<QPushButton>("loginButton")->text(), "Giriş");
+    EXPECT_EQ(named<QPushButton>("cancelButton")->text(), "Vazgeç");
     EXPECT_FALSE(named<BusyPicture>("RxGIFAnimator1")->isVisible());
     EXPECT_EQ(login.idsi, LoginEnvironment::kMachineId);
 }
@@ -140,8 +140,8 @@ TEST_F(LoginWindowTest, EnterOnAnEmptyBoxWarnsAndSendsNothing)
         EXPECT_EQ(window->focusWidget(), box);
         EXPECT_EQ(box->selectedText(), box->text());
         // Nothing was started.
-        EXPECT_EQ(named<QPushButton>("Button1")->text(), "Giriş");
-        EXPECT_TRUE(named<QPushButton>("Button1")->isEnabled());
+        EXPECT_EQ(named<QPushButton>("loginButton")->text(), "Giriş");
+        EXPECT_TRUE(named<QPushButton>("loginButton")->isEnabled());
         EXPECT_EQ(env.messages.count(), 0);
     }
 }
@@ -161,7 +161,7 @@ TEST_F(LoginWindowTest, KeyboardAloneLogsIn)
     QTest::keyClicks(QApplication::focusWidget(), "1234");
     EXPECT_EQ(password->displayText(), "****");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), named<QPushButton>("Button1"));
+    EXPECT_EQ(QApplication::focusWidget(), named<QPushButton>("loginButton"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
     ASSERT_EQ(QApplication::focusWidget(), password);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -175,7 +175,7 @@ TEST_F(LoginWindowTest, KeyboardAloneLogsIn)
 TEST_F(LoginWindowTest, EnterOnAFocusedButtonPressesIt)
 {
     open();
-    auto* cancel = named<QPushButton>("Button2");
+    auto* cancel = named<QPushButton>("cancelButton");
     cancel->setFocus();
     QTest::keyClick(cancel, Qt::Key_Return);
     EXPECT_EQ(env.ends, QList<int>{0});
@@ -192,7 +192,7 @@ TEST_F(LoginWindowTest, LowerCaseTypingLogsInUpperCaseAndRemembers)
     type("sifre", QStringLiteral("1234"));
     enterIn("sifre"); // Enter in the password box logs in
 
-    EXPECT_EQ(named<QPushButton>("Button1")->isEnabled(), false);
+    EXPECT_EQ(named<QPushButton>("loginButton")->isEnabled(), false);
     ASSERT_TRUE(waitForOutcome());
     EXPECT_EQ(window->result(), QDialog::Accepted);
     EXPECT_EQ(env.messages.count(), 0);
@@ -275,8 +275,8 @@ TEST_F(LoginWindowTest, RejectedCredentialsGiveTheSameMessage)
         EXPECT_NE(window->result(), QDialog::Accepted);
         EXPECT_TRUE(env.ends.isEmpty());
         // Try again possible.
-        EXPECT_TRUE(named<QPushButton>("Button1")->isEnabled());
-        EXPECT_EQ(named<QPushButton>("Button1")->text(), "Giriş!");
+        EXPECT_TRUE(named<QPushButton>("loginButton")->isEnabled());
+        EXPECT_EQ(named<QPushButton>("loginButton")->text(), "Giriş!");
         EXPECT_EQ(window->focusWidget(), named<QLineEdit>("adi"));
         EXPECT_EQ(QFile::exists(LoginDialog::SettingsFile()), c.settingsWritten);
         EXPECT_TRUE(env.keys->entries.isEmpty());
@@ -446,7 +446,7 @@ TEST_F(LoginWindowTest, ServerDownGivesTheConnectionMessageAndAllowsARetry)
     ASSERT_EQ(env.messages.count(), 1);
     EXPECT_EQ(env.messages.last().text, "Bağlantı Kurulamadı !");
     EXPECT_EQ(env.messages.last().type, MsgDlgType::Error);
-    EXPECT_TRUE(named<QPushButton>("Button1")->isEnabled());
+    EXPECT_TRUE(named<QPushButton>("loginButton")->isEnabled());
 
     // With the server back the same window logs in.
     env.server.start();
@@ -475,7 +475,7 @@ TEST_P(LoginFaultTest, TheFailureOnceAndWhatWasTypedKept)
     type("adi", QStringLiteral("BAYI"));
     type("sifre", QStringLiteral("1234"));
     clickLogin();
-    auto* login = named<QPushButton>("Button1");
+    auto* login = named<QPushButton>("loginButton");
     ASSERT_TRUE(QTest::qWaitFor([&] { return login->isEnabled() || !env.ends.isEmpty(); }, kLimitMs));
 
     QStringList shown = env.messages.texts();
@@ -511,14 +511,14 @@ TEST_F(LoginWindowTest, SilentAddressServiceKeepsConnectingUntilVazgec)
     env.registerThisMachine(QStringLiteral("BAYI"));
     open();
     clickLogin();
-    auto* login = named<QPushButton>("Button1");
+    auto* login = named<QPushButton>("loginButton");
     EXPECT_EQ(login->text(), "Bağlanıyor...");
     EXPECT_TRUE(QTest::qWaitFor([&] { return named<BusyPicture>("RxGIFAnimator1")->isRunning(); }, kLimitMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return attempts >= 2; }, kLimitMs));
     EXPECT_EQ(login->text(), "Bağlanıyor...");
     EXPECT_FALSE(login->isEnabled());
 
-    QTest::mouseClick(named<QPushButton>("Button2"), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>("cancelButton"), Qt::LeftButton);
     EXPECT_EQ(env.ends, QList<int>{0});
     window.reset(); // the worker stops asking once the window is gone
     QThreadPool::globalInstance()->waitForDone();
@@ -554,6 +554,6 @@ TEST_F(LoginWindowTest, AnotherVersionOnTheServerOpensTheUpdateWindow)
 TEST_F(LoginWindowTest, VazgecEndsTheProgram)
 {
     open();
-    QTest::mouseClick(named<QPushButton>("Button2"), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>("cancelButton"), Qt::LeftButton);
     EXPECT_EQ(env.ends, QList<int>{0});
 }

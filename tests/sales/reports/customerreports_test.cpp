@@ -103,11 +103,11 @@ protected:
         testsupport::ModalWatcher watcher([&](QWidget* modal) {
             if (auto* dialog = qobject_cast<DateRangeDialog*>(modal)) {
                 ++dialogs;
-                singleDate = !dialog->DateTimePicker2->isVisibleTo(dialog);
-                dialog->DateTimePicker1->setDate(first);
+                singleDate = !dialog->lastDate->isVisibleTo(dialog);
+                dialog->firstDate->setDate(first);
                 if (second.isValid())
-                    dialog->DateTimePicker2->setDate(second);
-                dialog->Button1->click();
+                    dialog->lastDate->setDate(second);
+                dialog->chooseButton->click();
             }
         });
         (window.get()->*entry)();

@@ -98,7 +98,7 @@ TEST_F(ReportsWindowTest, OrdersTakenShowOneCollapsedGroupPerSalespersonWithItsS
 
     window->tarih1->setDate(QDate(2026, 12, 1));
     window->tarih2->setDate(QDate(2026, 12, 31));
-    window->Button1->click();
+    window->showButton->click();
     settle(*window);
     const QJsonArray sent = lastParameters("RaporAlinanSiparisler");
     EXPECT_EQ(sent.at(0).toObject().value("fields").toObject().value("FADI").toString(), "SATICI");
@@ -128,7 +128,7 @@ TEST_F(ReportsWindowTest, AStartAfterTheEndIsSentAsItIs)
 {
     window->tarih1->setDate(QDate(2026, 12, 31));
     window->tarih2->setDate(QDate(2026, 12, 1));
-    window->Button1->click();
+    window->showButton->click();
     settle(*window);
     const QJsonArray sent = lastParameters("RaporAlinanSiparisler");
     EXPECT_GT(sent.at(1).toDouble(), sent.at(2).toDouble());
@@ -139,7 +139,7 @@ TEST_F(ReportsWindowTest, APacketWithoutTheDeclaredFieldsIsReportedAndShowsNothi
     server.setDefault("RaporEnCokSatilanStoklar", testsupport::ScriptedAnswer::Json(ResultOf(
                                                       makeTable({{"BARKOD", FieldType::WideString}}, {{"VK1"}}))));
     window->sPageControl1->setCurrentWidget(window->tabstok);
-    window->Button1->click();
+    window->showButton->click();
     settle(*window);
     ASSERT_EQ(messages.count(), 1);
     EXPECT_TRUE(messages.last().text.contains("KOD"));
@@ -148,12 +148,12 @@ TEST_F(ReportsWindowTest, APacketWithoutTheDeclaredFieldsIsReportedAndShowsNothi
 
 TEST_F(ReportsWindowTest, AServerThatCannotBeReachedLeavesTheGridsWithoutAMessage)
 {
-    window->Button1->click();
+    window->showButton->click();
     settle(*window);
     ASSERT_EQ(window->ordersGrid->rowCount(), 4);
     session.bagc().setPort(QString::number(testsupport::UnusedPort()));
     ReportsWindow other(session);
-    other.Button1->click();
+    other.showButton->click();
     settle(other);
     EXPECT_EQ(other.ordersGrid->rowCount(), 0);
     EXPECT_EQ(messages.count(), 0);
@@ -170,7 +170,7 @@ TEST_P(ReportsFaultTest, AtMostOneMessageAndTheDatesKept)
     faults.play(fault, "RaporAlinanSiparisler");
     ReportsWindow other(session); // it works on the connection as it is when it opens
     other.tarih1->setDate(QDate(2026, 12, 1));
-    other.Button1->click();
+    other.showButton->click();
     settle(other);
     EXPECT_EQ(messages.count(), testsupport::MayHaveArrived(fault) ? 1 : 0) << messages.texts().join(" | ").toStdString();
     EXPECT_EQ(other.ordersGrid->rowCount(), 0);
@@ -190,9 +190,9 @@ TEST(OleDayNumber, CountsDaysFromTheEndOf1899)
 TEST_F(ReportsWindowTest, TheWindowPaintsWhileAReportIsOnItsWayAndAskingAgainWaits)
 {
     EXPECT_TRUE(testsupport::RepaintsWhileHeld(server, "RaporAlinanSiparisler", window.get(), [this] {
-        window->Button1->click();
-        EXPECT_TRUE(busymark::Mark::isMarked(window->Button1));
-        window->Button1->click(); // once more while the first is on its way
+        window->showButton->click();
+        EXPECT_TRUE(busymark::Mark::isMarked(window->showButton));
+        window->showButton->click(); // once more while the first is on its way
     }));
     settle(*window);
     EXPECT_EQ(server.requests("RaporAlinanSiparisler").size(), 1u);

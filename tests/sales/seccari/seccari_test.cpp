@@ -156,7 +156,7 @@ TEST_F(SeccariTest, BlankTextListsAllAndChoosingWritesOnlyTheCustomerFields)
     expected.setCARINO(carino);
     expected.setcarikod(code);
     expected.setCariAdi(cariadi);
-    QTest::mouseClick(window->Button1, Qt::LeftButton);
+    QTest::mouseClick(window->chooseButton, Qt::LeftButton);
     EXPECT_EQ(window->result(), QDialog::Accepted);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(sbilgi, expected);
@@ -188,7 +188,7 @@ TEST_F(SeccariTest, NoMatchHidesTheDetails)
     search("BÖYLEBİRCARİYOK");
     EXPECT_EQ(window->CARILER().recordCount(), 0);
     EXPECT_TRUE(window->cariBilgileri->isHidden());
-    QTest::mouseClick(window->Button1, Qt::LeftButton);
+    QTest::mouseClick(window->chooseButton, Qt::LeftButton);
     EXPECT_TRUE(window->isVisible());
 }
 
@@ -201,7 +201,7 @@ TEST_F(SeccariTest, TypedLettersBecomeCapitals)
 
 TEST_F(SeccariTest, VazgecEndsTheProgram)
 {
-    QTest::mouseClick(window->Button2, Qt::LeftButton);
+    QTest::mouseClick(window->cancelButton, Qt::LeftButton);
     EXPECT_EQ(exitCodes, std::vector<int>{0});
 }
 
