@@ -129,10 +129,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     column->addWidget(BuildHeader());
     column->addWidget(BuildSearchBar());
     // The top banner strip: no height until the server sends a banner.
-    RxGIFAnimator2 = new GifPicture(central);
-    RxGIFAnimator2->setObjectName(QStringLiteral("RxGIFAnimator2"));
-    RxGIFAnimator2->setFixedHeight(0);
-    column->addWidget(RxGIFAnimator2);
+    topBanner = new GifPicture(central);
+    topBanner->setObjectName(QStringLiteral("topBanner"));
+    topBanner->setFixedHeight(0);
+    column->addWidget(topBanner);
     column->addWidget(BuildTabs(), 1);
     column->addWidget(CreateLegendStrip(central));
     column->addWidget(BuildBottomPanel());
@@ -140,8 +140,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     BuildGeneralMenu();
     ConnectScreens();
     m_home = new HomeContent(screenContext(),
-                             {kullanicilbl, cariadilbl, saticilbl, GifResim1, RxGIFAnimator2, Panel5, kayanyazi,
-                              RealTimeMarquee1, Image3},
+                             {kullanicilbl, cariadilbl, saticilbl, headerBanner, topBanner, bottomPanel, kayanyazi,
+                              bottomBannerLine, bottomBannerPicture},
                              this);
     connect(m_home, &HomeContent::loadFinished, this, &MainWindow::homeContentLoaded);
 
@@ -182,25 +182,25 @@ QWidget* MainWindow::BuildHeader()
     row->addLayout(labels, 1);
 
     // The header banner: our own animation until the server sends one.
-    GifResim1 = new GifPicture(header);
-    GifResim1->setObjectName(QStringLiteral("GifResim1"));
-    GifResim1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    headerBanner = new GifPicture(header);
+    headerBanner->setObjectName(QStringLiteral("headerBanner"));
+    headerBanner->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     if (QFile banner(QStringLiteral(":/pictures/banner.gif")); banner.open(QIODevice::ReadOnly))
-        GifResim1->loadGif(banner.readAll());
-    GifResim1->setAnimate(true);
+        headerBanner->loadGif(banner.readAll());
+    headerBanner->setAnimate(true);
     // As large as its picture (its size hint); smaller pictures are not blown up.
-    row->addWidget(GifResim1);
+    row->addWidget(headerBanner);
 
     // A picture-only split button: its arrow opens the general menu, the
     // button itself does nothing.
-    Genelmenubutton = new QToolButton(header);
-    Genelmenubutton->setObjectName(QStringLiteral("Genelmenubutton"));
-    Genelmenubutton->setAccessibleName(QStringLiteral("Genel Menü"));
-    Genelmenubutton->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    Genelmenubutton->setPopupMode(QToolButton::MenuButtonPopup);
-    Genelmenubutton->setIcon(MenuButtonIcon());
-    Genelmenubutton->setIconSize(QSize(40, 40));
-    row->addWidget(Genelmenubutton, 0, Qt::AlignVCenter);
+    generalMenuButton = new QToolButton(header);
+    generalMenuButton->setObjectName(QStringLiteral("generalMenuButton"));
+    generalMenuButton->setAccessibleName(QStringLiteral("Genel Menü"));
+    generalMenuButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    generalMenuButton->setPopupMode(QToolButton::MenuButtonPopup);
+    generalMenuButton->setIcon(MenuButtonIcon());
+    generalMenuButton->setIconSize(QSize(40, 40));
+    row->addWidget(generalMenuButton, 0, Qt::AlignVCenter);
     return header;
 }
 
@@ -254,10 +254,10 @@ QWidget* MainWindow::BuildSearchBar()
 
 QWidget* MainWindow::BuildTabs()
 {
-    sPageControl1 = new PageControl(this);
-    sPageControl1->setObjectName(QStringLiteral("sPageControl1"));
+    pageControl = new PageControl(this);
+    pageControl->setObjectName(QStringLiteral("pageControl"));
 
-    m_navigator = std::make_unique<TabNavigator>(sPageControl1, araedit, searchButton);
+    m_navigator = std::make_unique<TabNavigator>(pageControl, araedit, searchButton);
     const ScreenContext context = screenContext();
     for (const TabEntry& tab : kTabs) {
         QWidget* busy = tab.busyPicture ? findChild<QWidget*>(QString::fromLatin1(tab.busyPicture)) : nullptr;
@@ -267,59 +267,59 @@ QWidget* MainWindow::BuildTabs()
         m_screens.push_back(screen);
         m_navigator->add(tab.id, screen);
     }
-    sPageControl1->setCurrentIndex(0);
-    return sPageControl1;
+    pageControl->setCurrentIndex(0);
+    return pageControl;
 }
 
 ScreenContext MainWindow::screenContext()
 {
-    return {m_session, this, sPageControl1, araedit, clearButton, searchButton, m_navigator.get()};
+    return {m_session, this, pageControl, araedit, clearButton, searchButton, m_navigator.get()};
 }
 
 // The bottom area: the banner line (no room until the server sends a banner)
 // above the scrolling text line.
 QWidget* MainWindow::BuildBottomPanel()
 {
-    QFrame* bottom = Panel(QStringLiteral("Panel5"), 40, this);
-    Panel5 = bottom;
+    QFrame* bottom = Panel(QStringLiteral("bottomPanel"), 40, this);
+    bottomPanel = bottom;
     auto* column = new QVBoxLayout(bottom);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    RealTimeMarquee1 = NewMarquee(QStringLiteral("RealTimeMarquee1"), bottom);
-    RealTimeMarquee1->addItem(QString(), Marquee::ItemStyle::OwnerDrawn);
-    RealTimeMarquee1->setFixedHeight(0);
-    RealTimeMarquee1->hide();
-    column->addWidget(RealTimeMarquee1, 1);
+    bottomBannerLine = NewMarquee(QStringLiteral("bottomBannerLine"), bottom);
+    bottomBannerLine->addItem(QString(), Marquee::ItemStyle::OwnerDrawn);
+    bottomBannerLine->setFixedHeight(0);
+    bottomBannerLine->hide();
+    column->addWidget(bottomBannerLine, 1);
     kayanyazi = NewMarquee(QStringLiteral("kayanyazi"), bottom);
     kayanyazi->setFixedHeight(40);
     column->addWidget(kayanyazi);
     // Holds the banner bitmap the banner line scrolls; never shown itself.
-    Image3 = NamedLabel(QStringLiteral("Image3"), bottom);
-    Image3->setPixmap(QPixmap(QStringLiteral(":/pictures/altbanner.bmp")));
-    Image3->hide();
+    bottomBannerPicture = NamedLabel(QStringLiteral("bottomBannerPicture"), bottom);
+    bottomBannerPicture->setPixmap(QPixmap(QStringLiteral(":/pictures/altbanner.bmp")));
+    bottomBannerPicture->hide();
     return bottom;
 }
 
 void MainWindow::BuildGeneralMenu()
 {
-    Genelmenu = new NamedMenu(QStringLiteral("Genelmenu"), this);
-    Genelmenu->addEntry(QStringLiteral("HizliSiparis1"), QStringLiteral("Hızlı Sipariş"), [this] {
+    generalMenu = new NamedMenu(QStringLiteral("generalMenu"), this);
+    generalMenu->addEntry(QStringLiteral("quickOrderEntry"), QStringLiteral("Hızlı Sipariş"), [this] {
         tabScreen<BasketTab>()->onQuickOrderClicked();
     });
-    Genelmenu->addSeparator();
-    Genelmenu->addEntry(QStringLiteral("M1"), QStringLiteral("Mail Gönder"), [this] { onMailTriggered(); });
-    Genelmenu->addSeparator();
-    Genelmenu->addEntry(QStringLiteral("N4"), QStringLiteral("Şifre Değiştirme İsteği"), [this] { onPasswordRequestTriggered(); });
-    Genelmenu->addSeparator();
+    generalMenu->addSeparator();
+    generalMenu->addEntry(QStringLiteral("mailEntry"), QStringLiteral("Mail Gönder"), [this] { onMailTriggered(); });
+    generalMenu->addSeparator();
+    generalMenu->addEntry(QStringLiteral("passwordRequestEntry"), QStringLiteral("Şifre Değiştirme İsteği"), [this] { onPasswordRequestTriggered(); });
+    generalMenu->addSeparator();
     // Its caption becomes the host name of the distributor's web site at start-up.
-    WebSiteMenuItem = Genelmenu->addEntry(QStringLiteral("WebSiteMenuItem"), QString(),
+    webSiteEntry = generalMenu->addEntry(QStringLiteral("webSiteEntry"), QString(),
                                           [this] { onWebSiteTriggered(); });
-    Genelmenu->addSeparator();
-    Genelmenu->addEntry(QStringLiteral("G1"), QStringLiteral("Çıkış"), [this] { onExitTriggered(); });
-    Genelmenu->addSeparator();
-    R1 = Genelmenu->addEntry(QStringLiteral("R1"), QStringLiteral("Raporlar"), [this] { onReportsTriggered(); });
-    R1->setVisible(false);
-    Genelmenubutton->setMenu(Genelmenu);
+    generalMenu->addSeparator();
+    generalMenu->addEntry(QStringLiteral("exitEntry"), QStringLiteral("Çıkış"), [this] { onExitTriggered(); });
+    generalMenu->addSeparator();
+    reportsEntry = generalMenu->addEntry(QStringLiteral("reportsEntry"), QStringLiteral("Raporlar"), [this] { onReportsTriggered(); });
+    reportsEntry->setVisible(false);
+    generalMenuButton->setMenu(generalMenu);
 }
 
 // What the screens ask of each other goes through the shell.
@@ -355,9 +355,9 @@ void MainWindow::ApplyUserTypeRules(int musteriTipi)
 {
     const UserTypeRules rules = RulesForUserType(musteriTipi);
     musteritus->setVisible(rules.customerButtonVisible);
-    R1->setVisible(rules.reportsVisible);
+    reportsEntry->setVisible(rules.reportsVisible);
     if (auto* campaign = tabScreen<CampaignProductsTab>())
-        sPageControl1->setTabVisible(sPageControl1->indexOf(campaign->page()), rules.campaignTabVisible);
+        pageControl->setTabVisible(pageControl->indexOf(campaign->page()), rules.campaignTabVisible);
     for (TabScreen* each : m_screens)
         each->applyUserType(musteriTipi);
 }

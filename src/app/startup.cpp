@@ -51,7 +51,7 @@ void MainWindow::startUp()
     m_session.ConfigureConnection();
     unencryptedWarning->setVisible(!m_session.bagc().encrypted());
     const DeploymentValues& deployment = m_session.deployment();
-    WebSiteMenuItem->setText(QUrl(deployment.distributorSite).host());
+    webSiteEntry->setText(QUrl(deployment.distributorSite).host());
 
     if (!RunLoginAndApplyUserType())
         return;

@@ -81,10 +81,10 @@ void AddToBasketDialog::buildLayout()
         labels->addRow(QString::fromUtf8(caption), value);
     }
 
-    Image1 = Named(new QLabel(this), "Image1");
-    Image1->setAlignment(Qt::AlignCenter);
-    Image1->setMinimumHeight(120);
-    Image1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+    itemPicture = Named(new QLabel(this), "itemPicture");
+    itemPicture->setAlignment(Qt::AlignCenter);
+    itemPicture->setMinimumHeight(120);
+    itemPicture->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
 
     auto* bottom = new QFrame(this);
     bottom->setObjectName(QStringLiteral("altpanel"));
@@ -92,7 +92,7 @@ void AddToBasketDialog::buildLayout()
     adet = Named(new WholeNumberBox(bottom), "adet");
     adet->setRange(kMinQuantity, kMaxQuantity);
     adet->setValue(1);
-    Label2 = Named(Caption(kPriceCaption, bottom), "Label2");
+    priceCaption = Named(Caption(kPriceCaption, bottom), "priceCaption");
     birimfiyat = Named(new MoneyEdit(bottom), "birimfiyat");
     indirimoran = Named(Caption(QStringLiteral("İndirim:"), bottom), "indirimoran");
     indtutar = Named(new MoneyEdit(bottom), "indtutar");
@@ -105,7 +105,7 @@ void AddToBasketDialog::buildLayout()
     adet->installEventFilter(this);
     const std::pair<QLabel*, QWidget*> lines[] = {
         {Caption(QStringLiteral("Adet:"), bottom), adet},
-        {Label2, birimfiyat},
+        {priceCaption, birimfiyat},
         {indirimoran, indtutar},
         {Caption(QStringLiteral("KDV Dahil:"), bottom), kdvdahiltutar},
         {Caption(QStringLiteral("Tutar:"), bottom), geneltutar},
@@ -129,7 +129,7 @@ void AddToBasketDialog::buildLayout()
 
     auto* column = new QVBoxLayout(this);
     column->addWidget(top);
-    column->addWidget(Image1, 1);
+    column->addWidget(itemPicture, 1);
     column->addWidget(bottom);
 
     connect(adet, &WholeNumberBox::changed, this, &AddToBasketDialog::onQuantityChanged);
@@ -175,7 +175,7 @@ void AddToBasketDialog::PrepareFromStockList(const StockItem& item, int musteriT
     indirimoran->setText(item.k > 0 ? QStringLiteral("Kampanyalı ") + item.indirimYazi
                                     : QStringLiteral("İndirim: %") + item.indirimYazi);
     if (item.k > 0)
-        Label2->setText(kCampaignPriceCaption);
+        priceCaption->setText(kCampaignPriceCaption);
 }
 
 void AddToBasketDialog::PrepareFromNewProducts(const StockItem& item, int musteriTipi)
@@ -192,7 +192,7 @@ void AddToBasketDialog::PrepareFromNewProducts(const StockItem& item, int muster
     indirimoran->setText(campaign ? QStringLiteral("Kampanyalı ") + item.indirimYazi
                                   : QStringLiteral("İndirim:  % ") + item.indirimYazi);
     if (campaign)
-        Label2->setText(kCampaignPriceCaption);
+        priceCaption->setText(kCampaignPriceCaption);
 }
 
 void AddToBasketDialog::PrepareFromCampaign(const StockItem& item)
@@ -205,7 +205,7 @@ void AddToBasketDialog::PrepareFromCampaign(const StockItem& item)
     kdvdahiltutar->setValue(item.kdvDahil);
     kdvlifiyat = item.kdvDahil;
     indirimoran->setText(QStringLiteral("Kampanyalı ") + item.indirimYazi);
-    Label2->setText(kCampaignPriceCaption);
+    priceCaption->setText(kCampaignPriceCaption);
 }
 
 void AddToBasketDialog::PrepareFromBasketLine(const BasketLine& line, int musteriTipi)
@@ -244,12 +244,12 @@ void AddToBasketDialog::showPicture()
 {
     const QImage& shown = m_picture.isNull() ? m_placeholder : m_picture;
     if (shown.isNull()) {
-        Image1->clear();
+        itemPicture->clear();
         return;
     }
     // Centred, scaled proportionally, never enlarged beyond its own size.
-    const QSize room = Image1->size().boundedTo(shown.size());
-    Image1->setPixmap(QPixmap::fromImage(shown.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    const QSize room = itemPicture->size().boundedTo(shown.size());
+    itemPicture->setPixmap(QPixmap::fromImage(shown.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
 void AddToBasketDialog::resizeEvent(QResizeEvent* event)

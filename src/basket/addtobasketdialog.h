@@ -64,9 +64,9 @@ public:
     QLabel* finishkod = nullptr;
     QLabel* marka = nullptr;
     QLabel* model = nullptr;
-    QLabel* Image1 = nullptr;
+    QLabel* itemPicture = nullptr;
     WholeNumberBox* adet = nullptr;
-    QLabel* Label2 = nullptr;
+    QLabel* priceCaption = nullptr;
     MoneyEdit* birimfiyat = nullptr;
     QLabel* indirimoran = nullptr;
     MoneyEdit* indtutar = nullptr;

@@ -55,11 +55,11 @@ BasketTab::BasketTab(const ScreenContext& context, const TabInfo& info, QObject*
     setLoad(std::move(load));
 
     NamedMenu* menu = createContextMenu(QStringLiteral("PopupMenu1"));
-    menu->addEntry(QStringLiteral("Deitir1"), QStringLiteral("Satır Değiştir"), [this] { onChangeLineTriggered(); });
+    menu->addEntry(QStringLiteral("changeLineEntry"), QStringLiteral("Satır Değiştir"), [this] { onChangeLineTriggered(); });
     menu->addSeparator();
-    menu->addEntry(QStringLiteral("SatrSil1"), QStringLiteral("Satır Sil"), [this] { onDeleteLineTriggered(); });
+    menu->addEntry(QStringLiteral("deleteLineEntry"), QStringLiteral("Satır Sil"), [this] { onDeleteLineTriggered(); });
     menu->addSeparator();
-    menu->addEntry(QStringLiteral("HepsiniSil1"), QStringLiteral("Hepsini Sil"), [this] { onDeleteAllTriggered(); });
+    menu->addEntry(QStringLiteral("deleteAllEntry"), QStringLiteral("Hepsini Sil"), [this] { onDeleteAllTriggered(); });
 
     auto* strip = new QWidget(page());
     strip->setObjectName(QStringLiteral("panelsec"));

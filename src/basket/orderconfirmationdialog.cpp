@@ -35,8 +35,8 @@ OrderConfirmationDialog::OrderConfirmationDialog(QWidget* parent) : QDialog(pare
 
     auto* frame = new QFrame(this);
     frame->setFrameShape(QFrame::StyledPanel);
-    Label2 = new QLabel(frame);
-    Label2->setObjectName(QStringLiteral("Label2"));
+    summaryLabel = new QLabel(frame);
+    summaryLabel->setObjectName(QStringLiteral("summary"));
     QFont fixed;
     fixed.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"),
                        QStringLiteral("DejaVu Sans Mono")});
@@ -44,11 +44,11 @@ OrderConfirmationDialog::OrderConfirmationDialog(QWidget* parent) : QDialog(pare
     fixed.setFixedPitch(true);
     fixed.setPixelSize(16);
     fixed.setBold(true);
-    Label2->setFont(fixed);
-    Label2->setTextFormat(Qt::PlainText);
-    Label2->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    summaryLabel->setFont(fixed);
+    summaryLabel->setTextFormat(Qt::PlainText);
+    summaryLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* inFrame = new QVBoxLayout(frame);
-    inFrame->addWidget(Label2);
+    inFrame->addWidget(summaryLabel);
 
     auto* question = new QLabel(QStringLiteral("Yukarıda bilgileri verilen siparişi onaylıyor musunuz ?"), this);
     question->setObjectName(QStringLiteral("soru"));
@@ -90,5 +90,5 @@ void OrderConfirmationDialog::setSummary(const QString& text)
 {
     m_summary = text;
     QString shown = text;
-    Label2->setText(shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    summaryLabel->setText(shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }

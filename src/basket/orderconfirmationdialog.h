@@ -35,7 +35,7 @@ public:
     // "Sepetiniz değişti": the summary is of the basket as it is now.
     void showBasketChanged();
 
-    QLabel* Label2 = nullptr;
+    QLabel* summaryLabel = nullptr;
     QLabel* basketChangedNotice = nullptr;
     QPushButton* Evet = nullptr;
     QPushButton* Hayir = nullptr;

@@ -109,9 +109,9 @@ QuickOrderWindow::QuickOrderWindow(Session& session, QWidget* parent)
     connect(grid(), &DataGrid::rowDoubleClicked, this, [this](int) { onChooseMatchTriggered(); });
 
     NamedMenu* menu = createContextMenu(QStringLiteral("pophizli"));
-    menu->addEntry(QStringLiteral("EslesmeSec"), QStringLiteral("Eşleşme Seç"), [this] { onChooseMatchTriggered(); });
+    menu->addEntry(QStringLiteral("chooseMatchEntry"), QStringLiteral("Eşleşme Seç"), [this] { onChooseMatchTriggered(); });
     menu->addSeparator();
-    menu->addEntry(QStringLiteral("SatirSil"), QStringLiteral("Satırı Sil"), [this] { onDeleteRowTriggered(); });
+    menu->addEntry(QStringLiteral("deleteRowEntry"), QStringLiteral("Satırı Sil"), [this] { onDeleteRowTriggered(); });
 
     // The box the dealer pastes into, with its buttons beside it.
     auto* top = new QWidget(this);

@@ -46,12 +46,12 @@ StockListTab::StockListTab(const ScreenContext& context, const TabInfo& info, QO
     setRuledGrid(RuledGrid::StockList);
 
     NamedMenu* popstok = createContextMenu(QStringLiteral("popstok"));
-    popstok->addEntry(QStringLiteral("S2"), QStringLiteral("Sepete Ekle"), [this] { onAddToBasketTriggered(); });
+    popstok->addEntry(QStringLiteral("addToBasketEntry"), QStringLiteral("Sepete Ekle"), [this] { onAddToBasketTriggered(); });
     popstok->addSeparator();
-    popstok->addEntry(QStringLiteral("B1"), QStringLiteral("Sipariş Bakiyeleriniz"),
+    popstok->addEntry(QStringLiteral("orderBalancesEntry"), QStringLiteral("Sipariş Bakiyeleriniz"),
                       [this] { emit orderBalancesRequested(); });
     popstok->addSeparator();
-    popstok->addEntry(QStringLiteral("S3"), QStringLiteral("Siparişleri Göster"), [this] { onShowOrdersTriggered(); });
+    popstok->addEntry(QStringLiteral("showOrdersEntry"), QStringLiteral("Siparişleri Göster"), [this] { onShowOrdersTriggered(); });
 
     // Every search brings its own text (StartSearch).
     GridLoad load;

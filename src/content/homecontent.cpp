@@ -27,16 +27,16 @@ HomeContent::HomeContent(const ScreenContext& context, const HomeControls& contr
       kullanicilbl(controls.kullanicilbl),
       cariadilbl(controls.cariadilbl),
       saticilbl(controls.saticilbl),
-      GifResim1(controls.GifResim1),
-      RxGIFAnimator2(controls.RxGIFAnimator2),
-      Panel5(controls.Panel5),
+      headerBanner(controls.headerBanner),
+      topBanner(controls.topBanner),
+      bottomPanel(controls.bottomPanel),
       kayanyazi(controls.kayanyazi),
-      RealTimeMarquee1(controls.RealTimeMarquee1),
-      Image3(controls.Image3)
+      bottomBannerLine(controls.bottomBannerLine),
+      bottomBannerPicture(controls.bottomBannerPicture)
 {
     setObjectName(QStringLiteral("homeContent"));
-    if (RealTimeMarquee1)
-        connect(RealTimeMarquee1, &Marquee::drawItem, this, &HomeContent::RealTimeMarquee1DrawItem);
+    if (bottomBannerLine)
+        connect(bottomBannerLine, &Marquee::drawItem, this, &HomeContent::RealTimeMarquee1DrawItem);
 }
 
 HomeContent::~HomeContent() = default;
@@ -192,65 +192,65 @@ void HomeContent::showScrollingText(const QString& text)
 
 void HomeContent::showHeaderBanner(const BannerPicture& picture)
 {
-    if (!GifResim1)
+    if (!headerBanner)
         return;
     // The same animation again keeps running as it is.
-    if (!picture.gif.isEmpty() && picture.gif == GifResim1->gifBytes())
+    if (!picture.gif.isEmpty() && picture.gif == headerBanner->gifBytes())
         return;
-    GifResim1->setAnimate(false);
+    headerBanner->setAnimate(false);
     if (!picture.animation.isEmpty())
-        GifResim1->setAnimation(picture.animation, picture.gif);
+        headerBanner->setAnimation(picture.animation, picture.gif);
     else
-        GifResim1->setImage(picture.still);
-    GifResim1->setAnimate(true);
+        headerBanner->setImage(picture.still);
+    headerBanner->setAnimate(true);
 }
 
 void HomeContent::removeTopBanner()
 {
-    if (!RxGIFAnimator2)
+    if (!topBanner)
         return;
-    RxGIFAnimator2->clear();
-    RxGIFAnimator2->setFixedHeight(0);
+    topBanner->clear();
+    topBanner->setFixedHeight(0);
 }
 
 void HomeContent::showTopBanner(const BannerPicture& picture)
 {
-    if (!RxGIFAnimator2)
+    if (!topBanner)
         return;
-    if (picture.gif != RxGIFAnimator2->gifBytes() && !RxGIFAnimator2->setAnimation(picture.animation, picture.gif))
+    if (picture.gif != topBanner->gifBytes() && !topBanner->setAnimation(picture.animation, picture.gif))
         return;
-    RxGIFAnimator2->setFixedHeight(RxGIFAnimator2->pictureSize().height());
-    RxGIFAnimator2->setAnimate(true);
+    topBanner->setFixedHeight(topBanner->pictureSize().height());
+    topBanner->setAnimate(true);
 }
 
 void HomeContent::shrinkBottomArea()
 {
     // The banner line stays, without room (it is never hidden again once shown).
-    if (Panel5)
-        Panel5->setFixedHeight(kTextLineHeight);
+    if (bottomPanel)
+        bottomPanel->setFixedHeight(kTextLineHeight);
 }
 
 void HomeContent::showBottomBanner(const BannerPicture& picture)
 {
-    if (!Image3 || !RealTimeMarquee1 || !Panel5)
+    if (!bottomBannerPicture || !bottomBannerLine || !bottomPanel)
         return;
     // The same banner again keeps scrolling where it is.
     if (picture.still != m_bottomBanner) {
         m_bottomBanner = picture.still;
-        Image3->setPixmap(QPixmap::fromImage(picture.still));
-        RealTimeMarquee1->invalidateItems();
+        bottomBannerPicture->setPixmap(QPixmap::fromImage(picture.still));
+        bottomBannerLine->invalidateItems();
     }
     const int height = picture.still.height();
-    RealTimeMarquee1->setFixedHeight(height);
-    RealTimeMarquee1->setVisible(true);
-    RealTimeMarquee1->start();
-    Panel5->setFixedHeight(height + kTextLineHeight);
+    bottomBannerLine->setFixedHeight(height);
+    bottomBannerLine->setVisible(true);
+    bottomBannerLine->start();
+    bottomPanel->setFixedHeight(height + kTextLineHeight);
 }
 
 void HomeContent::RealTimeMarquee1DrawItem(int, QPixmap* bitmap)
 {
-    if (bitmap && Image3)
-        *bitmap = Image3->pixmap();
+    if (bitmap && bottomBannerPicture)
+        *bitmap = bottomBannerPicture->pixmap();
 }
 
 void HomeContent::showAnnouncementCount(int adet)

@@ -24,12 +24,12 @@ struct HomeControls {
     QLabel* kullanicilbl = nullptr;      // user name
     QLabel* cariadilbl = nullptr;        // customer name
     QLabel* saticilbl = nullptr;         // the salesperson to contact
-    GifPicture* GifResim1 = nullptr;      // header banner
-    GifPicture* RxGIFAnimator2 = nullptr; // top banner strip, 0 high without a banner
-    QWidget* Panel5 = nullptr;           // bottom area: banner line above the text line
+    GifPicture* headerBanner = nullptr;      // header banner
+    GifPicture* topBanner = nullptr; // top banner strip, 0 high without a banner
+    QWidget* bottomPanel = nullptr;           // bottom area: banner line above the text line
     Marquee* kayanyazi = nullptr;        // scrolling text
-    Marquee* RealTimeMarquee1 = nullptr; // bottom banner line
-    QLabel* Image3 = nullptr;            // holds the bottom banner bitmap, never shown itself
+    Marquee* bottomBannerLine = nullptr; // bottom banner line
+    QLabel* bottomBannerPicture = nullptr;            // holds the bottom banner bitmap, never shown itself
 };
 
 // The home content of the main window: contact line, scrolling text, the three
@@ -111,13 +111,13 @@ private:
     QPointer<QLabel> kullanicilbl;
     QPointer<QLabel> cariadilbl;
     QPointer<QLabel> saticilbl;
-    QPointer<GifPicture> GifResim1;
-    QPointer<GifPicture> RxGIFAnimator2;
-    QPointer<QWidget> Panel5;
+    QPointer<GifPicture> headerBanner;
+    QPointer<GifPicture> topBanner;
+    QPointer<QWidget> bottomPanel;
     QPointer<Marquee> kayanyazi;
-    QPointer<Marquee> RealTimeMarquee1;
-    QPointer<QLabel> Image3;
-    QImage m_bottomBanner; // what Image3 holds, for comparing
+    QPointer<Marquee> bottomBannerLine;
+    QPointer<QLabel> bottomBannerPicture;
+    QImage m_bottomBanner; // what bottomBannerPicture holds, for comparing
 
     int _acilisadet = 0;
     bool m_loading = false;

@@ -81,15 +81,15 @@ OpeningAdvertisementDialog::OpeningAdvertisementDialog(Session& session, QWidget
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setAlignment(Qt::AlignCenter);
-    Label1->setContentsMargins(0, 10, 0, 10);
-    QFont title = Label1->font();
-    title.setBold(true);
-    title.setPixelSize(18);
-    Label1->setFont(title);
-    column->addWidget(Label1);
+    titleLabel = new QLabel(this);
+    titleLabel->setObjectName(QStringLiteral("title"));
+    titleLabel->setAlignment(Qt::AlignCenter);
+    titleLabel->setContentsMargins(0, 10, 0, 10);
+    QFont titleFont = titleLabel->font();
+    titleFont.setBold(true);
+    titleFont.setPixelSize(18);
+    titleLabel->setFont(titleFont);
+    column->addWidget(titleLabel);
 
     picture = new GifPicture(this);
     picture->setObjectName(QStringLiteral("picture"));
@@ -109,7 +109,7 @@ OpeningAdvertisementDialog::OpeningAdvertisementDialog(Session& session, QWidget
     column->addWidget(m_zoom);
 
     auto* strip = new QWidget(this);
-    strip->setObjectName(QStringLiteral("Panel1"));
+    strip->setObjectName(QStringLiteral("strip"));
     strip->setFixedHeight(kStripHeight);
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(4, 4, 4, 4);
@@ -129,9 +129,9 @@ OpeningAdvertisementDialog::OpeningAdvertisementDialog(Session& session, QWidget
     gifstokara = new BusyPicture(strip);
     gifstokara->setObjectName(QStringLiteral("gifstokara"));
     row->addWidget(gifstokara);
-    Label2 = new QLabel(strip);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    row->addWidget(Label2, 0, Qt::AlignVCenter);
+    counterLabel = new QLabel(strip);
+    counterLabel->setObjectName(QStringLiteral("counter"));
+    row->addWidget(counterLabel, 0, Qt::AlignVCenter);
     row->addStretch(1);
     closeButton = new QPushButton(QStringLiteral("Kapat"), strip);
     closeButton->setObjectName(QStringLiteral("closeButton"));
@@ -194,7 +194,7 @@ void OpeningAdvertisementDialog::REsimGoster(int i)
 void OpeningAdvertisementDialog::showPage(const AdvertisementPage& page)
 {
     m_adet = page.adet;
-    Label1->setText(page.baslik);
+    titleLabel->setText(page.baslik);
     if (page.resim.isNull())
         picture->clear();
     else
@@ -205,7 +205,7 @@ void OpeningAdvertisementDialog::showPage(const AdvertisementPage& page)
 
 void OpeningAdvertisementDialog::showCounter()
 {
-    Label2->setText(QStringLiteral("%1 / %2").arg(m_sirasi).arg(m_adet));
+    counterLabel->setText(QStringLiteral("%1 / %2").arg(m_sirasi).arg(m_adet));
 }
 
 void OpeningAdvertisementDialog::onPreviousClicked()

@@ -16,8 +16,8 @@ class GifPicture;
 class TabLoad;
 struct AdvertisementPage;
 
-// The opening advertisements, one page at a time: title, picture and the
-// counter "page / count". The arrows and the two picture buttons page; any
+// The opening advertisements, one page at a time: titleLabel, picture and the
+// counterLabel "page / count". The arrows and the two picture buttons page; any
 // other key closes; a click on the picture closes with OK when the page has a
 // search text (the caller follows it), otherwise with Cancel. Pages load in
 // the background on the window's own connection, one at a time: while a page
@@ -61,14 +61,14 @@ private:
     std::shared_ptr<AdvertisementPage> m_loaded;
     std::shared_ptr<CallFailure> m_failure; // of the last load
 
-    QLabel* Label1 = nullptr;
+    QLabel* titleLabel = nullptr;
     GifPicture* picture = nullptr;
     QSlider* m_zoom = nullptr;
     QWidget* m_paging = nullptr;
     QPushButton* previousButton = nullptr;
     QPushButton* nextButton = nullptr;
     BusyPicture* gifstokara = nullptr;
-    QLabel* Label2 = nullptr;
+    QLabel* counterLabel = nullptr;
     QPushButton* closeButton = nullptr;
     TabLoad* m_load = nullptr;
 };

@@ -27,7 +27,7 @@ struct ColumnRule {
 
 struct UserTypeRules {
     bool customerButtonVisible = false; // musteritus "Başka Cari Seç"
-    bool reportsVisible = false;        // R1 "Raporlar"
+    bool reportsVisible = false;        // "Raporlar" in the general menu
     bool campaignTabVisible = true;     // "Kampanyalı Stoklar"
     std::vector<ColumnRule> columns;
 };

@@ -80,12 +80,12 @@ OrderBalancesWindow::OrderBalancesWindow(Session& session, const TSonucBilgisi& 
     connect(grid(), &DataGrid::focusedRowChanged, this, &OrderBalancesWindow::onGridFocusedRowChanged);
 
     NamedMenu* menu = createContextMenu(QStringLiteral("popbakiye"));
-    menu->addEntry(QStringLiteral("B1"), QStringLiteral("Bakiyeyi Sil"), [this] { onDeleteBalanceTriggered(); });
+    menu->addEntry(QStringLiteral("deleteBalanceEntry"), QStringLiteral("Bakiyeyi Sil"), [this] { onDeleteBalanceTriggered(); });
     menu->addSeparator();
-    menu->addEntry(QStringLiteral("B2"), QStringLiteral("Bakiye Değiştir"), [this] { onChangeBalanceTriggered(); });
+    menu->addEntry(QStringLiteral("changeBalanceEntry"), QStringLiteral("Bakiye Değiştir"), [this] { onChangeBalanceTriggered(); });
     menu->addSeparator();
-    F1 = menu->addEntry(QStringLiteral("F1"), QStringLiteral("Fiyat Değiştir"), [this] { onChangePriceTriggered(); });
-    F1->setVisible(false);
+    changePriceEntry = menu->addEntry(QStringLiteral("changePriceEntry"), QStringLiteral("Fiyat Değiştir"), [this] { onChangePriceTriggered(); });
+    changePriceEntry->setVisible(false);
 
     // This window knows no code 6 ("Az var").
     addBelowGrid(CreateLegendStrip(this, QStringLiteral("bakiyelegend"), {1, 2, 3, 5, 4, 0}));
@@ -106,7 +106,7 @@ void OrderBalancesWindow::setUp(BalancesOpener opener)
     };
     if (kind == 2) {
         offer("ILKFIYAT");
-        F1->setVisible(true);
+        changePriceEntry->setVisible(true);
     }
     const bool salesperson = kind == 1 || kind == 2;
     if (opener == BalancesOpener::Customer || salesperson) {

@@ -68,7 +68,7 @@ private:
     quint64 m_loadRequest = 0;
     quint64 m_footerRequest = 0;
     OrderFooterPanel* m_footer = nullptr;
-    QAction* F1 = nullptr;
+    QAction* changePriceEntry = nullptr;
 };
 
 // "Sipariş Bakiyeleriniz": the balances of the customer served now, modal,

@@ -42,14 +42,14 @@ PreviousOrdersTab::PreviousOrdersTab(const ScreenContext& context, const TabInfo
     connect(grid(), &DataGrid::rowDoubleClicked, this, &PreviousOrdersTab::onGridDoubleClicked);
 
     NamedMenu* menu = createContextMenu(QStringLiteral("poponceki"));
-    menu->addEntry(QStringLiteral("S1"), QStringLiteral("Siparişi İncele"), [this] { onShowOrderTriggered(); });
+    menu->addEntry(QStringLiteral("showOrderEntry"), QStringLiteral("Siparişi İncele"), [this] { onShowOrderTriggered(); });
     menu->addSeparator();
-    menu->addEntry(QStringLiteral("SipariBakiyeleriniz1"), QStringLiteral("Sipariş Bakiyeleriniz"),
+    menu->addEntry(QStringLiteral("orderBalancesEntry"), QStringLiteral("Sipariş Bakiyeleriniz"),
                    [this] { onOrderBalancesTriggered(); });
     menu->addSeparator();
-    menu->addEntry(QStringLiteral("T1"), QStringLiteral("Tüm Siparişler"), [this] { onAllOrdersTriggered(); });
+    menu->addEntry(QStringLiteral("allOrdersEntry"), QStringLiteral("Tüm Siparişler"), [this] { onAllOrdersTriggered(); });
     menu->addSeparator();
-    menu->addEntry(QStringLiteral("TekrarSiparis1"), QStringLiteral("Tekrar Sipariş Ver"),
+    menu->addEntry(QStringLiteral("reorderEntry"), QStringLiteral("Tekrar Sipariş Ver"),
                    [this] { onReorderTriggered(); });
 
     GridLoad load;

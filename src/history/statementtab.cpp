@@ -47,7 +47,7 @@ StatementTab::StatementTab(const ScreenContext& context, const TabInfo& info, QO
     grid()->view()->setObjectName(QStringLiteral("statementGridView"));
     connect(grid(), &DataGrid::rowDoubleClicked, this, &StatementTab::onGridDoubleClicked);
     createContextMenu(QStringLiteral("popekstre"))
-        ->addEntry(QStringLiteral("H1"), QStringLiteral("Hareket İncele"), [this] { onShowDocumentTriggered(); });
+        ->addEntry(QStringLiteral("showDocumentEntry"), QStringLiteral("Hareket İncele"), [this] { onShowDocumentTriggered(); });
 
     GridLoad load;
     load.countCaption = false; // this tab's caption carries no count

@@ -60,15 +60,15 @@ UpdateDownloadDialog::UpdateDownloadDialog(int _y, QWidget* parent)
     setWindowTitle(QStringLiteral("Dosya İndir"));
     setFixedSize(543, 309);
 
-    sLabel1 = new QLabel(this);
-    sLabel1->setObjectName("sLabel1");
-    sLabel1->setAlignment(Qt::AlignCenter);
-    sLabel1->setWordWrap(true);
+    messageLabel = new QLabel(this);
+    messageLabel->setObjectName("messageLabel");
+    messageLabel->setAlignment(Qt::AlignCenter);
+    messageLabel->setWordWrap(true);
     QFont big(QStringLiteral("Tahoma"));
     big.setPixelSize(27);
-    sLabel1->setFont(big);
-    sLabel1->setStyleSheet(QStringLiteral("color: rgb(67, 76, 88);"));
-    sLabel1->setText(QStringLiteral("Velkora B2B Programı Programının\r\nYeni versiyonu indirilecektir\r\n"
+    messageLabel->setFont(big);
+    messageLabel->setStyleSheet(QStringLiteral("color: rgb(67, 76, 88);"));
+    messageLabel->setText(QStringLiteral("Velkora B2B Programı Programının\r\nYeni versiyonu indirilecektir\r\n"
                                     "Lütfen Bekleyiniz...!\r\nVersion: %1-%2")
                          .arg(_y)
                          .arg(kProgramVersion));
@@ -97,7 +97,7 @@ UpdateDownloadDialog::UpdateDownloadDialog(int _y, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(sLabel1, 1);
+    layout->addWidget(messageLabel, 1);
     layout->addWidget(strip);
 
     // What the download thread needs, read here once.

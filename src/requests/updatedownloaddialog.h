@@ -50,7 +50,7 @@ public:
     static QString TargetFile();
 
     // Controls.
-    QLabel* sLabel1 = nullptr;
+    QLabel* messageLabel = nullptr;
     QLabel* bilgi = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
 

@@ -138,12 +138,12 @@ void CustomerChoiceDialog::buildLayout()
     connect(customerGrid, &DataGrid::rowDoubleClicked, this, &CustomerChoiceDialog::onGridDoubleClicked);
 
     gridMenu = new NamedMenu(QStringLiteral("gridMenu"), this);
-    gridMenu->addEntry(QStringLiteral("B1"), QStringLiteral("Bakiyelerini Göster"), [this] { onShowBalancesTriggered(); });
+    gridMenu->addEntry(QStringLiteral("showBalancesEntry"), QStringLiteral("Bakiyelerini Göster"), [this] { onShowBalancesTriggered(); });
     gridMenu->addSeparator();
-    gridMenu->addEntry(QStringLiteral("C1"), QStringLiteral("Cari Özeti Göster"), [this] { onCustomerSummaryTriggered(); });
-    gridMenu->addEntry(QStringLiteral("CariAlSatTablosuSatcl1"), QStringLiteral("Cari Alış Satış Tablosu (Satıcılı)"),
+    gridMenu->addEntry(QStringLiteral("customerSummaryEntry"), QStringLiteral("Cari Özeti Göster"), [this] { onCustomerSummaryTriggered(); });
+    gridMenu->addEntry(QStringLiteral("purchasesAndSalesEntry"), QStringLiteral("Cari Alış Satış Tablosu (Satıcılı)"),
                        [this] { onPurchasesAndSalesTriggered(); });
-    gridMenu->addEntry(QStringLiteral("CariTopluAlacakVadeleri1"), QStringLiteral("Cari Toplu Alacak Vadeleri"),
+    gridMenu->addEntry(QStringLiteral("receivablesDueEntry"), QStringLiteral("Cari Toplu Alacak Vadeleri"),
                        [this] { onReceivablesDueTriggered(); });
     gridMenu->attachAsContextMenu(customerGrid->view());
 

@@ -27,19 +27,19 @@ DateRangeDialog::DateRangeDialog(QWidget* parent) : QDialog(parent, Qt::Tool)
     setWindowTitle(QStringLiteral("Tarih Seç"));
     auto* grid = new QGridLayout(this);
     // Both rows carry the same caption.
-    auto* label1 = new QLabel(QStringLiteral("Tarih 1:"), this);
-    label1->setObjectName(QStringLiteral("Label1"));
-    Label2 = new QLabel(QStringLiteral("Tarih 1:"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
+    auto* firstDateCaption = new QLabel(QStringLiteral("Tarih 1:"), this);
+    firstDateCaption->setObjectName(QStringLiteral("firstDateCaption"));
+    lastDateCaption = new QLabel(QStringLiteral("Tarih 1:"), this);
+    lastDateCaption->setObjectName(QStringLiteral("lastDateCaption"));
     firstDate = NewDatePicker(QStringLiteral("firstDate"), this);
     lastDate = NewDatePicker(QStringLiteral("lastDate"), this);
     chooseButton = new QPushButton(QStringLiteral("Seç"), this);
     chooseButton->setObjectName(QStringLiteral("chooseButton"));
     chooseButton->setDefault(true);
     connect(chooseButton, &QPushButton::clicked, this, &DateRangeDialog::onChooseClicked);
-    grid->addWidget(label1, 0, 0);
+    grid->addWidget(firstDateCaption, 0, 0);
     grid->addWidget(firstDate, 0, 1);
-    grid->addWidget(Label2, 1, 0);
+    grid->addWidget(lastDateCaption, 1, 0);
     grid->addWidget(lastDate, 1, 1);
     grid->addWidget(chooseButton, 2, 1, Qt::AlignRight);
     firstDate->setFocus();
@@ -48,7 +48,7 @@ DateRangeDialog::DateRangeDialog(QWidget* parent) : QDialog(parent, Qt::Tool)
 
 void DateRangeDialog::setSingleDate(bool single)
 {
-    Label2->setVisible(!single);
+    lastDateCaption->setVisible(!single);
     lastDate->setVisible(!single);
     adjustSize();
 }

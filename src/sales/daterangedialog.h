@@ -27,7 +27,7 @@ public:
 
     QDateEdit* firstDate = nullptr;
     QDateEdit* lastDate = nullptr;
-    QLabel* Label2 = nullptr;
+    QLabel* lastDateCaption = nullptr;
     QPushButton* chooseButton = nullptr;
 };
 

@@ -90,7 +90,7 @@ ReportsWindow::ReportsWindow(Session& session, QWidget* parent)
     m_stok->setObjectName(QStringLiteral("stok"));
 
     auto* top = new QWidget(this);
-    top->setObjectName(QStringLiteral("Panel1"));
+    top->setObjectName(QStringLiteral("datesPanel"));
     auto* row = new QHBoxLayout(top);
     row->addWidget(new QLabel(QStringLiteral("Tarihler"), top));
     tarih1 = NewDatePicker(QStringLiteral("tarih1"), top);
@@ -127,16 +127,16 @@ ReportsWindow::ReportsWindow(Session& session, QWidget* parent)
     for (DataGrid* grid : {ordersGrid, soldStockGrid})
         RememberGridLayout(grid, objectName() + u'/' + grid->objectName(), [this] { return sbilgi->ADI(); });
 
-    sPageControl1 = new QTabWidget(this);
-    sPageControl1->setObjectName(QStringLiteral("sPageControl1"));
-    tabsiparis = GridPage(QStringLiteral("tabsiparis"), ordersGrid, sPageControl1);
-    tabstok = GridPage(QStringLiteral("tabstok"), soldStockGrid, sPageControl1);
-    sPageControl1->addTab(tabsiparis, QStringLiteral("Alınan Siparişler"));
-    sPageControl1->addTab(tabstok, QStringLiteral("Satılan Stoklar"));
+    pageControl = new QTabWidget(this);
+    pageControl->setObjectName(QStringLiteral("pageControl"));
+    tabsiparis = GridPage(QStringLiteral("tabsiparis"), ordersGrid, pageControl);
+    tabstok = GridPage(QStringLiteral("tabstok"), soldStockGrid, pageControl);
+    pageControl->addTab(tabsiparis, QStringLiteral("Alınan Siparişler"));
+    pageControl->addTab(tabstok, QStringLiteral("Satılan Stoklar"));
 
     auto* column = new QVBoxLayout(this);
     column->addWidget(top);
-    column->addWidget(sPageControl1, 1);
+    column->addWidget(pageControl, 1);
     MaximizeWindow(this);
 }
 
@@ -144,9 +144,9 @@ ReportsWindow::~ReportsWindow() = default;
 
 void ReportsWindow::onShowClicked()
 {
-    if (sPageControl1->currentWidget() == tabsiparis)
+    if (pageControl->currentWidget() == tabsiparis)
         LoadOrdersReport();
-    else if (sPageControl1->currentWidget() == tabstok)
+    else if (pageControl->currentWidget() == tabstok)
         LoadSoldStocksReport();
 }
 

@@ -41,7 +41,7 @@ public:
     QDateEdit* tarih1 = nullptr;
     QDateEdit* tarih2 = nullptr;
     QPushButton* showButton = nullptr;
-    QTabWidget* sPageControl1 = nullptr;
+    QTabWidget* pageControl = nullptr;
     QWidget* tabsiparis = nullptr;
     QWidget* tabstok = nullptr;
     DataGrid* ordersGrid = nullptr; // orders

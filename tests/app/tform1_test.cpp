@@ -66,7 +66,7 @@ void ExpectExitQuestion(const ScriptedMessages& messages)
 
 TEST_F(ShellTest, TabsInOrderWithTheStockListActive)
 {
-    auto* tabs = named<QTabWidget>("sPageControl1");
+    auto* tabs = named<QTabWidget>("pageControl");
     ASSERT_NE(tabs, nullptr);
     const QList<std::pair<QString, QString>> expected{
         {"sstoklistesi", "Stok Listesi"},    {"ssepet", "Sepet"},
@@ -86,9 +86,9 @@ TEST_F(ShellTest, TabsInOrderWithTheStockListActive)
 
 TEST_F(ShellTest, NamedControlsExistAndStartInTheirDesignState)
 {
-    const char* const visible[] = {"kullanicilbl", "cariadilbl", "saticilbl", "GifResim1",
+    const char* const visible[] = {"kullanicilbl", "cariadilbl", "saticilbl", "headerBanner",
                                    "araedit", "clearButton", "searchButton", "kayanyazi",
-                                   "Panel3"};
+                                   "legendStrip"};
     for (const char* name : visible) {
         auto* widget = named<QWidget>(name);
         ASSERT_NE(widget, nullptr) << name;
@@ -96,7 +96,7 @@ TEST_F(ShellTest, NamedControlsExistAndStartInTheirDesignState)
     }
     const char* const hidden[] = {"gifstokara", "gifyeniler", "gifkampanyali", "gifduyuru",
                                   "gifekstre", "gifoncekiler", "musteritus",
-                                  "RealTimeMarquee1"};
+                                  "bottomBannerLine"};
     for (const char* name : hidden) {
         auto* widget = named<QWidget>(name);
         ASSERT_NE(widget, nullptr) << name;
@@ -108,8 +108,8 @@ TEST_F(ShellTest, NamedControlsExistAndStartInTheirDesignState)
     EXPECT_EQ(named<QPushButton>("musteritus")->text(), "Başka Cari Seç");
     EXPECT_EQ(named<QToolButton>("searchButton")->toolTip(), "Ara");
     EXPECT_EQ(named<QToolButton>("clearButton")->toolTip(), "Temizle");
-    EXPECT_EQ(named<QWidget>("RxGIFAnimator2")->height(), 0);
-    EXPECT_EQ(named<QWidget>("Panel3")->height(), 27);
+    EXPECT_EQ(named<QWidget>("topBanner")->height(), 0);
+    EXPECT_EQ(named<QWidget>("legendStrip")->height(), 27);
 
     // The header's caption labels, in their rows.
     QStringList captions;
@@ -120,7 +120,7 @@ TEST_F(ShellTest, NamedControlsExistAndStartInTheirDesignState)
 
 TEST_F(ShellTest, LegendExplainsTheStatesInOrder)
 {
-    auto* legend = named<QWidget>("Panel3");
+    auto* legend = named<QWidget>("legendStrip");
     QStringList texts;
     for (QLabel* label : legend->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
         texts.append(label->text());
@@ -131,22 +131,22 @@ TEST_F(ShellTest, LegendExplainsTheStatesInOrder)
 
 TEST_F(ShellTest, GeneralMenuEntriesInOrderWithSeparators)
 {
-    auto* menu = named<QMenu>("Genelmenu");
+    auto* menu = named<QMenu>("generalMenu");
     ASSERT_NE(menu, nullptr);
     QStringList entries;
     for (QAction* action : menu->actions())
         entries.append(action->isSeparator() ? QStringLiteral("-") : action->objectName());
-    EXPECT_EQ(entries, (QStringList{"HizliSiparis1", "-", "M1", "-", "N4", "-", "WebSiteMenuItem",
-                                    "-", "G1", "-", "R1"}));
+    EXPECT_EQ(entries, (QStringList{"quickOrderEntry", "-", "mailEntry", "-", "passwordRequestEntry", "-", "webSiteEntry",
+                                    "-", "exitEntry", "-", "reportsEntry"}));
     EXPECT_EQ(menu->actions()[0]->text(), "Hızlı Sipariş");
     EXPECT_EQ(menu->actions()[2]->text(), "Mail Gönder");
     EXPECT_EQ(menu->actions()[4]->text(), "Şifre Değiştirme İsteği");
-    EXPECT_EQ(testsupport::Named<QAction>(m_window.get(), "G1")->text(), "Çıkış");
-    EXPECT_EQ(testsupport::Named<QAction>(m_window.get(), "R1")->text(), "Raporlar");
-    EXPECT_FALSE(testsupport::Named<QAction>(m_window.get(), "R1")->isVisible());
+    EXPECT_EQ(testsupport::Named<QAction>(m_window.get(), "exitEntry")->text(), "Çıkış");
+    EXPECT_EQ(testsupport::Named<QAction>(m_window.get(), "reportsEntry")->text(), "Raporlar");
+    EXPECT_FALSE(testsupport::Named<QAction>(m_window.get(), "reportsEntry")->isVisible());
 
     // The split button opens this menu; pressing the button itself does nothing.
-    auto* button = named<QToolButton>("Genelmenubutton");
+    auto* button = named<QToolButton>("generalMenuButton");
     EXPECT_EQ(button->menu(), menu);
     EXPECT_EQ(button->popupMode(), QToolButton::MenuButtonPopup);
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
@@ -163,12 +163,12 @@ TEST_F(ShellTest, SearchBoxTakesCapitals)
 
 TEST_F(ShellTest, NoToTheExitQuestionKeepsTheWindow)
 {
-    testsupport::Named<QTabWidget>(m_window.get(), "sPageControl1")->setCurrentIndex(3);
+    testsupport::Named<QTabWidget>(m_window.get(), "pageControl")->setCurrentIndex(3);
     m_messages.answer(mrNo);
     EXPECT_FALSE(m_window->close());
     ExpectExitQuestion(m_messages);
     EXPECT_TRUE(m_window->isVisible());
-    EXPECT_EQ(testsupport::Named<QTabWidget>(m_window.get(), "sPageControl1")->currentIndex(), 3);
+    EXPECT_EQ(testsupport::Named<QTabWidget>(m_window.get(), "pageControl")->currentIndex(), 3);
     EXPECT_TRUE(m_endCodes.isEmpty());
     EXPECT_EQ(m_window->homeContent()->acilisAdet(), 0);
 }
@@ -184,14 +184,14 @@ TEST_F(ShellTest, YesToTheExitQuestionEndsTheProcessWithZero)
 TEST_F(ShellTest, CikisAsksTheSameQuestion)
 {
     m_messages.answer(mrNo);
-    testsupport::Named<QAction>(m_window.get(), "G1")->trigger();
+    testsupport::Named<QAction>(m_window.get(), "exitEntry")->trigger();
     ExpectExitQuestion(m_messages);
     EXPECT_TRUE(m_window->isVisible());
     EXPECT_TRUE(m_endCodes.isEmpty());
 
     m_messages.clear();
     m_messages.answer(mrYes);
-    testsupport::Named<QAction>(m_window.get(), "G1")->trigger();
+    testsupport::Named<QAction>(m_window.get(), "exitEntry")->trigger();
     ExpectExitQuestion(m_messages);
     EXPECT_EQ(m_endCodes, QList<int>{0});
 }
@@ -208,7 +208,7 @@ TEST_F(ShellTest, NineTabsInOneRowAt1152WithTheCountAsABadge)
 {
     m_window->setWindowState(Qt::WindowNoState);
     m_window->resize(1152, 864);
-    auto* tabs = named<PageControl>("sPageControl1");
+    auto* tabs = named<PageControl>("pageControl");
     ASSERT_NE(tabs, nullptr);
     WrappingTabBar* bar = tabs->wrappingTabBar();
     QTRY_COMPARE_WITH_TIMEOUT(m_window->width(), 1152, 30000);

@@ -33,7 +33,7 @@ TEST(VisualStyle, VelkoraComesFromTheResourcesAndKeepsTheShellFont)
     MainWindow window;
     window.show();
     // Inside a styled panel and inside a tab page alike.
-    auto* pageLabel = new QLabel("x", window.findChild<QTabWidget*>("sPageControl1")->widget(0));
+    auto* pageLabel = new QLabel("x", window.findChild<QTabWidget*>("pageControl")->widget(0));
     pageLabel->show();
     for (QWidget* widget : {static_cast<QWidget*>(window.findChild<QLabel*>("caption1")),
                             static_cast<QWidget*>(pageLabel)}) {

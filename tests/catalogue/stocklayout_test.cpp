@@ -137,7 +137,7 @@ TEST_F(StockLayoutTest, GridLookAndMenu)
     QStringList entries;
     for (QAction* action : popstok->actions())
         entries << (action->isSeparator() ? QStringLiteral("-") : action->objectName() + ":" + action->text());
-    EXPECT_EQ(entries, (QStringList{"S2:Sepete Ekle", "-", "B1:Sipariş Bakiyeleriniz", "-", "S3:Siparişleri Göster"}));
+    EXPECT_EQ(entries, (QStringList{"addToBasketEntry:Sepete Ekle", "-", "orderBalancesEntry:Sipariş Bakiyeleriniz", "-", "showOrdersEntry:Siparişleri Göster"}));
 
     search(QStringLiteral("fren"));
     EXPECT_EQ(grid->footerText(grid->columnIndex(QStringLiteral("OEM1"))), QString());

@@ -25,14 +25,14 @@ protected:
 
 TEST_F(StockSearchReferenceTest, SearchFillsTheGridWithMoneyFormats)
 {
-    testsupport::Named<QTabWidget>(window.get(), "sPageControl1")->setCurrentIndex(1);
+    testsupport::Named<QTabWidget>(window.get(), "pageControl")->setCurrentIndex(1);
     search(QStringLiteral("fren"));
 
     ClientDataSet* stok = tab->dataSet();
     ASSERT_GT(stok->recordCount(), 0);
     EXPECT_EQ(messages.count(), 0);
     EXPECT_EQ(caption(), QStringLiteral("%1=Stok Listesi").arg(stok->recordCount()));
-    EXPECT_EQ(testsupport::Named<QTabWidget>(window.get(), "sPageControl1")->currentWidget(), tab->page());
+    EXPECT_EQ(testsupport::Named<QTabWidget>(window.get(), "pageControl")->currentWidget(), tab->page());
     EXPECT_EQ(tab->grid()->rowCount(), stok->recordCount());
     EXPECT_FALSE(tab->grid()->isDetached());
     EXPECT_TRUE(araedit->isEnabled());
@@ -59,7 +59,7 @@ TEST_F(StockSearchReferenceTest, SearchFillsTheGridWithMoneyFormats)
     EXPECT_EQ(tab->grid()->filterValues(tab->grid()->columnIndex(QStringLiteral("K"))).size(), 2);
 
     // The tab draws the count as a badge beside its title.
-    WrappingTabBar* bar = testsupport::Named<PageControl>(window.get(), "sPageControl1")->wrappingTabBar();
+    WrappingTabBar* bar = testsupport::Named<PageControl>(window.get(), "pageControl")->wrappingTabBar();
     bar->setDrawBadges(true);
     EXPECT_EQ(bar->shownTitle(0), QStringLiteral("Stok Listesi"));
     EXPECT_EQ(bar->shownBadge(0), QStringLiteral("(%1)").arg(stok->recordCount()));
@@ -100,27 +100,27 @@ TEST_F(StockSearchReferenceTest, ClearEmptiesListAndBox)
 {
     search(QStringLiteral("fren"));
     ASSERT_GT(tab->dataSet()->recordCount(), 0);
-    testsupport::Named<QTabWidget>(window.get(), "sPageControl1")->setCurrentIndex(2);
+    testsupport::Named<QTabWidget>(window.get(), "pageControl")->setCurrentIndex(2);
 
     testsupport::Named<QToolButton>(window.get(), "clearButton")->click();
 
     EXPECT_EQ(tab->dataSet()->recordCount(), 0);
     EXPECT_EQ(caption(), QStringLiteral("Stok Listesi"));
     EXPECT_TRUE(araedit->text().isEmpty());
-    EXPECT_EQ(testsupport::Named<QTabWidget>(window.get(), "sPageControl1")->currentWidget(), tab->page());
+    EXPECT_EQ(testsupport::Named<QTabWidget>(window.get(), "pageControl")->currentWidget(), tab->page());
 }
 
 TEST_F(StockSearchReferenceTest, AnotherCustomerStartsFromAnEmptyList)
 {
     search(QStringLiteral("fren"));
     ASSERT_GT(tab->dataSet()->recordCount(), 0);
-    testsupport::Named<QTabWidget>(window.get(), "sPageControl1")->setCurrentIndex(1);
+    testsupport::Named<QTabWidget>(window.get(), "pageControl")->setCurrentIndex(1);
 
     tab->CustomerChanged();
 
     EXPECT_EQ(tab->dataSet()->recordCount(), 0);
     EXPECT_EQ(caption(), QStringLiteral("0=Stok Listesi"));
-    EXPECT_EQ(testsupport::Named<QTabWidget>(window.get(), "sPageControl1")->currentWidget(), tab->page());
+    EXPECT_EQ(testsupport::Named<QTabWidget>(window.get(), "pageControl")->currentWidget(), tab->page());
     EXPECT_EQ(araedit->selectedText(), QStringLiteral("FREN"));
 }
 

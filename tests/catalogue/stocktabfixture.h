@@ -77,7 +77,7 @@ protected:
 
     QString caption() const
     {
-        return testsupport::Named<QTabWidget>(window.get(), "sPageControl1")->tabText(testsupport::Named<QTabWidget>(window.get(), "sPageControl1")->indexOf(tab->page()));
+        return testsupport::Named<QTabWidget>(window.get(), "pageControl")->tabText(testsupport::Named<QTabWidget>(window.get(), "pageControl")->indexOf(tab->page()));
     }
 
     ScriptedMessages messages;

@@ -117,7 +117,7 @@ TEST_F(DialogTest, StockRowOpensWithItsPricesAndTheQuantityRecomputesTheLine)
     EXPECT_EQ(d.barkod->text(), "VK100811");
     EXPECT_EQ(d.adi->text(), "Fren balatası");
     EXPECT_EQ(d.indirimoran->text(), "İndirim: %10+5");
-    EXPECT_EQ(d.Label2->text(), "Fiyat:");
+    EXPECT_EQ(d.priceCaption->text(), "Fiyat:");
     EXPECT_EQ(d.adet->text(), "1");
     EXPECT_EQ(shown(), (QStringList{"100,00", "85,50", "100,89", "100,89"}));
     EXPECT_EQ(QApplication::focusWidget(), d.adet);
@@ -195,7 +195,7 @@ TEST_F(DialogTest, PriceEditableForSalespersonsOnStockRowsAndNeverForCampaigns)
         EXPECT_EQ(d.birimfiyat->isReadOnly(), type != 1 && type != 2);
         dialog->PrepareFromCampaign(item);
         EXPECT_TRUE(d.birimfiyat->isReadOnly());
-        EXPECT_EQ(d.Label2->text(), "Kampanyalı Fiyat:");
+        EXPECT_EQ(d.priceCaption->text(), "Kampanyalı Fiyat:");
         EXPECT_EQ(d.indirimoran->text(), "Kampanyalı 10+5");
     }
     // A salesperson's own price is what the line is computed with.
@@ -211,7 +211,7 @@ TEST_F(DialogTest, TheOpenersFillTheirOwnWay)
 {
     // A campaign row of the stock list names its price and rates as such.
     AddToBasketDialog& campaign = open(StockRow(1));
-    EXPECT_EQ(campaign.Label2->text(), "Kampanyalı Fiyat:");
+    EXPECT_EQ(campaign.priceCaption->text(), "Kampanyalı Fiyat:");
     EXPECT_EQ(campaign.indirimoran->text(), "Kampanyalı 10+5");
     // A negative campaign flag leaves the prices at 0.
     AddToBasketDialog& none = open(StockRow(-1));
@@ -230,7 +230,7 @@ TEST_F(DialogTest, TheOpenersFillTheirOwnWay)
     EXPECT_EQ(dialog->marka->text(), "Toyota");
     EXPECT_EQ(dialog->adi->text(), "Fren balatası");
     EXPECT_EQ(dialog->adet->text(), "3");
-    EXPECT_EQ(dialog->Label2->text(), "Fiyat:");
+    EXPECT_EQ(dialog->priceCaption->text(), "Fiyat:");
     EXPECT_EQ(dialog->kdvdahiltutar->text(), "100,89");
     EXPECT_EQ(dialog->geneltutar->text(), "302,67");
     EXPECT_EQ(dialog->_stokno, 501);

@@ -56,7 +56,7 @@ protected:
     {
         return testsupport::Named<T>(window.get(), name);
     }
-    QString counter() const { return named<QLabel>("Label2")->text(); }
+    QString counter() const { return named<QLabel>("counter")->text(); }
     // The pages asked for, counting from 0.
     QList<int> pagesAsked() const
     {
@@ -83,7 +83,7 @@ TEST_F(AdvertisementTest, PagesByButtonsAndArrowsWithinTheCount)
 {
     open();
     EXPECT_EQ(counter(), "1 / 3");
-    EXPECT_EQ(named<QLabel>("Label1")->text(), "Fren Balatalarında İndirim");
+    EXPECT_EQ(named<QLabel>("title")->text(), "Fren Balatalarında İndirim");
     EXPECT_EQ(named<GifPicture>("picture")->pictureSize(), QSize(60, 40));
     EXPECT_EQ(window->arama(), "FREN BALATASI");
 
@@ -152,5 +152,5 @@ TEST_F(AdvertisementTest, AnAdvertisementThatIsGoneIsReported)
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, "1. reklam sunucuda artık yok.");
     EXPECT_TRUE(named<QPushButton>("nextButton")->isEnabled());
-    EXPECT_TRUE(named<QLabel>("Label1")->text().isEmpty());
+    EXPECT_TRUE(named<QLabel>("title")->text().isEmpty());
 }

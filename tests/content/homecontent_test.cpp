@@ -90,7 +90,7 @@ TEST_F(HomeContentTest, AdvertisementCountZeroWritesTheAnnouncementsCaptionAndSh
 
 TEST_F(HomeContentTest, HeaderBannerKeepsItsPictureUnlessOneArrivesWhole)
 {
-    auto* banner = named<GifPicture>("GifResim1");
+    auto* banner = named<GifPicture>("headerBanner");
     ASSERT_TRUE(banner->isAnimation()); // our own until the server sends one
     const QSize ownSize = banner->pictureSize();
     EXPECT_TRUE(banner->Animate());
@@ -117,7 +117,7 @@ TEST_F(HomeContentTest, HeaderBannerKeepsItsPictureUnlessOneArrivesWhole)
 
 TEST_F(HomeContentTest, TopBannerTakesAGifsHeightAndGoesWithSizeZero)
 {
-    auto* strip = named<GifPicture>("RxGIFAnimator2");
+    auto* strip = named<GifPicture>("topBanner");
     EXPECT_EQ(strip->height(), 0);
     const QByteArray gif = ResourceBytes(":/pictures/banner.gif");
     ASSERT_FALSE(gif.isEmpty());
@@ -143,8 +143,8 @@ TEST_F(HomeContentTest, TopBannerTakesAGifsHeightAndGoesWithSizeZero)
 
 TEST_F(HomeContentTest, BottomBannerOfMoreThanTenBytesScrollsAboveTheTextLine)
 {
-    auto* panel = named<QWidget>("Panel5");
-    auto* line = named<Marquee>("RealTimeMarquee1");
+    auto* panel = named<QWidget>("bottomPanel");
+    auto* line = named<Marquee>("bottomBannerLine");
     const QByteArray bmp = testsupport::EncodedPicture("BMP", QSize(200, 30));
 
     answerBanner("BannerResimVer3", 10, bmp.left(10));

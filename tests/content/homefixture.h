@@ -81,7 +81,7 @@ protected:
 
     QString tabText(const char* page) const
     {
-        auto* tabs = named<QTabWidget>("sPageControl1");
+        auto* tabs = named<QTabWidget>("pageControl");
         return tabs->tabText(tabs->indexOf(named<QWidget>(page)));
     }
 

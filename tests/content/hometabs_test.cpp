@@ -83,7 +83,7 @@ protected:
         return tab;
     }
 
-    QString currentPage() const { return named<QTabWidget>("sPageControl1")->currentWidget()->objectName(); }
+    QString currentPage() const { return named<QTabWidget>("pageControl")->currentWidget()->objectName(); }
 };
 
 } // namespace
@@ -198,7 +198,7 @@ TEST_F(HomeTabsTest, ANewItemAlreadyInTheBasketOpensItsBasketLine)
 TEST_F(HomeTabsTest, CustomerKindFourSeesNoCampaign)
 {
     window->ApplyUserTypeRules(4);
-    auto* tabs = named<QTabWidget>("sPageControl1");
+    auto* tabs = named<QTabWidget>("pageControl");
     EXPECT_FALSE(tabs->isTabVisible(tabs->indexOf(named<QWidget>("skampanyali"))));
     DataGrid* grid = window->tabScreen<NewProductsTab>()->grid();
     for (const char* field : {"K", "KAMPFIYAT"}) {

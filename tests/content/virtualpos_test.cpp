@@ -50,7 +50,7 @@ protected:
         tab->activate();
         ASSERT_TRUE(testsupport::WaitUntil([this] { return !tab->isBusy(); }));
     }
-    QString currentPage() const { return named<QTabWidget>("sPageControl1")->currentWidget()->objectName(); }
+    QString currentPage() const { return named<QTabWidget>("pageControl")->currentWidget()->objectName(); }
 
     DeploymentValues saved;
     std::vector<shellopen::ShellRequest> shell;
@@ -130,7 +130,7 @@ INSTANTIATE_FOR_EVERY_FAULT(VirtualPosFaultTest);
 TEST_F(VirtualPosTest, TheWebSiteEntryShowsTheDistributorsHostAndOpensIt)
 {
     Deployment().distributorSite = QStringLiteral("http://www.velkoraparca.com/");
-    auto* entry = named<QAction>("WebSiteMenuItem");
+    auto* entry = named<QAction>("webSiteEntry");
     entry->trigger();
     ASSERT_EQ(shell.size(), 1u);
     EXPECT_EQ(shell[0].kind, shellopen::ShellRequest::Kind::OpenUrl);

@@ -63,7 +63,7 @@ TEST_F(BalancesTest, EachOpenerSetsTheWindowUpItsOwnWay)
         bilgi.setMusteriTipi(c.kind);
         OrderBalancesWindow balances(window->session(), bilgi, c.opener, window.get());
         EXPECT_EQ(columnState(*balances.grid(), fields), c.columns);
-        EXPECT_EQ(balances.findChild<NamedMenu*>("popbakiye")->entry("F1")->isVisible(), c.priceChange);
+        EXPECT_EQ(balances.findChild<NamedMenu*>("popbakiye")->entry("changePriceEntry")->isVisible(), c.priceChange);
         EXPECT_EQ(balances.closeButton()->isVisibleTo(&balances), c.closeButton);
     }
 }

@@ -253,7 +253,7 @@ TEST_F(DosyaindirTest, DownloadsFromTheReferenceServerWithProgressAndStartsTheSe
     server.setVersion(2);
     Deployment().makerWebServer = server.baseUrl();
     UpdateDownloadDialog window(2);
-    EXPECT_TRUE(window.sLabel1->text().endsWith("\r\nVersion: 2-1"));
+    EXPECT_TRUE(window.messageLabel->text().endsWith("\r\nVersion: 2-1"));
     EXPECT_EQ(window.bilgi->text(), "bilgi");
 
     runToTheEnd(window);
@@ -316,8 +316,8 @@ TEST_F(DosyaindirTest, WithoutAnInstallerTheDealerIsToldWhereThePackageIs)
 TEST_F(DosyaindirTest, VersionZeroReadsZeroDashOne)
 {
     UpdateDownloadDialog window(0);
-    EXPECT_TRUE(window.sLabel1->text().endsWith("\r\nVersion: 0-1"));
-    EXPECT_TRUE(window.sLabel1->text().startsWith("Velkora B2B Programı Programının\r\nYeni versiyonu indirilecektir"));
+    EXPECT_TRUE(window.messageLabel->text().endsWith("\r\nVersion: 0-1"));
+    EXPECT_TRUE(window.messageLabel->text().startsWith("Velkora B2B Programı Programının\r\nYeni versiyonu indirilecektir"));
 }
 
 // Answers without a length (chunked), compressed, or after a redirect: the

@@ -177,7 +177,7 @@ TEST_F(ReorderEndToEnd, EveryLineOfTheOrderGoesIntoTheBasketWhichIsShown)
     window->tabScreen<PreviousOrdersTab>()->onReorderTriggered();
     ASSERT_TRUE(finished.wait(kLimitMs));
     EXPECT_EQ(basketQuantities(), ordered);
-    EXPECT_EQ(window->findChild<QTabWidget*>("sPageControl1")->currentWidget(), basket->page());
+    EXPECT_EQ(window->findChild<QTabWidget*>("pageControl")->currentWidget(), basket->page());
     EXPECT_EQ(messages.count(), 0);
 }
 

@@ -156,7 +156,7 @@ TEST_F(StartupTest, TheMainJobByKeyboardAlone)
     auto* basket = form->tabScreen<BasketTab>();
     ASSERT_TRUE(QTest::qWaitFor([&] { return basket->caption() == "1=Sepet"; }, kLimitMs)) << basket->caption().toStdString();
     // A screen reader says the badge in words.
-    auto* tabs = testsupport::Named<QTabWidget>(form.get(), "sPageControl1");
+    auto* tabs = testsupport::Named<QTabWidget>(form.get(), "pageControl");
     EXPECT_EQ(tabs->tabBar()->accessibleTabName(tabs->indexOf(basket->page())), "Sepet, 1 kalem");
 
     // Ctrl+Tab reaches the basket (the main window is active again).
@@ -175,7 +175,7 @@ TEST_F(StartupTest, TheMainJobByKeyboardAlone)
     }
     EXPECT_EQ(way.join(' ').toStdString(),
               "basketGridView selectAllButton clearSelectionButton hizliSiparis teklifHazirla teslimbox_1 boxkargo_1 kargocombo aciklamagir sendButton exportButton "
-              "Genelmenubutton");
+              "generalMenuButton");
     ASSERT_TRUE(tabTo([&](QWidget* w) { return basket->grid()->isAncestorOf(w); }));
 
     // A cargo kind (arrow keys in its group), a cargo company, "Gönder".

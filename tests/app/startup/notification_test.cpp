@@ -98,7 +98,7 @@ TEST_F(NotificationTest, WithoutAdvertisementsAReloadShowsNoWindow)
 
     const int mark = env.server.calledMethods().size();
     testsupport::Named<QLabel>(form.get(), "kullanicilbl")->clear();
-    auto* tabs = testsupport::Named<QTabWidget>(form.get(), "sPageControl1");
+    auto* tabs = testsupport::Named<QTabWidget>(form.get(), "pageControl");
     const int duyuru = tabs->indexOf(testsupport::Named<QWidget>(form.get(), "sTabSheetduyuru"));
     tabs->setTabText(duyuru, QStringLiteral("Duyurular"));
     notifyOnce();

@@ -7,13 +7,13 @@ TEST_F(StartupTest, DealerGetsTheDesignDefaultsTheHeaderAndTheChannel)
     EXPECT_TRUE(env.ends.isEmpty());
     EXPECT_EQ(form->windowTitle(), "Velkora B2B Programı");
     // The host of the distributor's own site (the test points it at the server).
-    EXPECT_EQ(testsupport::Named<QAction>(form.get(), "WebSiteMenuItem")->text(), "127.0.0.1");
+    EXPECT_EQ(testsupport::Named<QAction>(form.get(), "webSiteEntry")->text(), "127.0.0.1");
     EXPECT_EQ(form->session().bagc().hostName(), "127.0.0.1");
     EXPECT_EQ(form->session().bagc().port(), QString::number(env.server.port()));
     EXPECT_EQ(form->session().sbilgi().BILGISAYARID(), LoginEnvironment::kMachineId);
     EXPECT_EQ(form->session().sbilgi().MusteriTipi(), 0);
     EXPECT_FALSE(testsupport::Named<QPushButton>(form.get(), "musteritus")->isVisibleTo(form.get()));
-    EXPECT_FALSE(testsupport::Named<QAction>(form.get(), "R1")->isVisible());
+    EXPECT_FALSE(testsupport::Named<QAction>(form.get(), "reportsEntry")->isVisible());
     EXPECT_TRUE(campaignTabVisible());
 
     // The channel is registered without waiting for the home content.
@@ -65,7 +65,7 @@ TEST_F(StartupTest, UserTypesShowWhatTheirRulesAllow)
         start(QString::fromLatin1(c.user), &StartupTest::chooseFirstCustomer);
         ASSERT_TRUE(env.ends.isEmpty());
         EXPECT_EQ(testsupport::Named<QPushButton>(form.get(), "musteritus")->isVisibleTo(form.get()), c.customerButton);
-        EXPECT_EQ(testsupport::Named<QAction>(form.get(), "R1")->isVisible(), c.reports);
+        EXPECT_EQ(testsupport::Named<QAction>(form.get(), "reportsEntry")->isVisible(), c.reports);
         EXPECT_EQ(campaignTabVisible(), c.campaignTab);
         ASSERT_TRUE(waitForHomeContent());
     }
@@ -96,7 +96,7 @@ TEST_F(StartupTest, AnotherCustomerFromTheMainWindowRefreshesTheHeader)
     start(QStringLiteral("SATICI"), &StartupTest::chooseFirstCustomer);
     ASSERT_TRUE(waitForHomeContent());
     const TSonucBilgisi first = form->session().sbilgi();
-    testsupport::Named<QTabWidget>(form.get(), "sPageControl1")->setCurrentIndex(2);
+    testsupport::Named<QTabWidget>(form.get(), "pageControl")->setCurrentIndex(2);
 
     ModalWatcher watcher([&](QWidget* modal) {
         auto* window = qobject_cast<CustomerChoiceDialog*>(modal);
@@ -119,7 +119,7 @@ TEST_F(StartupTest, AnotherCustomerFromTheMainWindowRefreshesTheHeader)
     expected.setCariAdi(now.CariAdi());
     EXPECT_TRUE(now == expected);
     EXPECT_EQ(testsupport::Named<QLabel>(form.get(), "cariadilbl")->text(), now.CariAdi());
-    EXPECT_EQ(testsupport::Named<QTabWidget>(form.get(), "sPageControl1")->currentIndex(), 0);
+    EXPECT_EQ(testsupport::Named<QTabWidget>(form.get(), "pageControl")->currentIndex(), 0);
     EXPECT_EQ(form->tabScreen<StockListTab>()->caption(), "0=Stok Listesi");
 
     // The basket shown now is the new customer's.

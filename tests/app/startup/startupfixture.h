@@ -80,8 +80,8 @@ protected:
 
     bool campaignTabVisible() const
     {
-        return testsupport::Named<QTabWidget>(form.get(), "sPageControl1")->isTabVisible(testsupport::Named<QTabWidget>(form.get(), "sPageControl1")->indexOf(
-            testsupport::Named<QTabWidget>(form.get(), "sPageControl1")->findChild<QWidget*>(QStringLiteral("skampanyali"))));
+        return testsupport::Named<QTabWidget>(form.get(), "pageControl")->isTabVisible(testsupport::Named<QTabWidget>(form.get(), "pageControl")->indexOf(
+            testsupport::Named<QTabWidget>(form.get(), "pageControl")->findChild<QWidget*>(QStringLiteral("skampanyali"))));
     }
 
     LoginEnvironment env;

@@ -93,7 +93,7 @@ TEST_F(ReportsWindowTest, OrdersTakenShowOneCollapsedGroupPerSalespersonWithItsS
     EXPECT_EQ(window->windowTitle(), "Raporlar");
     EXPECT_EQ(window->tarih1->date(), QDate::currentDate());
     EXPECT_EQ(window->tarih2->date(), QDate::currentDate());
-    EXPECT_EQ(window->sPageControl1->currentWidget(), window->tabsiparis);
+    EXPECT_EQ(window->pageControl->currentWidget(), window->tabsiparis);
     EXPECT_EQ(window->ordersGrid->rowCount(), 0);
 
     window->tarih1->setDate(QDate(2026, 12, 1));
@@ -138,7 +138,7 @@ TEST_F(ReportsWindowTest, APacketWithoutTheDeclaredFieldsIsReportedAndShowsNothi
 {
     server.setDefault("RaporEnCokSatilanStoklar", testsupport::ScriptedAnswer::Json(ResultOf(
                                                       makeTable({{"BARKOD", FieldType::WideString}}, {{"VK1"}}))));
-    window->sPageControl1->setCurrentWidget(window->tabstok);
+    window->pageControl->setCurrentWidget(window->tabstok);
     window->showButton->click();
     settle(*window);
     ASSERT_EQ(messages.count(), 1);
