@@ -43,14 +43,14 @@ QUrl VirtualPosTab::PaymentPageAddress(const QString& webSite, qint32 carino, co
 void VirtualPosTab::shown()
 {
     // Whatever fails, the balance is empty: the tab tells it in its own words.
-    const quint64 request = ++m_request;
     m_calls->startFrom(page(), CallTarget::CloneOf(session()), CallOptions::Quiet(),
                        [](ServerMethodsClient& proxy, const TSonucBilgisi& bilgi) {
                            return proxy.CariDurumVer(bilgi.CARINO());
                        },
-                       [this, request](const CallResult<QString>& bakiye) {
-                           // The person may have gone on to another tab meanwhile.
-                           if (request != m_request || !isActive())
+                       [this](const CallResult<QString>& bakiye) {
+                           // The person may have gone on to another tab meanwhile; one
+                           // who came back while it was on its way gets this answer.
+                           if (!isActive())
                                return;
                            showPaymentPage(bakiye ? *bakiye : QString());
                        });

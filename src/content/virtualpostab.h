@@ -46,5 +46,4 @@ private:
 
     Browsers m_browsers;
     CallsUnderWay* m_calls = nullptr;
-    quint64 m_request = 0;
 };

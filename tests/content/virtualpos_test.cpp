@@ -189,3 +189,18 @@ TEST_F(VirtualPosTest, TheWindowPaintsWhileTheBalanceIsOnItsWayAndALateOneIsLetG
     EXPECT_EQ(messages.count(), 0);
     EXPECT_EQ(currentPage(), "sstoklistesi");
 }
+
+TEST_F(VirtualPosTest, ADealerWhoComesBackWhileTheBalanceIsOnItsWayGetsThePage)
+{
+    tab->setBrowsers({[] { return 10; }, [] { return QStringLiteral("/usr/bin/chromium"); }});
+    server.setHold("CariDurumVer", 60000);
+    tab->activate();
+    ASSERT_TRUE(testsupport::WaitUntil([this] { return server.held("CariDurumVer") > 0; }));
+    window->tabScreen<StockListTab>()->activate();
+    tab->activate(); // back before the answer: no second call, the first one serves
+    server.release("CariDurumVer");
+    ASSERT_TRUE(testsupport::WaitUntil([this] { return !tab->isBusy(); }));
+    ASSERT_EQ(shell.size(), 1u);
+    EXPECT_EQ(shell[0].arguments.join(' ').toStdString(), "--start-maximized " + expectedAddress().toStdString());
+    EXPECT_EQ(server.requests("CariDurumVer").size(), 1u);
+}
