@@ -291,9 +291,11 @@ void CustomerChoiceDialog::ListCustomersByState(QWidget* starter, int code)
 void CustomerChoiceDialog::showCustomers(QWidget* starter, CustomerFetch fetch)
 {
     // The list asked for last is the one shown; a list that cannot be had, or
-    // taken, leaves the previous one.
-    const quint64 request = ++m_listRequest;
-    m_calls->startFrom(starter, CallTarget::CloneOf(m_session), kPlainOpen, std::move(fetch), [this, request](CallResult<DataTable> customers) {
+    // taken, leaves the previous one. A press on a control whose list is still
+    // on its way asks nothing, and that list stays the one awaited.
+    const quint64 request = m_listRequest + 1;
+    const bool started = m_calls->startFrom(starter, CallTarget::CloneOf(m_session), kPlainOpen, std::move(fetch),
+                                            [this, request](CallResult<DataTable> customers) {
         if (!customers || request != m_listRequest)
             return;
         FillDataSet(*m_cariler, std::move(*customers));
@@ -302,6 +304,8 @@ void CustomerChoiceDialog::showCustomers(QWidget* starter, CustomerFetch fetch)
             customerGrid->focusRow(customerGrid->dataSetRow(0));
         onGridFocusedRowChanged();
     });
+    if (started)
+        m_listRequest = request;
 }
 
 void CustomerChoiceDialog::onListAllClicked()

@@ -263,3 +263,15 @@ TEST_F(SeccariScriptedTest, TheWindowPaintsWhileAListIsOnItsWayAndTheListAskedFo
     EXPECT_EQ(window->CARILER().fieldByName("CARIKOD").asString(), "120.0009");
     EXPECT_EQ(messages.count(), 0);
 }
+
+TEST_F(SeccariScriptedTest, EnterPressedTwiceWhileTheListIsOnItsWayStillShowsIt)
+{
+    server.setHold("CariAra", 60000);
+    QTest::keyClick(window->searchBox, Qt::Key_Return);
+    ASSERT_TRUE(testsupport::WaitUntil([this] { return server.held("CariAra") > 0; }));
+    QTest::keyClick(window->searchBox, Qt::Key_Return); // asks nothing: the first is on its way
+    server.release("CariAra");
+    settle();
+    EXPECT_EQ(server.requests("CariAra").size(), 1u);
+    EXPECT_EQ(window->CARILER().recordCount(), 3);
+}
