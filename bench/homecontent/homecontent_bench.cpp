@@ -107,8 +107,8 @@ void BM_HomeContentLoadAgainstASlowServer(benchmark::State& state)
     // The program's own look, as the user sees it.
     ApplyVisualStyle(QStringLiteral("velkora"));
     MainWindow window;
-    window.session().bagc().setHostName(QStringLiteral("127.0.0.1"));
-    window.session().bagc().setPort(QString::number(server.port()));
+    window.session().connection().setHostName(QStringLiteral("127.0.0.1"));
+    window.session().connection().setPort(QString::number(server.port()));
     window.setWindowState(Qt::WindowNoState);
     window.resize(1366, 768);
     window.show();

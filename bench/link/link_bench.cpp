@@ -181,9 +181,9 @@ void AnswerModalWindows()
     timer->setInterval(1);
     QObject::connect(timer, &QTimer::timeout, [] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (auto* login = qobject_cast<LoginDialog*>(modal); login && login->loginButton->isEnabled() && login->sifre->text().isEmpty()) {
-            login->adi->setText(QStringLiteral("BAYI"));
-            login->sifre->setText(QStringLiteral("1234"));
+        if (auto* login = qobject_cast<LoginDialog*>(modal); login && login->loginButton->isEnabled() && login->passwordBox->text().isEmpty()) {
+            login->userNameBox->setText(QStringLiteral("BAYI"));
+            login->passwordBox->setText(QStringLiteral("1234"));
             login->loginButton->click();
         } else if (auto* advertisement = qobject_cast<OpeningAdvertisementDialog*>(modal)) {
             advertisement->reject();
@@ -256,7 +256,7 @@ int main(int argc, char** argv)
     session.add({"search \"fren\"", 1}, [&] {
         stock = window.tabScreen<StockListTab>();
         QObject::connect(stock, &StockListTab::searchFinished, [&] { searched = true; });
-        window.findChild<QLineEdit*>(QStringLiteral("araedit"))->setText(QStringLiteral("FREN"));
+        window.findChild<QLineEdit*>(QStringLiteral("searchBox"))->setText(QStringLiteral("FREN"));
         window.findChild<QToolButton*>(QStringLiteral("searchButton"))->click();
     }, [&] { return searched; });
 
@@ -279,7 +279,7 @@ int main(int argc, char** argv)
     });
     session.add({"add", 2}, [&] {
         if (dialog) {
-            dialog->adet->setValue(2);
+            dialog->quantityBox->setValue(2);
             dialog->onAddClicked();
         }
     }, [&] { return !QApplication::activeModalWidget() && basket->dataSet()->recordCount() > linesBefore && !basket->isBusy(); });
@@ -289,7 +289,7 @@ int main(int argc, char** argv)
         QObject::connect(basket, &BasketTab::overdueWarningShown, [&] { warned = true; });
         basket->activate();
     }, [&] {
-        const auto kinds = window.findChild<QGroupBox*>(QStringLiteral("boxkargo"))->findChildren<QRadioButton*>();
+        const auto kinds = window.findChild<QGroupBox*>(QStringLiteral("cargoBox"))->findChildren<QRadioButton*>();
         return warned && !basket->isBusy() && !kinds.isEmpty() && basket->dataSet()->recordCount() > 0;
     });
     session.start();

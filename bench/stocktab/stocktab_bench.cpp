@@ -37,13 +37,13 @@ void BM_StockTabSearchAgainstPlainTransfer(benchmark::State& state)
     StockPacketServer server(kRows);
 
     MainWindow window;
-    window.session().bagc().setHostName(QStringLiteral("127.0.0.1"));
-    window.session().bagc().setPort(QString::number(server.port()));
+    window.session().connection().setHostName(QStringLiteral("127.0.0.1"));
+    window.session().connection().setPort(QString::number(server.port()));
     window.setWindowState(Qt::WindowNoState);
     window.resize(1000, 800); // narrow: the price summary is drawn for every visible row
     window.show();
     StockListTab* tab = window.tabScreen<StockListTab>();
-    auto* araedit = window.findChild<QLineEdit*>(QStringLiteral("araedit"));
+    auto* searchBox = window.findChild<QLineEdit*>(QStringLiteral("searchBox"));
 
     const std::string url =
         "http://127.0.0.1:" + std::to_string(server.port()) + "/datasnap/rest/TServerMethods1/StokAraGetir";
@@ -58,7 +58,7 @@ void BM_StockTabSearchAgainstPlainTransfer(benchmark::State& state)
     double client = 0, plain = 0;
     qint64 stall = 0;
     for (auto _ : state) {
-        araedit->setText(QStringLiteral("FREN"));
+        searchBox->setText(QStringLiteral("FREN"));
         QEventLoop loop;
         bool failed = false;
         auto done = QObject::connect(tab, &StockListTab::searchFinished, &loop, [&](bool hata) {
@@ -69,7 +69,7 @@ void BM_StockTabSearchAgainstPlainTransfer(benchmark::State& state)
         probe.start();
         const auto t0 = Clock::now();
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        QCoreApplication::sendEvent(araedit, &enter);
+        QCoreApplication::sendEvent(searchBox, &enter);
         loop.exec();
         // The first paint of the attached grid belongs to the search as well.
         window.repaint();

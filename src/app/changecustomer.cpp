@@ -22,11 +22,11 @@ void MainWindow::ChangeCustomer()
 {
     {
         CustomerChoiceDialog window(m_session, this);
-        window.SepetSayisiYaz();
-        window.TusSonuclari();
+        window.showBasketCount();
+        window.showStateCounts();
         window.exec();
     }
-    m_home->AnaBilgiAl();
+    m_home->loadContactLine();
     tabScreen<BasketTab>()->CustomerChanged();
     tabScreen<StockListTab>()->CustomerChanged();
 }

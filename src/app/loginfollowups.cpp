@@ -10,13 +10,13 @@ LoginFollowUps StandardLoginFollowUps()
     LoginFollowUps followUps;
     followUps.chooseCustomer = [](Session& session, QWidget* parent) {
         CustomerChoiceDialog window(session, parent);
-        window.SepetSayisiYaz();
-        window.TusSonuclari();
+        window.showBasketCount();
+        window.showStateCounts();
         return window.exec() == QDialog::Accepted;
     };
     followUps.downloadUpdate = [](Session& session, int version, QWidget* parent) {
         UpdateDownloadDialog window(version, parent);
-        window.bag = &session.bagc();
+        window.connection = &session.connection();
         window.exec();
     };
     followUps.openRequestForm = [](const QUrl& address, QWidget* parent) {

@@ -67,15 +67,15 @@ struct TabEntry {
 };
 
 const TabEntry kTabs[] = {
-    {ScreenId::StockList, "sstoklistesi", "Stok Listesi", "gifstokara", Create<StockListTab>},
-    {ScreenId::Basket, "ssepet", "Sepet", nullptr, Create<BasketTab>},
-    {ScreenId::PreviousOrders, "sonceki", "Önceki Siparişler", "gifoncekiler", Create<PreviousOrdersTab>},
-    {ScreenId::Statement, "sccariekstre", "Cari Ekstre", "gifekstre", Create<StatementTab>},
-    {ScreenId::NewProducts, "syeniler", "Yeni Stoklar", "gifyeniler", Create<NewProductsTab>},
-    {ScreenId::CampaignProducts, "skampanyali", "Kampanyalı Stoklar", "gifkampanyali", Create<CampaignProductsTab>},
-    {ScreenId::Announcements, "sTabSheetduyuru", "Duyurular", "gifduyuru", Create<AnnouncementsTab>},
-    {ScreenId::Balances, "sTabbakiyeler", "Bakiyeler", nullptr, Create<BalancesTab>},
-    {ScreenId::VirtualPos, "ss", "Sanal Pos", nullptr, Create<VirtualPosTab>},
+    {ScreenId::StockList, "stockListTab", "Stok Listesi", "stockListBusy", Create<StockListTab>},
+    {ScreenId::Basket, "basketTab", "Sepet", nullptr, Create<BasketTab>},
+    {ScreenId::PreviousOrders, "previousOrdersTab", "Önceki Siparişler", "previousOrdersBusy", Create<PreviousOrdersTab>},
+    {ScreenId::Statement, "statementTab", "Cari Ekstre", "statementBusy", Create<StatementTab>},
+    {ScreenId::NewProducts, "newProductsTab", "Yeni Stoklar", "newProductsBusy", Create<NewProductsTab>},
+    {ScreenId::CampaignProducts, "campaignProductsTab", "Kampanyalı Stoklar", "campaignProductsBusy", Create<CampaignProductsTab>},
+    {ScreenId::Announcements, "announcementsTab", "Duyurular", "announcementsBusy", Create<AnnouncementsTab>},
+    {ScreenId::Balances, "balancesTab", "Bakiyeler", nullptr, Create<BalancesTab>},
+    {ScreenId::VirtualPos, "virtualPosTab", "Sanal Pos", nullptr, Create<VirtualPosTab>},
 };
 
 QLabel* NamedLabel(const QString& name, QWidget* parent, const QString& text = {})
@@ -119,7 +119,7 @@ Marquee* NewMarquee(const QString& name, QWidget* parent)
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
-    setObjectName(QStringLiteral("Form1"));
+    setObjectName(QStringLiteral("mainWindow"));
     setFont(VelkoraFont());
 
     auto* central = new QWidget(this);
@@ -140,7 +140,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     BuildGeneralMenu();
     ConnectScreens();
     m_home = new HomeContent(screenContext(),
-                             {kullanicilbl, cariadilbl, saticilbl, headerBanner, topBanner, bottomPanel, kayanyazi,
+                             {userCaption, customerCaption, salespersonCaption, headerBanner, topBanner, bottomPanel, scrollingText,
                               bottomBannerLine, bottomBannerPicture},
                              this);
     connect(m_home, &HomeContent::loadFinished, this, &MainWindow::homeContentLoaded);
@@ -168,10 +168,10 @@ QWidget* MainWindow::BuildHeader()
     labels->setVerticalSpacing(4);
     const QString captions[] = {QStringLiteral("Kullanıcı: "), QStringLiteral("Firma: "),
                                 QStringLiteral("Temsilci: ")};
-    kullanicilbl = NamedLabel(QStringLiteral("kullanicilbl"), header);
-    cariadilbl = NamedLabel(QStringLiteral("cariadilbl"), header);
-    saticilbl = NamedLabel(QStringLiteral("saticilbl"), header);
-    QLabel* values[] = {kullanicilbl, cariadilbl, saticilbl};
+    userCaption = NamedLabel(QStringLiteral("userCaption"), header);
+    customerCaption = NamedLabel(QStringLiteral("customerCaption"), header);
+    salespersonCaption = NamedLabel(QStringLiteral("salespersonCaption"), header);
+    QLabel* values[] = {userCaption, customerCaption, salespersonCaption};
     for (int i = 0; i < 3; ++i) {
         QLabel* caption = NamedLabel(QStringLiteral("caption%1").arg(i + 1), header, captions[i]);
         caption->setProperty("role", QStringLiteral("caption"));
@@ -211,13 +211,13 @@ QWidget* MainWindow::BuildSearchBar()
     row->setContentsMargins(10, 4, 10, 4);
     row->setSpacing(6);
 
-    araedit = new QLineEdit(bar);
-    araedit->setObjectName(QStringLiteral("araedit"));
-    araedit->setAccessibleName(QStringLiteral("Stok Arama"));
-    araedit->setAccessibleDescription(QStringLiteral("Parça kodu, barkod, OEM numarası veya parça adı; Enter arar"));
-    araedit->setValidator(new UpperCaseValidator(araedit));
-    araedit->setFixedWidth(340);
-    row->addWidget(araedit);
+    searchBox = new QLineEdit(bar);
+    searchBox->setObjectName(QStringLiteral("searchBox"));
+    searchBox->setAccessibleName(QStringLiteral("Stok Arama"));
+    searchBox->setAccessibleDescription(QStringLiteral("Parça kodu, barkod, OEM numarası veya parça adı; Enter arar"));
+    searchBox->setValidator(new UpperCaseValidator(searchBox));
+    searchBox->setFixedWidth(340);
+    row->addWidget(searchBox);
     searchButton = SearchButton(QStringLiteral("searchButton"), QStringLiteral("Ara"), SearchIcon(), bar);
     row->addWidget(searchButton);
     clearButton = SearchButton(QStringLiteral("clearButton"), QStringLiteral("Temizle"), ClearIcon(), bar);
@@ -244,11 +244,11 @@ QWidget* MainWindow::BuildSearchBar()
     unencryptedWarning->hide();
     row->addWidget(unencryptedWarning);
 
-    musteritus = new QPushButton(QStringLiteral("Başka Cari Seç"), bar);
-    musteritus->setObjectName(QStringLiteral("musteritus"));
-    musteritus->hide();
-    connect(musteritus, &QPushButton::clicked, this, &MainWindow::onChangeCustomerClicked);
-    row->addWidget(musteritus);
+    changeCustomerButton = new QPushButton(QStringLiteral("Başka Cari Seç"), bar);
+    changeCustomerButton->setObjectName(QStringLiteral("changeCustomerButton"));
+    changeCustomerButton->hide();
+    connect(changeCustomerButton, &QPushButton::clicked, this, &MainWindow::onChangeCustomerClicked);
+    row->addWidget(changeCustomerButton);
     return bar;
 }
 
@@ -257,7 +257,7 @@ QWidget* MainWindow::BuildTabs()
     pageControl = new PageControl(this);
     pageControl->setObjectName(QStringLiteral("pageControl"));
 
-    m_navigator = std::make_unique<TabNavigator>(pageControl, araedit, searchButton);
+    m_navigator = std::make_unique<TabNavigator>(pageControl, searchBox, searchButton);
     const ScreenContext context = screenContext();
     for (const TabEntry& tab : kTabs) {
         QWidget* busy = tab.busyPicture ? findChild<QWidget*>(QString::fromLatin1(tab.busyPicture)) : nullptr;
@@ -273,7 +273,7 @@ QWidget* MainWindow::BuildTabs()
 
 ScreenContext MainWindow::screenContext()
 {
-    return {m_session, this, pageControl, araedit, clearButton, searchButton, m_navigator.get()};
+    return {m_session, this, pageControl, searchBox, clearButton, searchButton, m_navigator.get()};
 }
 
 // The bottom area: the banner line (no room until the server sends a banner)
@@ -290,9 +290,9 @@ QWidget* MainWindow::BuildBottomPanel()
     bottomBannerLine->setFixedHeight(0);
     bottomBannerLine->hide();
     column->addWidget(bottomBannerLine, 1);
-    kayanyazi = NewMarquee(QStringLiteral("kayanyazi"), bottom);
-    kayanyazi->setFixedHeight(40);
-    column->addWidget(kayanyazi);
+    scrollingText = NewMarquee(QStringLiteral("scrollingText"), bottom);
+    scrollingText->setFixedHeight(40);
+    column->addWidget(scrollingText);
     // Holds the banner bitmap the banner line scrolls; never shown itself.
     bottomBannerPicture = NamedLabel(QStringLiteral("bottomBannerPicture"), bottom);
     bottomBannerPicture->setPixmap(QPixmap(QStringLiteral(":/pictures/altbanner.bmp")));
@@ -346,15 +346,15 @@ void MainWindow::ConnectScreens()
     });
 }
 
-void MainWindow::GeriBildirimAlQue()
+void MainWindow::notificationReceived()
 {
-    m_home->GeriBildirimAlQue();
+    m_home->notificationReceived();
 }
 
 void MainWindow::ApplyUserTypeRules(int musteriTipi)
 {
     const UserTypeRules rules = RulesForUserType(musteriTipi);
-    musteritus->setVisible(rules.customerButtonVisible);
+    changeCustomerButton->setVisible(rules.customerButtonVisible);
     reportsEntry->setVisible(rules.reportsVisible);
     if (auto* campaign = tabScreen<CampaignProductsTab>())
         pageControl->setTabVisible(pageControl->indexOf(campaign->page()), rules.campaignTabVisible);
@@ -404,8 +404,8 @@ void MainWindow::onReportsTriggered()
 void MainWindow::onWebSiteTriggered()
 {
     shellopen::OpenUrl(QUrl(m_session.deployment().distributorSite));
-    araedit->selectAll();
-    araedit->setFocus();
+    searchBox->selectAll();
+    searchBox->setFocus();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -79,13 +79,13 @@ public:
     HomeContent* homeContent() const { return m_home; }
     // A server notification (any thread): queues a full reload of the home
     // content for the main thread and returns at once.
-    void GeriBildirimAlQue();
+    void notificationReceived();
     // "Başka Cari Seç" (changecustomer.cpp): a salesperson picks another customer.
     void onChangeCustomerClicked();
     void ChangeCustomer();
 
     // The server-notification channel, registered at the end of start-up.
-    dsclient::CallbackChannel* callbackChannel() const { return DSClientCallbackChannelManager1.get(); }
+    dsclient::CallbackChannel* callbackChannel() const { return m_channel.get(); }
 
 signals:
     // A load of the home content has ended, at start-up or after a
@@ -106,29 +106,29 @@ private:
 
     Session m_session;
     bool m_loggingInAgain = false;
-    std::unique_ptr<dsclient::CallbackChannel> DSClientCallbackChannelManager1;
+    std::unique_ptr<dsclient::CallbackChannel> m_channel;
     std::vector<TabScreen*> m_screens;
     std::unique_ptr<TabNavigator> m_navigator;
     HomeContent* m_home = nullptr;
 
     // Controls the shell itself works with.
-    QLabel* kullanicilbl = nullptr;
-    QLabel* cariadilbl = nullptr;
-    QLabel* saticilbl = nullptr;
+    QLabel* userCaption = nullptr;
+    QLabel* customerCaption = nullptr;
+    QLabel* salespersonCaption = nullptr;
     QLabel* unencryptedWarning = nullptr;
     GifPicture* headerBanner = nullptr;
     QToolButton* generalMenuButton = nullptr;
     NamedMenu* generalMenu = nullptr;
     QAction* webSiteEntry = nullptr;
     QAction* reportsEntry = nullptr;
-    QLineEdit* araedit = nullptr;
+    QLineEdit* searchBox = nullptr;
     QToolButton* clearButton = nullptr;
     QToolButton* searchButton = nullptr;
     QList<QWidget*> m_busyPictures;
-    QPushButton* musteritus = nullptr;
+    QPushButton* changeCustomerButton = nullptr;
     GifPicture* topBanner = nullptr;
     QWidget* bottomPanel = nullptr;
-    Marquee* kayanyazi = nullptr;
+    Marquee* scrollingText = nullptr;
     Marquee* bottomBannerLine = nullptr;
     QLabel* bottomBannerPicture = nullptr;
     QTabWidget* pageControl = nullptr;

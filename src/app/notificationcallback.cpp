@@ -6,6 +6,6 @@ NotificationCallback::NotificationCallback(const QString& name, MainWindow* form
 
 QJsonValue NotificationCallback::Execute(const QJsonValue&)
 {
-    m_form->GeriBildirimAlQue();
+    m_form->notificationReceived();
     return QJsonValue(true);
 }

@@ -42,14 +42,14 @@ void MainWindow::startUp()
     QApplication::setFont(messageFont, "QMessageBox");
 
     m_session.ResetLoginRecord();
-    TSonucBilgisi& sbilgi = m_session.sbilgi();
-    sbilgi.setBilgiSayarAdi(GetComputerNameText());
-    sbilgi.setBilgisayarKullanici(GetWindowsUserName());
-    sbilgi.setIcip(GetLocalIpAddress());
-    sbilgi.setBILGISAYARID(GetMachineId());
+    TSonucBilgisi& loginRecord = m_session.loginRecord();
+    loginRecord.setBilgiSayarAdi(GetComputerNameText());
+    loginRecord.setBilgisayarKullanici(GetWindowsUserName());
+    loginRecord.setIcip(GetLocalIpAddress());
+    loginRecord.setBILGISAYARID(GetMachineId());
 
     m_session.ConfigureConnection();
-    unencryptedWarning->setVisible(!m_session.bagc().encrypted());
+    unencryptedWarning->setVisible(!m_session.connection().encrypted());
     const DeploymentValues& deployment = m_session.deployment();
     webSiteEntry->setText(QUrl(deployment.distributorSite).host());
 
@@ -66,11 +66,11 @@ void MainWindow::startUp()
     });
 
     // Registered at once, without waiting for the home content.
-    auto settings = dsclient::CallbackChannel::settingsFor(m_session.bagc(), kChannelName, kManagerId);
+    auto settings = dsclient::CallbackChannel::settingsFor(m_session.connection(), kChannelName, kManagerId);
     settings.connectTimeoutMs = deployment.connectTimeoutMs;
-    DSClientCallbackChannelManager1 = std::make_unique<dsclient::CallbackChannel>(settings);
-    DSClientCallbackChannelManager1->registerCallback(
-        std::make_shared<NotificationCallback>(DSClientCallbackChannelManager1->settings().channelName, this));
+    m_channel = std::make_unique<dsclient::CallbackChannel>(settings);
+    m_channel->registerCallback(
+        std::make_shared<NotificationCallback>(m_channel->settings().channelName, this));
 }
 
 void MainWindow::LogInAgain()
@@ -94,23 +94,23 @@ bool MainWindow::RunLoginAndApplyUserType()
             return false;
         }
     }
-    if (m_session.sbilgi().Disip().trimmed().isEmpty()) {
+    if (m_session.loginRecord().Disip().trimmed().isEmpty()) {
         processend::EndProcessNow(0);
         return false;
     }
     // However the program ends, the server hears that the session is over.
     processend::SetLastWords([this] { m_session.EndServerSession(); });
     QPointer<MainWindow> self = this;
-    m_session.bagc().serverSession()->setLostHandler([self] {
+    m_session.connection().serverSession()->setLostHandler([self] {
         RunOnMainThreadQueued([self] {
             if (self)
                 self->LogInAgain();
         });
     });
-    ApplyUserTypeRules(m_session.sbilgi().MusteriTipi());
+    ApplyUserTypeRules(m_session.loginRecord().MusteriTipi());
     // The user is known: the grids on the screen get the user's arrangement.
     RestoreShownGridLayouts();
     // Typing and Enter search at once.
-    araedit->setFocus();
+    searchBox->setFocus();
     return true;
 }

@@ -53,7 +53,7 @@ Widget* Named(Widget* widget, const char* name)
 AddToBasketDialog::AddToBasketDialog(const QString& webSite, QWidget* parent)
     : QDialog(parent), m_webSite(webSite), m_placeholder(QStringLiteral(":/pictures/stokresim.png"))
 {
-    setObjectName(QStringLiteral("stokayarinti"));
+    setObjectName(QStringLiteral("addToBasketDialog"));
     setWindowTitle(QStringLiteral("Sepete Ekle"));
     buildLayout();
 }
@@ -65,17 +65,17 @@ void AddToBasketDialog::buildLayout()
     resize(550, 631);
 
     auto* top = new QFrame(this);
-    top->setObjectName(QStringLiteral("ustpanel"));
+    top->setObjectName(QStringLiteral("itemPanel"));
     auto* labels = new QFormLayout(top);
     labels->setLabelAlignment(Qt::AlignRight);
-    barkod = Named(new QLabel(top), "barkod");
-    adi = Named(new QLabel(top), "adi");
-    finishkod = Named(new QLabel(top), "finishkod");
-    marka = Named(new QLabel(top), "marka");
-    model = Named(new QLabel(top), "model");
-    adi->setWordWrap(true);
+    barcodeLabel = Named(new QLabel(top), "barcodeLabel");
+    nameLabel = Named(new QLabel(top), "nameLabel");
+    finishCodeLabel = Named(new QLabel(top), "finishCodeLabel");
+    brandLabel = Named(new QLabel(top), "brandLabel");
+    modelLabel = Named(new QLabel(top), "modelLabel");
+    nameLabel->setWordWrap(true);
     const std::pair<const char*, QLabel*> rows[] = {
-        {"Barkod:", barkod}, {"Açıklama:", adi}, {"Finish Kod:", finishkod}, {"Marka:", marka}, {"Model:", model}};
+        {"Barkod:", barcodeLabel}, {"Açıklama:", nameLabel}, {"Finish Kod:", finishCodeLabel}, {"Marka:", brandLabel}, {"Model:", modelLabel}};
     for (const auto& [caption, value] : rows) {
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         labels->addRow(QString::fromUtf8(caption), value);
@@ -87,28 +87,28 @@ void AddToBasketDialog::buildLayout()
     itemPicture->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
 
     auto* bottom = new QFrame(this);
-    bottom->setObjectName(QStringLiteral("altpanel"));
+    bottom->setObjectName(QStringLiteral("pricePanel"));
     auto* grid = new QGridLayout(bottom);
-    adet = Named(new WholeNumberBox(bottom), "adet");
-    adet->setRange(kMinQuantity, kMaxQuantity);
-    adet->setValue(1);
+    quantityBox = Named(new WholeNumberBox(bottom), "quantityBox");
+    quantityBox->setRange(kMinQuantity, kMaxQuantity);
+    quantityBox->setValue(1);
     priceCaption = Named(Caption(kPriceCaption, bottom), "priceCaption");
-    birimfiyat = Named(new MoneyEdit(bottom), "birimfiyat");
-    indirimoran = Named(Caption(QStringLiteral("İndirim:"), bottom), "indirimoran");
-    indtutar = Named(new MoneyEdit(bottom), "indtutar");
-    kdvdahiltutar = Named(new MoneyEdit(bottom), "kdvdahiltutar");
-    geneltutar = Named(new MoneyEdit(bottom), "geneltutar");
-    for (MoneyEdit* box : {birimfiyat, indtutar, kdvdahiltutar, geneltutar}) {
+    unitPriceBox = Named(new MoneyEdit(bottom), "unitPriceBox");
+    discountCaption = Named(Caption(QStringLiteral("İndirim:"), bottom), "discountCaption");
+    discountBox = Named(new MoneyEdit(bottom), "discountBox");
+    vatIncludedTotalBox = Named(new MoneyEdit(bottom), "vatIncludedTotalBox");
+    grandTotalBox = Named(new MoneyEdit(bottom), "grandTotalBox");
+    for (MoneyEdit* box : {unitPriceBox, discountBox, vatIncludedTotalBox, grandTotalBox}) {
         box->setReadOnly(true);
         box->installEventFilter(this);
     }
-    adet->installEventFilter(this);
+    quantityBox->installEventFilter(this);
     const std::pair<QLabel*, QWidget*> lines[] = {
-        {Caption(QStringLiteral("Adet:"), bottom), adet},
-        {priceCaption, birimfiyat},
-        {indirimoran, indtutar},
-        {Caption(QStringLiteral("KDV Dahil:"), bottom), kdvdahiltutar},
-        {Caption(QStringLiteral("Tutar:"), bottom), geneltutar},
+        {Caption(QStringLiteral("Adet:"), bottom), quantityBox},
+        {priceCaption, unitPriceBox},
+        {discountCaption, discountBox},
+        {Caption(QStringLiteral("KDV Dahil:"), bottom), vatIncludedTotalBox},
+        {Caption(QStringLiteral("Tutar:"), bottom), grandTotalBox},
     };
     int row = 0;
     for (const auto& [caption, box] : lines) {
@@ -117,14 +117,14 @@ void AddToBasketDialog::buildLayout()
         grid->addWidget(box, row, 1);
         ++row;
     }
-    ParcaliTus1 = Named(new QPushButton(QStringLiteral("Sipariş ekle"), bottom), "ParcaliTus1");
-    ParcaliTus2 = Named(new QPushButton(QStringLiteral("Vazgeç"), bottom), "ParcaliTus2");
-    for (QPushButton* button : {ParcaliTus1, ParcaliTus2}) {
+    addButton = Named(new QPushButton(QStringLiteral("Sipariş ekle"), bottom), "addButton");
+    cancelButton = Named(new QPushButton(QStringLiteral("Vazgeç"), bottom), "cancelButton");
+    for (QPushButton* button : {addButton, cancelButton}) {
         button->setAutoDefault(false);
         button->setMinimumSize(130, 44);
     }
-    grid->addWidget(ParcaliTus1, 0, 2, 2, 1);
-    grid->addWidget(ParcaliTus2, 3, 2, 2, 1);
+    grid->addWidget(addButton, 0, 2, 2, 1);
+    grid->addWidget(cancelButton, 3, 2, 2, 1);
     grid->setColumnStretch(1, 1);
 
     auto* column = new QVBoxLayout(this);
@@ -132,29 +132,29 @@ void AddToBasketDialog::buildLayout()
     column->addWidget(itemPicture, 1);
     column->addWidget(bottom);
 
-    connect(adet, &WholeNumberBox::changed, this, &AddToBasketDialog::onQuantityChanged);
-    connect(ParcaliTus1, &QPushButton::clicked, this, &AddToBasketDialog::onAddClicked);
-    connect(ParcaliTus2, &QPushButton::clicked, this, &AddToBasketDialog::onCancelClicked);
-    setTabOrder(adet, ParcaliTus1);
-    setTabOrder(ParcaliTus1, ParcaliTus2);
+    connect(quantityBox, &WholeNumberBox::changed, this, &AddToBasketDialog::onQuantityChanged);
+    connect(addButton, &QPushButton::clicked, this, &AddToBasketDialog::onAddClicked);
+    connect(cancelButton, &QPushButton::clicked, this, &AddToBasketDialog::onCancelClicked);
+    setTabOrder(quantityBox, addButton);
+    setTabOrder(addButton, cancelButton);
     showPicture();
 }
 
 void AddToBasketDialog::fillLabels(const QString& barkodText, const QString& adiText, const QString& markaText,
                                const QString& finishKodText, const QString& modelText, double kdv)
 {
-    barkod->setText(barkodText);
-    adi->setText(adiText);
-    marka->setText(markaText);
-    finishkod->setText(finishKodText);
-    model->setText(modelText);
+    barcodeLabel->setText(barkodText);
+    nameLabel->setText(adiText);
+    brandLabel->setText(markaText);
+    finishCodeLabel->setText(finishKodText);
+    modelLabel->setText(modelText);
     kdvoran = kdv;
 }
 
 void AddToBasketDialog::setPriceEditable(bool editable)
 {
-    birimfiyat->setReadOnly(!editable);
-    birimfiyat->setFocusPolicy(editable ? Qt::StrongFocus : Qt::NoFocus);
+    unitPriceBox->setReadOnly(!editable);
+    unitPriceBox->setFocusPolicy(editable ? Qt::StrongFocus : Qt::NoFocus);
 }
 
 void AddToBasketDialog::PrepareFromStockList(const StockItem& item, int musteriTipi)
@@ -168,11 +168,11 @@ void AddToBasketDialog::PrepareFromStockList(const StockItem& item, int musteriT
     setPriceEditable(IsSalesperson(musteriTipi));
     if (item.k < 0)
         return; // the prices stay at 0
-    birimfiyat->setValue(item.fiyat);
-    indtutar->setValue(item.netFiyat);
-    kdvdahiltutar->setValue(item.kdvDahil);
+    unitPriceBox->setValue(item.fiyat);
+    discountBox->setValue(item.netFiyat);
+    vatIncludedTotalBox->setValue(item.kdvDahil);
     kdvlifiyat = item.kdvDahil;
-    indirimoran->setText(item.k > 0 ? QStringLiteral("Kampanyalı ") + item.indirimYazi
+    discountCaption->setText(item.k > 0 ? QStringLiteral("Kampanyalı ") + item.indirimYazi
                                     : QStringLiteral("İndirim: %") + item.indirimYazi);
     if (item.k > 0)
         priceCaption->setText(kCampaignPriceCaption);
@@ -185,11 +185,11 @@ void AddToBasketDialog::PrepareFromNewProducts(const StockItem& item, int muster
     _stokno = item.stokNo;
     setPriceEditable(IsSalesperson(musteriTipi));
     const bool campaign = item.k > 0;
-    birimfiyat->setValue(item.fiyat);
-    indtutar->setValue(item.netFiyat);
-    kdvdahiltutar->setValue(campaign ? item.kdvDahil : RoundTwoDecimals(item.netFiyat * (kdvoran / 100 + 1)));
+    unitPriceBox->setValue(item.fiyat);
+    discountBox->setValue(item.netFiyat);
+    vatIncludedTotalBox->setValue(campaign ? item.kdvDahil : RoundTwoDecimals(item.netFiyat * (kdvoran / 100 + 1)));
     kdvlifiyat = item.kdvDahil;
-    indirimoran->setText(campaign ? QStringLiteral("Kampanyalı ") + item.indirimYazi
+    discountCaption->setText(campaign ? QStringLiteral("Kampanyalı ") + item.indirimYazi
                                   : QStringLiteral("İndirim:  % ") + item.indirimYazi);
     if (campaign)
         priceCaption->setText(kCampaignPriceCaption);
@@ -200,11 +200,11 @@ void AddToBasketDialog::PrepareFromCampaign(const StockItem& item)
     fillLabels(item.barkod, item.adi, item.marka, item.finishKod, item.model, item.kdv);
     _stokno = item.stokNo;
     setPriceEditable(false); // a campaign price is the distributor's, for everyone
-    birimfiyat->setValue(item.fiyat);
-    indtutar->setValue(item.netFiyat);
-    kdvdahiltutar->setValue(item.kdvDahil);
+    unitPriceBox->setValue(item.fiyat);
+    discountBox->setValue(item.netFiyat);
+    vatIncludedTotalBox->setValue(item.kdvDahil);
     kdvlifiyat = item.kdvDahil;
-    indirimoran->setText(QStringLiteral("Kampanyalı ") + item.indirimYazi);
+    discountCaption->setText(QStringLiteral("Kampanyalı ") + item.indirimYazi);
     priceCaption->setText(kCampaignPriceCaption);
 }
 
@@ -217,19 +217,19 @@ void AddToBasketDialog::PrepareFromBasketLine(const BasketLine& line, int muster
     ind3 = line.ind3;
     ind4 = line.ind4;
     setPriceEditable(IsSalesperson(musteriTipi));
-    birimfiyat->setValue(line.birimFiyat);
-    indtutar->setValue(line.indirimTutar);
+    unitPriceBox->setValue(line.birimFiyat);
+    discountBox->setValue(line.indirimTutar);
     const double withVat = RoundTwoDecimals(line.netBirimFiyat * (kdvoran / 100 + 1));
-    kdvdahiltutar->setValue(withVat);
+    vatIncludedTotalBox->setValue(withVat);
     kdvlifiyat = withVat;
-    indirimoran->setText(QStringLiteral("İndirim: %") + line.indirimYazi);
+    discountCaption->setText(QStringLiteral("İndirim: %") + line.indirimYazi);
     // Last, as it recomputes the line from the values above.
-    adet->setValue(qRound(line.miktar));
+    quantityBox->setValue(qRound(line.miktar));
 }
 
 double AddToBasketDialog::unitPrice() const
 {
-    return birimfiyat->value();
+    return unitPriceBox->value();
 }
 
 void AddToBasketDialog::setPicture(const QImage& image)
@@ -275,9 +275,9 @@ void AddToBasketDialog::onShown()
 
 void AddToBasketDialog::FormActivate()
 {
-    ResimGoster();
-    adet->setFocus();
-    adet->selectAll();
+    showItemPicture();
+    quantityBox->setFocus();
+    quantityBox->selectAll();
 }
 
 void AddToBasketDialog::onQuantityChanged()
@@ -293,23 +293,23 @@ void AddToBasketDialog::birimfiyatKeyUp()
 
 void AddToBasketDialog::RecalculateLine()
 {
-    const double quantity = adet->value();
-    const DiscountResult line = ApplyDiscounts(birimfiyat->value() * quantity, ind1, ind2, ind3, ind4, quantity);
-    indtutar->setValue(line.discountAmount);
-    kdvdahiltutar->setValue(RoundTwoDecimals(line.netUnitPrice * (1 + kdvoran / 100)));
+    const double quantity = quantityBox->value();
+    const DiscountResult line = ApplyDiscounts(unitPriceBox->value() * quantity, ind1, ind2, ind3, ind4, quantity);
+    discountBox->setValue(line.discountAmount);
+    vatIncludedTotalBox->setValue(RoundTwoDecimals(line.netUnitPrice * (1 + kdvoran / 100)));
     // What the basket's line will show: its net amount and that amount's VAT.
     const Kurus net = ToKurus(line.netAmount);
-    geneltutar->setValue(FromKurus(net + VatAtRate(net, kdvoran)));
+    grandTotalBox->setValue(FromKurus(net + VatAtRate(net, kdvoran)));
 }
 
 void AddToBasketDialog::ShowLineTotal()
 {
-    geneltutar->setValue(RoundTwoDecimals(adet->value() * kdvlifiyat));
+    grandTotalBox->setValue(RoundTwoDecimals(quantityBox->value() * kdvlifiyat));
 }
 
 std::optional<double> AddToBasketDialog::checkedQuantity()
 {
-    const QuantityCheck check = CheckQuantity(adet->text());
+    const QuantityCheck check = CheckQuantity(quantityBox->text());
     if (!check.quantity)
         ShowMessageDialog(check.message,
                           check.problem == QuantityCheck::Problem::NotANumber ? MsgDlgType::Error : MsgDlgType::Warning,
@@ -321,8 +321,8 @@ void AddToBasketDialog::onAddClicked()
 {
     const std::optional<double> quantity = checkedQuantity();
     if (!quantity) {
-        adet->setFocus();
-        adet->selectAll();
+        quantityBox->setFocus();
+        quantityBox->selectAll();
         return; // the dialog stays, with what was typed
     }
     m_quantity = *quantity;
@@ -334,7 +334,7 @@ void AddToBasketDialog::onCancelClicked()
     reject();
 }
 
-void AddToBasketDialog::ResimGoster()
+void AddToBasketDialog::showItemPicture()
 {
     if (m_webSite.isEmpty())
         return;
@@ -359,15 +359,15 @@ bool AddToBasketDialog::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (watched == adet && enter) {
+        if (watched == quantityBox && enter) {
             onAddClicked();
             return true;
         }
-        if (watched == birimfiyat && enter)
+        if (watched == unitPriceBox && enter)
             return true; // consumed, nothing else
     }
     if (event->type() == QEvent::KeyRelease
-        && (watched == birimfiyat || watched == indtutar || watched == kdvdahiltutar || watched == geneltutar))
+        && (watched == unitPriceBox || watched == discountBox || watched == vatIncludedTotalBox || watched == grandTotalBox))
         birimfiyatKeyUp();
     return QDialog::eventFilter(watched, event);
 }

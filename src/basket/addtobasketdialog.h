@@ -36,8 +36,8 @@ public:
     // The item's own picture is shown (from the server or the web site).
     bool hasItemPicture() const { return !m_picture.isNull(); }
 
-    // The quantity confirmed: the text of `adet` as a number under the current
-    // locale (set once the dialog is confirmed); the unit price of `birimfiyat`.
+    // The quantity confirmed: the text of `quantityBox` as a number under the current
+    // locale (set once the dialog is confirmed); the unit price of `unitPriceBox`.
     double quantity() const { return m_quantity; }
     double unitPrice() const;
 
@@ -54,26 +54,26 @@ public:
     void birimfiyatKeyUp();
     void onAddClicked();
     void onCancelClicked();
-    void ResimGoster();
+    void showItemPicture();
     void RecalculateLine();
     void ShowLineTotal();
 
     // Controls.
-    QLabel* barkod = nullptr;
-    QLabel* adi = nullptr;
-    QLabel* finishkod = nullptr;
-    QLabel* marka = nullptr;
-    QLabel* model = nullptr;
+    QLabel* barcodeLabel = nullptr;
+    QLabel* nameLabel = nullptr;
+    QLabel* finishCodeLabel = nullptr;
+    QLabel* brandLabel = nullptr;
+    QLabel* modelLabel = nullptr;
     QLabel* itemPicture = nullptr;
-    WholeNumberBox* adet = nullptr;
+    WholeNumberBox* quantityBox = nullptr;
     QLabel* priceCaption = nullptr;
-    MoneyEdit* birimfiyat = nullptr;
-    QLabel* indirimoran = nullptr;
-    MoneyEdit* indtutar = nullptr;
-    MoneyEdit* kdvdahiltutar = nullptr;
-    MoneyEdit* geneltutar = nullptr;
-    QPushButton* ParcaliTus1 = nullptr;
-    QPushButton* ParcaliTus2 = nullptr;
+    MoneyEdit* unitPriceBox = nullptr;
+    QLabel* discountCaption = nullptr;
+    MoneyEdit* discountBox = nullptr;
+    MoneyEdit* vatIncludedTotalBox = nullptr;
+    MoneyEdit* grandTotalBox = nullptr;
+    QPushButton* addButton = nullptr;
+    QPushButton* cancelButton = nullptr;
 
     // The smallest web picture taken for an item; shorter answers are no picture.
     static constexpr int kMinWebPictureBytes = 1200;
@@ -89,7 +89,7 @@ protected:
 
 private:
     void buildLayout();
-    void fillLabels(const QString& barkod, const QString& adi, const QString& marka, const QString& finishKod,
+    void fillLabels(const QString& barcode, const QString& name, const QString& brand, const QString& finishCode,
                     const QString& model, double kdv);
     void setPriceEditable(bool editable);
     void showPicture();

@@ -20,23 +20,23 @@ qint32 WholeRate(double kdv)
 
 } // namespace
 
-qint32 SendNewBasketLine(ServerMethodsClient& proxy, const TSonucBilgisi& sbilgi, const StockItem& item,
+qint32 SendNewBasketLine(ServerMethodsClient& proxy, const TSonucBilgisi& loginRecord, const StockItem& item,
                          double quantity)
 {
-    return proxy.SepetEkle2(CopyLoginRecord(sbilgi), sbilgi.CARINO(), item.stokNo, item.barkod, item.adi, quantity,
-                            WholeRate(item.kdv), item.fiyat, item.ind1, sbilgi.Sirano(), item.k, item.ind2, item.ind3,
+    return proxy.SepetEkle2(CopyLoginRecord(loginRecord), loginRecord.CARINO(), item.stokNo, item.barkod, item.adi, quantity,
+                            WholeRate(item.kdv), item.fiyat, item.ind1, loginRecord.Sirano(), item.k, item.ind2, item.ind3,
                             item.ind4);
 }
 
-qint32 SendBasketLineChange(ServerMethodsClient& proxy, const TSonucBilgisi& sbilgi, const BasketLine& line,
+qint32 SendBasketLineChange(ServerMethodsClient& proxy, const TSonucBilgisi& loginRecord, const BasketLine& line,
                             double quantity, double unitPrice)
 {
-    return proxy.SepetGuncelle2(CopyLoginRecord(sbilgi), sbilgi.CARINO(), 0, line.barkod, line.stokAdi, quantity,
-                                WholeRate(line.kdv), unitPrice, line.ind1, sbilgi.Sirano(), line.sirano, line.ind2,
+    return proxy.SepetGuncelle2(CopyLoginRecord(loginRecord), loginRecord.CARINO(), 0, line.barkod, line.stokAdi, quantity,
+                                WholeRate(line.kdv), unitPrice, line.ind1, loginRecord.Sirano(), line.sirano, line.ind2,
                                 line.ind3, line.ind4);
 }
 
-qint32 SendBasketLineAddition(ServerMethodsClient& proxy, const TSonucBilgisi& sbilgi, const BasketLine& line,
+qint32 SendBasketLineAddition(ServerMethodsClient& proxy, const TSonucBilgisi& loginRecord, const BasketLine& line,
                               double added)
 {
     // A server that has said it lacks the method is not asked again.
@@ -50,7 +50,7 @@ qint32 SendBasketLineAddition(ServerMethodsClient& proxy, const TSonucBilgisi& s
     }
     if (!lacking) {
         try {
-            return proxy.SepetMiktarEkle(CopyLoginRecord(sbilgi), line.sirano, added);
+            return proxy.SepetMiktarEkle(CopyLoginRecord(loginRecord), line.sirano, added);
         } catch (const dsclient::ServerCallError& error) {
             if (error.kind() != dsclient::ServerCallError::Kind::ServerError || !SaysUnknownMethod(error.serverText()))
                 throw;
@@ -58,5 +58,5 @@ qint32 SendBasketLineAddition(ServerMethodsClient& proxy, const TSonucBilgisi& s
             serversWithout.insert(server);
         }
     }
-    return SendBasketLineChange(proxy, sbilgi, line, line.miktar + added, line.birimFiyat);
+    return SendBasketLineChange(proxy, loginRecord, line, line.miktar + added, line.birimFiyat);
 }

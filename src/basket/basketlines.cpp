@@ -46,7 +46,7 @@ BasketLines::BasketLines(Session& session, QWidget* window, QObject* parent)
 void BasketLines::AddFromStockList(const StockItem& item)
 {
     AddToBasketDialog dialog(m_session.deployment().webSite, m_window);
-    dialog.PrepareFromStockList(item, m_session.sbilgi().MusteriTipi());
+    dialog.PrepareFromStockList(item, m_session.loginRecord().MusteriTipi());
     if (dialog.exec() == QDialog::Accepted)
         AddBasketLine(item, dialog.quantity());
 }
@@ -55,7 +55,7 @@ void BasketLines::AddFromNewList(const StockItem& item)
 {
     AddToBasketDialog dialog(m_session.deployment().webSite, m_window);
     LoadStockPicture(item.stokNo, dialog);
-    dialog.PrepareFromNewProducts(item, m_session.sbilgi().MusteriTipi());
+    dialog.PrepareFromNewProducts(item, m_session.loginRecord().MusteriTipi());
     if (dialog.exec() == QDialog::Accepted)
         AddBasketLine(item, dialog.quantity());
 }
@@ -72,7 +72,7 @@ void BasketLines::AddFromCampaignList(const StockItem& item)
 void BasketLines::EditBasketLine(const BasketLine& line)
 {
     AddToBasketDialog dialog(m_session.deployment().webSite, m_window);
-    dialog.PrepareFromBasketLine(line, m_session.sbilgi().MusteriTipi());
+    dialog.PrepareFromBasketLine(line, m_session.loginRecord().MusteriTipi());
     if (dialog.exec() != QDialog::Accepted)
         return;
     UpdateBasketLine(line, dialog.quantity(), dialog.unitPrice());

@@ -62,33 +62,33 @@ BasketTab::BasketTab(const ScreenContext& context, const TabInfo& info, QObject*
     menu->addEntry(QStringLiteral("deleteAllEntry"), QStringLiteral("Hepsini Sil"), [this] { onDeleteAllTriggered(); });
 
     auto* strip = new QWidget(page());
-    strip->setObjectName(QStringLiteral("panelsec"));
+    strip->setObjectName(QStringLiteral("selectionStrip"));
     strip->setFixedHeight(41);
     selectAllButton = new QPushButton(QStringLiteral("Hepsini Seç"), strip);
     selectAllButton->setObjectName(QStringLiteral("selectAllButton"));
     clearSelectionButton = new QPushButton(QStringLiteral("Seçimleri Kaldır"), strip);
     clearSelectionButton->setObjectName(QStringLiteral("clearSelectionButton"));
-    hizliSiparis = new QPushButton(QStringLiteral("Hızlı Sipariş"), strip);
-    hizliSiparis->setObjectName(QStringLiteral("hizliSiparis"));
-    teklifHazirla = new QPushButton(QStringLiteral("Teklif Hazırla"), strip);
-    teklifHazirla->setObjectName(QStringLiteral("teklifHazirla"));
-    teklifHazirla->setAccessibleDescription(QStringLiteral("Sepetteki parçalardan müşteriniz için fiyat teklifi"));
-    for (QPushButton* button : {selectAllButton, clearSelectionButton, hizliSiparis, teklifHazirla})
+    quickOrderButton = new QPushButton(QStringLiteral("Hızlı Sipariş"), strip);
+    quickOrderButton->setObjectName(QStringLiteral("quickOrderButton"));
+    quoteButton = new QPushButton(QStringLiteral("Teklif Hazırla"), strip);
+    quoteButton->setObjectName(QStringLiteral("quoteButton"));
+    quoteButton->setAccessibleDescription(QStringLiteral("Sepetteki parçalardan müşteriniz için fiyat teklifi"));
+    for (QPushButton* button : {selectAllButton, clearSelectionButton, quickOrderButton, quoteButton})
         button->setFixedWidth(150);
-    lbluyarbakiye = new QLabel(strip);
-    lbluyarbakiye->setObjectName(QStringLiteral("lbluyarbakiye"));
-    lbluyarbakiye->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    balanceWarning = new QLabel(strip);
+    balanceWarning->setObjectName(QStringLiteral("balanceWarning"));
+    balanceWarning->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     auto* stripRow = new QHBoxLayout(strip);
     stripRow->setContentsMargins(4, 2, 4, 2);
     stripRow->addWidget(selectAllButton);
     stripRow->addWidget(clearSelectionButton);
-    stripRow->addWidget(hizliSiparis);
-    stripRow->addWidget(teklifHazirla);
-    stripRow->addWidget(lbluyarbakiye, 1);
+    stripRow->addWidget(quickOrderButton);
+    stripRow->addWidget(quoteButton);
+    stripRow->addWidget(balanceWarning, 1);
     connect(selectAllButton, &QPushButton::clicked, this, &BasketTab::onSelectAllClicked);
     connect(clearSelectionButton, &QPushButton::clicked, this, &BasketTab::onClearSelectionClicked);
-    connect(hizliSiparis, &QPushButton::clicked, this, &BasketTab::onQuickOrderClicked);
-    connect(teklifHazirla, &QPushButton::clicked, this, &BasketTab::onQuoteClicked);
+    connect(quickOrderButton, &QPushButton::clicked, this, &BasketTab::onQuickOrderClicked);
+    connect(quoteButton, &QPushButton::clicked, this, &BasketTab::onQuoteClicked);
 
     m_order = new OrderPanel(session(), *dataSet(), window(), page());
     connect(m_order, &OrderPanel::basketChanged, this, [this] { LoadBasket(); });
@@ -255,14 +255,14 @@ void BasketTab::finishReorder()
 // another.
 void BasketTab::shown()
 {
-    LoadBasket([this](bool) { CariBakiyeUyariBak(); });
+    LoadBasket([this](bool) { checkOverdueBalance(); });
     m_order->LoadDeliveryAndCargoKinds();
 }
 
 void BasketTab::CustomerChanged()
 {
-    lbluyarbakiye->clear();
-    LoadBasket([this](bool) { CariBakiyeUyariBak(); });
+    balanceWarning->clear();
+    LoadBasket([this](bool) { checkOverdueBalance(); });
 }
 
 void BasketTab::LoadBasket(std::function<void(bool loaded)> then)
@@ -498,7 +498,7 @@ void BasketTab::onExportClicked()
     SaveGridAsSpreadsheet(*grid(), window());
 }
 
-void BasketTab::CariBakiyeUyariBak()
+void BasketTab::checkOverdueBalance()
 {
     Async([target = CallTarget::CloneOf(session())] {
         return CallServer(target, CallOptions::Quiet(), [](ServerMethodsClient& proxy, const TSonucBilgisi& bilgi) {
@@ -507,7 +507,7 @@ void BasketTab::CariBakiyeUyariBak()
     })->Await([this](CallResult<QString> warning) {
         if (!warning && warning.failure().kind() == CallFailure::Kind::NotOpened)
             return; // no connection: the label keeps its text
-        lbluyarbakiye->setText(warning ? *warning : QString()); // a failed call clears it
+        balanceWarning->setText(warning ? *warning : QString()); // a failed call clears it
         emit overdueWarningShown();
     }, this);
 }

@@ -57,8 +57,8 @@ public:
     // one message; then the basket is shown. False when a reorder still runs.
     bool Reorder(const std::vector<OrderedLine>& orderLines);
     bool isReordering() const { return m_reorder != nullptr; }
-    // Starts the overdue check; its text lands in lbluyarbakiye.
-    void CariBakiyeUyariBak();
+    // Starts the overdue check; its text lands in balanceWarning.
+    void checkOverdueBalance();
 
     // Another customer was chosen: their basket and warning are shown.
     void CustomerChanged();
@@ -109,9 +109,9 @@ private:
 
     QPushButton* selectAllButton = nullptr;
     QPushButton* clearSelectionButton = nullptr;
-    QPushButton* hizliSiparis = nullptr;
-    QPushButton* teklifHazirla = nullptr;
-    QLabel* lbluyarbakiye = nullptr;
+    QPushButton* quickOrderButton = nullptr;
+    QPushButton* quoteButton = nullptr;
+    QLabel* balanceWarning = nullptr;
     OrderPanel* m_order = nullptr;
     BasketLines* m_lines = nullptr;
     QuickOrder* m_reorder = nullptr;

@@ -28,13 +28,13 @@ MoneyTotals ComputeBasketTotals(const ClientDataSet& sepet)
 
 BasketTotalsBlock::BasketTotalsBlock(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("toplamlar"));
+    setObjectName(QStringLiteral("basketTotals"));
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(4, 0, 4, 0);
     grid->setVerticalSpacing(2);
     const std::pair<const char*, const char*> rows[] = {
-        {"Toplam:", "aratoplaml"}, {"İndirim Toplam:", "indiriml"}, {"Ara Toplam:", "nettutarl"},
-        {"Vergi:", "vergil"},      {"Genel Toplam:", "geneltoplaml"},
+        {"Toplam:", "totalLabel"}, {"İndirim Toplam:", "discountLabel"}, {"Ara Toplam:", "subtotalLabel"},
+        {"Vergi:", "vatAmountLabel"},      {"Genel Toplam:", "grandTotalLabel"},
     };
     QLabel* values[5] = {};
     QLabel* captions[5] = {};
@@ -51,11 +51,11 @@ BasketTotalsBlock::BasketTotalsBlock(QWidget* parent) : QWidget(parent)
     }
     for (QLabel* bold : {captions[4], values[4]})
         bold->setProperty("role", QStringLiteral("grandTotal"));
-    aratoplaml = values[0];
-    indiriml = values[1];
-    nettutarl = values[2];
-    vergil = values[3];
-    geneltoplaml = values[4];
+    totalLabel = values[0];
+    discountLabel = values[1];
+    subtotalLabel = values[2];
+    vatAmountLabel = values[3];
+    grandTotalLabel = values[4];
     m_discountCaption = captions[1];
     m_vatCaption = captions[3];
     showTotals(MoneyTotals{});
@@ -63,20 +63,20 @@ BasketTotalsBlock::BasketTotalsBlock(QWidget* parent) : QWidget(parent)
 
 void BasketTotalsBlock::showTotals(const MoneyTotals& totals)
 {
-    aratoplaml->setText(Money(totals.toplam()));
-    indiriml->setText(Money(totals.indirim()));
-    nettutarl->setText(Money(totals.ara()));
-    vergil->setText(Money(totals.vergi()));
-    geneltoplaml->setText(Money(totals.genel()));
+    totalLabel->setText(Money(totals.toplam()));
+    discountLabel->setText(Money(totals.indirim()));
+    subtotalLabel->setText(Money(totals.ara()));
+    vatAmountLabel->setText(Money(totals.vergi()));
+    grandTotalLabel->setText(Money(totals.genel()));
     const bool discount = totals.indirim() > kOptionalRowThreshold;
     const bool vat = totals.vergi() > kOptionalRowThreshold;
     m_discountCaption->setVisible(discount);
-    indiriml->setVisible(discount);
+    discountLabel->setVisible(discount);
     m_vatCaption->setVisible(vat);
-    vergil->setVisible(vat);
+    vatAmountLabel->setVisible(vat);
 }
 
 QString BasketTotalsBlock::grandTotalText() const
 {
-    return geneltoplaml->text();
+    return grandTotalLabel->text();
 }

@@ -11,8 +11,8 @@ class QLabel;
 MoneyTotals ComputeBasketTotals(const ClientDataSet& sepet);
 
 // The totals block of the basket tab: five right-aligned rows of caption and
-// value ("Toplam:" aratoplaml, "İndirim Toplam:" indiriml, "Ara Toplam:"
-// nettutarl, "Vergi:" vergil, "Genel Toplam:" geneltoplaml). The discount and
+// value ("Toplam:" totalLabel, "İndirim Toplam:" discountLabel, "Ara Toplam:"
+// subtotalLabel, "Vergi:" vatAmountLabel, "Genel Toplam:" grandTotalLabel). The discount and
 // VAT rows show only when their amount is greater than 1.
 class BasketTotalsBlock : public QWidget {
     Q_OBJECT
@@ -26,9 +26,9 @@ public:
 private:
     QLabel* m_discountCaption = nullptr;
     QLabel* m_vatCaption = nullptr;
-    QLabel* aratoplaml = nullptr;
-    QLabel* indiriml = nullptr;
-    QLabel* nettutarl = nullptr;
-    QLabel* vergil = nullptr;
-    QLabel* geneltoplaml = nullptr;
+    QLabel* totalLabel = nullptr;
+    QLabel* discountLabel = nullptr;
+    QLabel* subtotalLabel = nullptr;
+    QLabel* vatAmountLabel = nullptr;
+    QLabel* grandTotalLabel = nullptr;
 };

@@ -54,16 +54,16 @@ DataTable MatchedItemRows(const std::vector<StockItem>& items)
 
 MatchChoiceWindow::MatchChoiceWindow(Session& session, const QString& code, const std::vector<StockItem>& candidates,
                                      QWidget* parent)
-    : GridWindow(session, QStringLiteral("eslesmesecimi"), QStringLiteral("Eşleşme Seçimi: %1").arg(code), parent)
+    : GridWindow(session, QStringLiteral("matchChoiceWindow"), QStringLiteral("Eşleşme Seçimi: %1").arg(code), parent)
 {
     GridOptions options;
     options.rowHeight = 36;
-    setUpGrid(QStringLiteral("secimgrid"), QStringLiteral("secim"), MatchedItemColumns(), options);
+    setUpGrid(QStringLiteral("matchGrid"), QStringLiteral("secim"), MatchedItemColumns(), options);
     dataSet()->setData(MatchedItemRows(candidates));
     SetFloatDisplayFormats(*dataSet());
     grid()->focusRow(0);
-    QPushButton* sec = addButton(QStringLiteral("sec"), QStringLiteral("Seç"));
-    connect(sec, &QPushButton::clicked, this, &MatchChoiceWindow::onChooseClicked);
+    QPushButton* chooseButton = addButton(QStringLiteral("chooseButton"), QStringLiteral("Seç"));
+    connect(chooseButton, &QPushButton::clicked, this, &MatchChoiceWindow::onChooseClicked);
     connect(grid(), &DataGrid::rowDoubleClicked, this, [this](int) { onChooseClicked(); });
     resize(760, 360);
 }

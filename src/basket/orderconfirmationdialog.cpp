@@ -20,7 +20,7 @@ QString OrderSummaryText(const OrderSummary& s)
 
 OrderConfirmationDialog::OrderConfirmationDialog(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("ONAYSIP"));
+    setObjectName(QStringLiteral("orderConfirmationDialog"));
     setWindowTitle(QStringLiteral("Sipariş Onay"));
     setWindowFlags(Qt::Dialog | Qt::Tool);
     resize(527, 334);
@@ -51,7 +51,7 @@ OrderConfirmationDialog::OrderConfirmationDialog(QWidget* parent) : QDialog(pare
     inFrame->addWidget(summaryLabel);
 
     auto* question = new QLabel(QStringLiteral("Yukarıda bilgileri verilen siparişi onaylıyor musunuz ?"), this);
-    question->setObjectName(QStringLiteral("soru"));
+    question->setObjectName(QStringLiteral("question"));
     QFont bold = font();
     bold.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")});
     bold.setPixelSize(20);
@@ -60,19 +60,19 @@ OrderConfirmationDialog::OrderConfirmationDialog(QWidget* parent) : QDialog(pare
     question->setAlignment(Qt::AlignCenter);
     question->setWordWrap(true);
 
-    Evet = new QPushButton(QStringLiteral("Evet"), this);
-    Evet->setObjectName(QStringLiteral("Evet"));
-    Hayir = new QPushButton(QStringLiteral("Hayır"), this);
-    Hayir->setObjectName(QStringLiteral("Hayir"));
-    for (QPushButton* button : {Evet, Hayir})
+    yesButton = new QPushButton(QStringLiteral("Evet"), this);
+    yesButton->setObjectName(QStringLiteral("yesButton"));
+    noButton = new QPushButton(QStringLiteral("Hayır"), this);
+    noButton->setObjectName(QStringLiteral("noButton"));
+    for (QPushButton* button : {yesButton, noButton})
         button->setMinimumSize(120, 36);
-    connect(Evet, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Hayir, &QPushButton::clicked, this, &QDialog::reject);
+    connect(yesButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(noButton, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(Evet);
+    buttons->addWidget(yesButton);
     buttons->addStretch(1);
-    buttons->addWidget(Hayir);
+    buttons->addWidget(noButton);
     auto* column = new QVBoxLayout(this);
     column->addWidget(basketChangedNotice);
     column->addWidget(frame, 1);

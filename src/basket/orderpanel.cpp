@@ -81,39 +81,39 @@ QGroupBox* RadioGroup(const QString& name, const QString& title, QButtonGroup** 
 OrderPanel::OrderPanel(Session& session, ClientDataSet& sepet, QWidget* window, QWidget* parent)
     : QWidget(parent), m_session(session), m_sepet(sepet), m_window(window)
 {
-    setObjectName(QStringLiteral("siparispaneli"));
+    setObjectName(QStringLiteral("orderPanel"));
     setFixedHeight(131);
     kargo = new ClientDataSet(this);
     kargo->setObjectName(QStringLiteral("kargo"));
 
-    teslimbox = RadioGroup(QStringLiteral("teslimbox"), QStringLiteral("Teslim Durumu"), &m_deliveryKinds, this);
-    boxkargo = RadioGroup(QStringLiteral("boxkargo"), QStringLiteral("Kargo Türleri"), &m_cargoKinds, this);
+    deliveryBox = RadioGroup(QStringLiteral("deliveryBox"), QStringLiteral("Teslim Durumu"), &m_deliveryKinds, this);
+    cargoBox = RadioGroup(QStringLiteral("cargoBox"), QStringLiteral("Kargo Türleri"), &m_cargoKinds, this);
     connect(m_cargoKinds, &QButtonGroup::buttonClicked, this, &OrderPanel::onCargoKindClicked);
 
     auto* cargo = new QGroupBox(QStringLiteral("Kargo"), this);
-    kargocombo = new QComboBox(cargo);
-    kargocombo->setObjectName(QStringLiteral("kargocombo"));
-    kargocombo->setEditable(false);
-    kargocombo->setMinimumWidth(210);
-    uyarikargo = new QLabel(cargo);
-    uyarikargo->setObjectName(QStringLiteral("uyarikargo"));
-    uyarikargo->setFixedSize(210, 59);
-    uyarikargo->setWordWrap(true);
-    uyarikargo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    cargoCompanyBox = new QComboBox(cargo);
+    cargoCompanyBox->setObjectName(QStringLiteral("cargoCompanyBox"));
+    cargoCompanyBox->setEditable(false);
+    cargoCompanyBox->setMinimumWidth(210);
+    cargoWarning = new QLabel(cargo);
+    cargoWarning->setObjectName(QStringLiteral("cargoWarning"));
+    cargoWarning->setFixedSize(210, 59);
+    cargoWarning->setWordWrap(true);
+    cargoWarning->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto* cargoColumn = new QVBoxLayout(cargo);
     cargoColumn->setContentsMargins(6, 2, 6, 2);
-    cargoColumn->addWidget(kargocombo);
-    cargoColumn->addWidget(uyarikargo);
-    connect(kargocombo, &QComboBox::currentIndexChanged, this, &OrderPanel::onCargoCompanyChanged);
+    cargoColumn->addWidget(cargoCompanyBox);
+    cargoColumn->addWidget(cargoWarning);
+    connect(cargoCompanyBox, &QComboBox::currentIndexChanged, this, &OrderPanel::onCargoCompanyChanged);
 
     auto* message = new QGroupBox(QStringLiteral("Mesaj"), this);
-    aciklamagir = new QPlainTextEdit(message);
-    aciklamagir->setObjectName(QStringLiteral("aciklamagir"));
-    aciklamagir->setTabChangesFocus(true); // Tab goes on to the next control
+    messageEdit = new QPlainTextEdit(message);
+    messageEdit->setObjectName(QStringLiteral("messageEdit"));
+    messageEdit->setTabChangesFocus(true); // Tab goes on to the next control
     m_totals = new BasketTotalsBlock(message);
     auto* messageRow = new QHBoxLayout(message);
     messageRow->setContentsMargins(6, 2, 6, 2);
-    messageRow->addWidget(aciklamagir, 1);
+    messageRow->addWidget(messageEdit, 1);
     messageRow->addWidget(m_totals);
 
     sendButton = new QPushButton(QStringLiteral("Gönder"), this);
@@ -130,8 +130,8 @@ OrderPanel::OrderPanel(Session& session, ClientDataSet& sepet, QWidget* window, 
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 0, 4, 4);
-    row->addWidget(teslimbox);
-    row->addWidget(boxkargo);
+    row->addWidget(deliveryBox);
+    row->addWidget(cargoBox);
     row->addWidget(cargo);
     row->addWidget(message, 1);
     row->addLayout(buttons);
@@ -154,11 +154,11 @@ void OrderPanel::LoadDeliveryAndCargoKinds()
                             return; // the lists keep what they had
                         }
                         auto& [deliveries, cargoKinds] = *kinds;
-                        Refill(teslimbox, m_deliveryKinds, KindsOf(std::move(deliveries)));
+                        Refill(deliveryBox, m_deliveryKinds, KindsOf(std::move(deliveries)));
                         const QList<QAbstractButton*> delivery = m_deliveryKinds->buttons();
                         if (!delivery.isEmpty())
                             delivery.at(delivery.size() > 1 ? 1 : 0)->setChecked(true);
-                        Refill(boxkargo, m_cargoKinds, KindsOf(std::move(cargoKinds)));
+                        Refill(cargoBox, m_cargoKinds, KindsOf(std::move(cargoKinds)));
                         // A kind the dealer chose while the lists were on their way stays chosen.
                         if (m_cargoChosenWhileLoading) {
                             if (QAbstractButton* chosen = m_cargoKinds->button(*m_cargoChosenWhileLoading))
@@ -180,9 +180,9 @@ void OrderPanel::orderTabs()
         chain << button;
     for (QAbstractButton* button : m_cargoKinds->buttons())
         chain << button;
-    chain << kargocombo << aciklamagir << sendButton << exportButton;
-    QWidget* before = kargocombo->previousInFocusChain();
-    while (chain.contains(before) && before != kargocombo)
+    chain << cargoCompanyBox << messageEdit << sendButton << exportButton;
+    QWidget* before = cargoCompanyBox->previousInFocusChain();
+    while (chain.contains(before) && before != cargoCompanyBox)
         before = before->previousInFocusChain();
     QWidget::setTabOrder(before, chain.first());
     for (qsizetype i = 1; i < chain.size(); ++i)
@@ -193,7 +193,7 @@ void OrderPanel::onCargoKindClicked()
 {
     if (m_kindsLoading && m_cargoKinds->checkedButton())
         m_cargoChosenWhileLoading = m_cargoKinds->checkedId();
-    uyarikargo->clear();
+    cargoWarning->clear();
     if (m_cargoKinds->checkedButton())
         LoadCargoCompanies(m_cargoKinds->checkedId());
 }
@@ -203,32 +203,32 @@ void OrderPanel::LoadCargoCompanies(int kind)
     // The companies of the kind that was clicked last win: an answer for a
     // kind clicked before is dropped.
     const int asked = ++m_companiesAsked;
-    auto mark = std::make_shared<busymark::Mark>(kargocombo);
+    auto mark = std::make_shared<busymark::Mark>(cargoCompanyBox);
     CallServerAsync(CallTarget::CloneOf(m_session), {},
                     [kind](ServerMethodsClient& proxy) { return proxy.KargolarVer(kind); }, this,
                     [this, asked, mark](CallResult<DataTable> companies) {
                         if (!companies || asked != m_companiesAsked)
                             return;
                         kargo->setData(std::move(*companies));
-                        const QSignalBlocker quiet(kargocombo);
-                        kargocombo->clear();
-                        kargocombo->addItem(QStringLiteral(" "));
+                        const QSignalBlocker quiet(cargoCompanyBox);
+                        cargoCompanyBox->clear();
+                        cargoCompanyBox->addItem(QStringLiteral(" "));
                         const int name = kargo->fieldIndex(QStringLiteral("ADI"));
                         for (int row = 0; name >= 0 && row < kargo->recordCount(); ++row)
-                            kargocombo->addItem(kargo->value(row, name).toString());
-                        kargocombo->setCurrentIndex(-1);
+                            cargoCompanyBox->addItem(kargo->value(row, name).toString());
+                        cargoCompanyBox->setCurrentIndex(-1);
                         emit companiesLoaded();
                     });
 }
 
 void OrderPanel::onCargoCompanyChanged()
 {
-    const QString chosen = kargocombo->currentText();
+    const QString chosen = cargoCompanyBox->currentText();
     if (kargo->isActive() && kargo->locate(QStringLiteral("ADI"), chosen)) {
         const Field* note = kargo->findField(QStringLiteral("UYARI"));
-        uyarikargo->setText(note ? note->asString() : QString());
+        cargoWarning->setText(note ? note->asString() : QString());
     } else {
-        uyarikargo->clear();
+        cargoWarning->clear();
     }
 }
 
@@ -247,16 +247,16 @@ void OrderPanel::onSendClicked()
         warn(QStringLiteral("Lütfen Kargo Türünü Seçiniz !"));
         return;
     }
-    if (kargocombo->currentIndex() <= 0) {
+    if (cargoCompanyBox->currentIndex() <= 0) {
         warn(QStringLiteral("Lütfen Kargo  Seçiniz !"));
-        kargocombo->setFocus();
+        cargoCompanyBox->setFocus();
         return;
     }
-    if (!kargo->locate(QStringLiteral("ADI"), kargocombo->currentText()))
+    if (!kargo->locate(QStringLiteral("ADI"), cargoCompanyBox->currentText()))
         return;
     const OrderChoices choices{m_deliveryKinds->checkedId(), m_cargoKinds->checkedId(),
                                qint32(kargo->fieldByName(QStringLiteral("SIRANO")).asInteger()),
-                               aciklamagir->toPlainText()};
+                               messageEdit->toPlainText()};
     confirmAndSend(SelectedLinesOf(m_sepet), ComputeBasketTotals(m_sepet), choices, false);
 }
 
@@ -268,12 +268,12 @@ void OrderPanel::confirmAndSend(const std::vector<ConfirmedLine>& lines, const M
         ShowMessageDialog(QStringLiteral("Gönderilecek Parça Yok "), MsgDlgType::Warning, mbOK, mbOK);
         return;
     }
-    const TSonucBilgisi& sbilgi = m_session.sbilgi();
+    const TSonucBilgisi& loginRecord = m_session.loginRecord();
     OrderConfirmationDialog confirmation(m_window);
-    confirmation.setSummary(OrderSummaryText({sbilgi.ADI(), sbilgi.CariAdi(), m_deliveryKinds->checkedButton()->text(),
+    confirmation.setSummary(OrderSummaryText({loginRecord.ADI(), loginRecord.CariAdi(), m_deliveryKinds->checkedButton()->text(),
                                               m_cargoKinds->checkedButton()->text(),
                                               FormatFloat(QString::fromLatin1(kMoneyFormat), totals.genel()),
-                                              int(lines.size()), kargocombo->currentText(), choices.message}));
+                                              int(lines.size()), cargoCompanyBox->currentText(), choices.message}));
     if (basketChanged)
         confirmation.showBasketChanged();
     if (confirmation.exec() != QDialog::Accepted)
@@ -297,7 +297,7 @@ void OrderPanel::finishSend(const OrderSendResult& result, const OrderChoices& c
     case Outcome::Saved:
         ShowMessageDialog(QStringLiteral("Siparişiniz Gönderildi !"), MsgDlgType::Information, mbOK, mbOK);
         emit basketChanged();
-        aciklamagir->clear();
+        messageEdit->clear();
         break;
     case Outcome::Refused:
         if (!result.failure.isEmpty())

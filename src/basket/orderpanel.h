@@ -64,13 +64,13 @@ private:
     void finishSend(const OrderSendResult& result, const OrderChoices& choices);
     void setSending(bool sending);
 
-    QGroupBox* teslimbox = nullptr;
-    QGroupBox* boxkargo = nullptr;
+    QGroupBox* deliveryBox = nullptr;
+    QGroupBox* cargoBox = nullptr;
     QButtonGroup* m_deliveryKinds = nullptr;
     QButtonGroup* m_cargoKinds = nullptr;
-    QComboBox* kargocombo = nullptr;
-    QLabel* uyarikargo = nullptr;
-    QPlainTextEdit* aciklamagir = nullptr;
+    QComboBox* cargoCompanyBox = nullptr;
+    QLabel* cargoWarning = nullptr;
+    QPlainTextEdit* messageEdit = nullptr;
     BasketTotalsBlock* m_totals = nullptr;
     QPushButton* sendButton = nullptr;
     QPushButton* exportButton = nullptr;

@@ -94,21 +94,21 @@ DataTable LineRows(const std::vector<QuickOrderEntry>& entries)
 } // namespace
 
 QuickOrderWindow::QuickOrderWindow(Session& session, QWidget* parent)
-    : GridWindow(session, QStringLiteral("hizlisiparis"), QStringLiteral("Hızlı Sipariş"), parent)
+    : GridWindow(session, QStringLiteral("quickOrderWindow"), QStringLiteral("Hızlı Sipariş"), parent)
 {
     m_order = new QuickOrder(session, this);
 
     GridOptions options;
     options.rowHeight = 40;
     options.showFooter = true;
-    setUpGrid(QStringLiteral("hizligrid"), QStringLiteral("satirlar"), LineColumns(), options,
+    setUpGrid(QStringLiteral("quickOrderGrid"), QStringLiteral("satirlar"), LineColumns(), options,
               {{QStringLiteral("KOD"), FooterSummary::Kind::Count},
                {QStringLiteral("ADET"), FooterSummary::Kind::Sum, QStringLiteral("#,##0")},
                {QStringLiteral("TUTAR"), FooterSummary::Kind::Sum}});
     grid()->installEventFilter(this);
     connect(grid(), &DataGrid::rowDoubleClicked, this, [this](int) { onChooseMatchTriggered(); });
 
-    NamedMenu* menu = createContextMenu(QStringLiteral("pophizli"));
+    NamedMenu* menu = createContextMenu(QStringLiteral("quickOrderMenu"));
     menu->addEntry(QStringLiteral("chooseMatchEntry"), QStringLiteral("Eşleşme Seç"), [this] { onChooseMatchTriggered(); });
     menu->addSeparator();
     menu->addEntry(QStringLiteral("deleteRowEntry"), QStringLiteral("Satırı Sil"), [this] { onDeleteRowTriggered(); });
@@ -117,29 +117,29 @@ QuickOrderWindow::QuickOrderWindow(Session& session, QWidget* parent)
     auto* top = new QWidget(this);
     auto* row = new QHBoxLayout(top);
     row->setContentsMargins(0, 0, 0, 0);
-    yapistir = new QPlainTextEdit(top);
-    yapistir->setObjectName(QStringLiteral("yapistir"));
-    yapistir->setAccessibleName(QStringLiteral("Parça Listesi"));
-    yapistir->setTabChangesFocus(true); // Tab goes on; a pasted list keeps its tabs
-    yapistir->setPlaceholderText(QStringLiteral("Her satıra bir parça: parça kodu ve adet (ör. VK100811;2 veya "
+    pasteBox = new QPlainTextEdit(top);
+    pasteBox->setObjectName(QStringLiteral("pasteBox"));
+    pasteBox->setAccessibleName(QStringLiteral("Parça Listesi"));
+    pasteBox->setTabChangesFocus(true); // Tab goes on; a pasted list keeps its tabs
+    pasteBox->setPlaceholderText(QStringLiteral("Her satıra bir parça: parça kodu ve adet (ör. VK100811;2 veya "
                                                 "VK100811 2). Adet yazılmazsa 1 alınır."));
-    yapistir->setFixedHeight(110);
-    row->addWidget(yapistir, 1);
+    pasteBox->setFixedHeight(110);
+    row->addWidget(pasteBox, 1);
     // The buttons keep their width when the box beside them is hidden (scanner mode).
     auto* buttonColumn = new QWidget(top);
     buttonColumn->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* buttons = new QVBoxLayout(buttonColumn);
     buttons->setContentsMargins(0, 0, 0, 0);
-    listeyeEkle = NewWindowButton(QStringLiteral("listeyeEkle"), QStringLiteral("Listeye Ekle"), buttonColumn);
-    dosyaAc = NewWindowButton(QStringLiteral("dosyaAc"), QStringLiteral("Dosya Aç..."), buttonColumn);
-    temizle = NewWindowButton(QStringLiteral("temizle"), QStringLiteral("Temizle"), buttonColumn);
-    for (QPushButton* b : {listeyeEkle, dosyaAc, temizle})
+    addToListButton = NewWindowButton(QStringLiteral("addToListButton"), QStringLiteral("Listeye Ekle"), buttonColumn);
+    openFileButton = NewWindowButton(QStringLiteral("openFileButton"), QStringLiteral("Dosya Aç..."), buttonColumn);
+    clearListButton = NewWindowButton(QStringLiteral("clearListButton"), QStringLiteral("Temizle"), buttonColumn);
+    for (QPushButton* b : {addToListButton, openFileButton, clearListButton})
         buttons->addWidget(b);
-    okuyucuModu = new QCheckBox(QStringLiteral("Okuyucu Modu"), buttonColumn);
-    okuyucuModu->setObjectName(QStringLiteral("okuyucuModu"));
-    okuyucuModu->setAccessibleDescription(
+    scannerModeBox = new QCheckBox(QStringLiteral("Okuyucu Modu"), buttonColumn);
+    scannerModeBox->setObjectName(QStringLiteral("scannerModeBox"));
+    scannerModeBox->setAccessibleDescription(
         QStringLiteral("Barkod okuyucu ile okutulan her kod bir adet olarak listeye eklenir"));
-    buttons->addWidget(okuyucuModu);
+    buttons->addWidget(scannerModeBox);
     buttons->addStretch(1);
     row->addStretch(0);
     row->addWidget(buttonColumn);
@@ -147,38 +147,38 @@ QuickOrderWindow::QuickOrderWindow(Session& session, QWidget* parent)
 
     // Scanner mode: one line for the scanned code and what it found.
     auto* scanRow = new QWidget(this);
-    scanRow->setObjectName(QStringLiteral("okuyucuSatiri"));
+    scanRow->setObjectName(QStringLiteral("scanRow"));
     auto* scanLayout = new QHBoxLayout(scanRow);
     scanLayout->setContentsMargins(0, 0, 0, 0);
-    okuyucu = new QLineEdit(scanRow);
-    okuyucu->setObjectName(QStringLiteral("okuyucu"));
-    okuyucu->setAccessibleName(QStringLiteral("Okutulan Kod"));
-    okuyucu->setPlaceholderText(QStringLiteral("Barkodu okutun veya kodu yazıp Enter'a basın"));
-    okuyucu->setFixedWidth(440);
-    okuyucuSonuc = new QLabel(scanRow);
-    okuyucuSonuc->setObjectName(QStringLiteral("okuyucuSonuc"));
-    scanLayout->addWidget(okuyucu);
-    scanLayout->addWidget(okuyucuSonuc, 1);
+    scannerBox = new QLineEdit(scanRow);
+    scannerBox->setObjectName(QStringLiteral("scannerBox"));
+    scannerBox->setAccessibleName(QStringLiteral("Okutulan Kod"));
+    scannerBox->setPlaceholderText(QStringLiteral("Barkodu okutun veya kodu yazıp Enter'a basın"));
+    scannerBox->setFixedWidth(440);
+    scanResultLabel = new QLabel(scanRow);
+    scanResultLabel->setObjectName(QStringLiteral("scanResultLabel"));
+    scanLayout->addWidget(scannerBox);
+    scanLayout->addWidget(scanResultLabel, 1);
     scanRow->hide();
     addAboveGrid(scanRow);
-    connect(okuyucuModu, &QCheckBox::toggled, this, &QuickOrderWindow::setScannerMode);
-    connect(okuyucu, &QLineEdit::returnPressed, this, &QuickOrderWindow::scanned);
+    connect(scannerModeBox, &QCheckBox::toggled, this, &QuickOrderWindow::setScannerMode);
+    connect(scannerBox, &QLineEdit::returnPressed, this, &QuickOrderWindow::scanned);
 
-    ozet = new QLabel(this);
-    ozet->setObjectName(QStringLiteral("ozet"));
-    ilerleme = new QProgressBar(this);
-    ilerleme->setObjectName(QStringLiteral("ilerleme"));
-    ilerleme->setFixedWidth(220);
-    ilerleme->setFormat(QStringLiteral("%v / %m"));
-    ilerleme->hide();
-    sepeteEkle = addButton(QStringLiteral("sepeteEkle"), QStringLiteral("Sepete Ekle"));
-    addToButtonBar(ilerleme);
-    addToButtonBar(ozet);
+    summaryLabel = new QLabel(this);
+    summaryLabel->setObjectName(QStringLiteral("summaryLabel"));
+    progressBar = new QProgressBar(this);
+    progressBar->setObjectName(QStringLiteral("progressBar"));
+    progressBar->setFixedWidth(220);
+    progressBar->setFormat(QStringLiteral("%v / %m"));
+    progressBar->hide();
+    addToBasketButton = addButton(QStringLiteral("addToBasketButton"), QStringLiteral("Sepete Ekle"));
+    addToButtonBar(progressBar);
+    addToButtonBar(summaryLabel);
 
-    connect(listeyeEkle, &QPushButton::clicked, this, &QuickOrderWindow::onAddToListClicked);
-    connect(dosyaAc, &QPushButton::clicked, this, &QuickOrderWindow::onOpenFileClicked);
-    connect(temizle, &QPushButton::clicked, this, &QuickOrderWindow::onClearListClicked);
-    connect(sepeteEkle, &QPushButton::clicked, this, &QuickOrderWindow::onAddToBasketClicked);
+    connect(addToListButton, &QPushButton::clicked, this, &QuickOrderWindow::onAddToListClicked);
+    connect(openFileButton, &QPushButton::clicked, this, &QuickOrderWindow::onOpenFileClicked);
+    connect(clearListButton, &QPushButton::clicked, this, &QuickOrderWindow::onClearListClicked);
+    connect(addToBasketButton, &QPushButton::clicked, this, &QuickOrderWindow::onAddToBasketClicked);
 
     // Many answers arrive together: the grid is rebuilt once per turn of the event loop.
     auto* redraw = new QTimer(this);
@@ -189,12 +189,12 @@ QuickOrderWindow::QuickOrderWindow(Session& session, QWidget* parent)
     connect(m_order, &QuickOrder::entriesChanged, this, &QuickOrderWindow::reportScans);
     connect(m_order, &QuickOrder::lookUpFinished, this, &QuickOrderWindow::updateControls);
     connect(m_order, &QuickOrder::addProgress, this, [this](int done, int total) {
-        ilerleme->setRange(0, total);
-        ilerleme->setValue(done);
-        ilerleme->show();
+        progressBar->setRange(0, total);
+        progressBar->setValue(done);
+        progressBar->show();
     });
     connect(m_order, &QuickOrder::addFinished, this, [this](int added, int failed) {
-        ilerleme->hide();
+        progressBar->hide();
         showEntries();
         if (failed > 0)
             ShowMessageDialog(QStringLiteral("%1 parça sepete eklendi, %2 parça eklenemedi.\r\nEklenemeyenler listede "
@@ -212,28 +212,28 @@ QuickOrderWindow::~QuickOrderWindow() = default;
 
 void QuickOrderWindow::onAddToListClicked()
 {
-    const QString text = yapistir->toPlainText();
+    const QString text = pasteBox->toPlainText();
     if (text.trimmed().isEmpty()) {
-        yapistir->setFocus();
+        pasteBox->setFocus();
         return;
     }
     m_order->addLines(ParseQuickOrderText(text));
-    yapistir->clear();
+    pasteBox->clear();
     updateControls();
 }
 
 void QuickOrderWindow::setScannerMode(bool on)
 {
-    yapistir->setVisible(!on);
-    okuyucu->parentWidget()->setVisible(on);
+    pasteBox->setVisible(!on);
+    scannerBox->parentWidget()->setVisible(on);
     if (on)
-        okuyucu->setFocus();
+        scannerBox->setFocus();
 }
 
 void QuickOrderWindow::scanned()
 {
-    const QString code = okuyucu->text().trimmed();
-    okuyucu->clear();
+    const QString code = scannerBox->text().trimmed();
+    scannerBox->clear();
     if (code.isEmpty() || m_order->isAdding())
         return;
     m_openScans << code;
@@ -252,7 +252,7 @@ void QuickOrderWindow::reportScans()
         }
         const bool found = state == QuickOrderState::Matched || state == QuickOrderState::Ambiguous;
         const QString code = m_openScans.takeAt(i);
-        okuyucuSonuc->setText(found ? QStringLiteral("✓ %1: %2 (%3 adet)")
+        scanResultLabel->setText(found ? QStringLiteral("✓ %1: %2 (%3 adet)")
                                           .arg(code, entry->matched() ? entry->matched()->adi : QuickOrderStateText(*entry))
                                           .arg(entry->line.quantity)
                                     : QStringLiteral("✗ %1: %2").arg(code, entry ? QuickOrderStateText(*entry)
@@ -265,11 +265,11 @@ void QuickOrderWindow::reportScans()
 // for a dealer looking at the shelf rather than the screen.
 void QuickOrderWindow::flash(bool found)
 {
-    okuyucu->setStyleSheet(found ? QStringLiteral("QLineEdit { background: #c8f0c8; }")
+    scannerBox->setStyleSheet(found ? QStringLiteral("QLineEdit { background: #c8f0c8; }")
                                  : QStringLiteral("QLineEdit { background: #f6c4c4; }"));
     if (!found)
         QApplication::beep();
-    QTimer::singleShot(400, okuyucu, [box = okuyucu] { box->setStyleSheet(QString()); });
+    QTimer::singleShot(400, scannerBox, [box = scannerBox] { box->setStyleSheet(QString()); });
 }
 
 void QuickOrderWindow::onOpenFileClicked()
@@ -315,7 +315,7 @@ void QuickOrderWindow::onClearListClicked()
         return;
     m_order->clear();
     m_openScans.clear();
-    okuyucuSonuc->clear();
+    scanResultLabel->clear();
     updateControls();
 }
 
@@ -357,14 +357,14 @@ void QuickOrderWindow::updateControls()
 {
     const bool adding = m_order->isAdding();
     const bool looking = m_order->isLookingUp();
-    sepeteEkle->setEnabled(!adding && !looking && m_order->count(QuickOrderState::Matched) +
+    addToBasketButton->setEnabled(!adding && !looking && m_order->count(QuickOrderState::Matched) +
                                                           m_order->count(QuickOrderState::AddFailed) > 0);
-    temizle->setEnabled(!adding);
-    listeyeEkle->setEnabled(!adding);
-    dosyaAc->setEnabled(!adding);
-    okuyucu->setEnabled(!adding);
+    clearListButton->setEnabled(!adding);
+    addToListButton->setEnabled(!adding);
+    openFileButton->setEnabled(!adding);
+    scannerBox->setEnabled(!adding);
     closeButton()->setEnabled(!adding);
-    ozet->setText(QStringLiteral("Bulunan: %1   Bulunamayan: %2   Seçilecek: %3   Eklenen: %4")
+    summaryLabel->setText(QStringLiteral("Bulunan: %1   Bulunamayan: %2   Seçilecek: %3   Eklenen: %4")
                       .arg(m_order->count(QuickOrderState::Matched))
                       .arg(m_order->count(QuickOrderState::NotFound) + m_order->count(QuickOrderState::Refused) +
                            m_order->count(QuickOrderState::LookupFailed))

@@ -35,21 +35,21 @@ public:
     // "Eşleşme Seç" and the double click on a line with several items.
     void onChooseMatchTriggered();
     void onDeleteRowTriggered();
-    // "Okuyucu Modu": a barcode scanner types a code and Enter into `okuyucu`;
+    // "Okuyucu Modu": a barcode scanner types a code and Enter into `scannerBox`;
     // each code becomes a line of one piece (or one more) at once.
     void setScannerMode(bool on);
     void scanned();
 
-    QPlainTextEdit* yapistir = nullptr;
-    QPushButton* listeyeEkle = nullptr;
-    QPushButton* dosyaAc = nullptr;
-    QPushButton* temizle = nullptr;
-    QPushButton* sepeteEkle = nullptr;
-    QProgressBar* ilerleme = nullptr;
-    QLabel* ozet = nullptr;
-    QCheckBox* okuyucuModu = nullptr;
-    QLineEdit* okuyucu = nullptr;
-    QLabel* okuyucuSonuc = nullptr; // what the last scan found, in words
+    QPlainTextEdit* pasteBox = nullptr;
+    QPushButton* addToListButton = nullptr;
+    QPushButton* openFileButton = nullptr;
+    QPushButton* clearListButton = nullptr;
+    QPushButton* addToBasketButton = nullptr;
+    QProgressBar* progressBar = nullptr;
+    QLabel* summaryLabel = nullptr;
+    QCheckBox* scannerModeBox = nullptr;
+    QLineEdit* scannerBox = nullptr;
+    QLabel* scanResultLabel = nullptr; // what the last scan found, in words
 
 protected:
     void closeEvent(QCloseEvent* event) override;

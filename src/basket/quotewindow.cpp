@@ -70,7 +70,7 @@ QuoteWindow::QuoteWindow(Session& session, std::vector<QuoteLine> lines, std::ve
     m_selected.resize(m_all.size(), true);
     GridOptions options;
     options.showFooter = true;
-    setUpGrid(QStringLiteral("teklifgrid"), QStringLiteral("teklifsatirlari"), MakeColumnTable(kQuoteColumns), options,
+    setUpGrid(QStringLiteral("quoteGrid"), QStringLiteral("teklifsatirlari"), MakeColumnTable(kQuoteColumns), options,
               {{QStringLiteral("KOD"), FooterSummary::Kind::Count},
                {QStringLiteral("ADET"), FooterSummary::Kind::Sum, QStringLiteral("#,##0")},
                {QStringLiteral("TUTAR"), FooterSummary::Kind::Sum}});
@@ -79,44 +79,44 @@ QuoteWindow::QuoteWindow(Session& session, std::vector<QuoteLine> lines, std::ve
     auto* columns = new QHBoxLayout(form);
     columns->setContentsMargins(0, 0, 0, 0);
     auto* left = new QFormLayout;
-    musteri = new QLineEdit(form);
-    musteri->setObjectName(QStringLiteral("musteri"));
-    telefon = new QLineEdit(form);
-    telefon->setObjectName(QStringLiteral("telefon"));
-    gecerlilik = new QSpinBox(form);
-    gecerlilik->setObjectName(QStringLiteral("gecerlilik"));
-    gecerlilik->setRange(1, 365);
-    gecerlilik->setSuffix(QStringLiteral(" gün"));
-    gecerlilik->setFixedWidth(110);
-    left->addRow(QStringLiteral("Müşteri Adı:"), musteri);
-    left->addRow(QStringLiteral("Telefon:"), telefon);
-    left->addRow(QStringLiteral("Geçerlilik:"), gecerlilik);
+    customerBox = new QLineEdit(form);
+    customerBox->setObjectName(QStringLiteral("customerBox"));
+    phoneBox = new QLineEdit(form);
+    phoneBox->setObjectName(QStringLiteral("phoneBox"));
+    validityBox = new QSpinBox(form);
+    validityBox->setObjectName(QStringLiteral("validityBox"));
+    validityBox->setRange(1, 365);
+    validityBox->setSuffix(QStringLiteral(" gün"));
+    validityBox->setFixedWidth(110);
+    left->addRow(QStringLiteral("Müşteri Adı:"), customerBox);
+    left->addRow(QStringLiteral("Telefon:"), phoneBox);
+    left->addRow(QStringLiteral("Geçerlilik:"), validityBox);
     columns->addLayout(left, 2);
 
     auto* middle = new QFormLayout;
-    kar = PercentBox(QStringLiteral("kar"), form);
-    kdvDahil = new QCheckBox(QStringLiteral("Fiyatlar KDV dahil"), form);
-    kdvDahil->setObjectName(QStringLiteral("kdvDahil"));
-    kdvDahil->setChecked(true);
-    yalnizSecili = new QCheckBox(QStringLiteral("Yalnız seçili satırlar"), form);
-    yalnizSecili->setObjectName(QStringLiteral("yalnizSecili"));
+    marginBox = PercentBox(QStringLiteral("marginBox"), form);
+    vatIncludedBox = new QCheckBox(QStringLiteral("Fiyatlar KDV dahil"), form);
+    vatIncludedBox->setObjectName(QStringLiteral("vatIncludedBox"));
+    vatIncludedBox->setChecked(true);
+    selectedOnlyBox = new QCheckBox(QStringLiteral("Yalnız seçili satırlar"), form);
+    selectedOnlyBox->setObjectName(QStringLiteral("selectedOnlyBox"));
     const bool someSelected = std::count(m_selected.begin(), m_selected.end(), true) > 0;
     const bool allSelected = std::count(m_selected.begin(), m_selected.end(), false) == 0;
-    yalnizSecili->setChecked(someSelected && !allSelected);
-    yalnizSecili->setEnabled(someSelected && !allSelected);
-    middle->addRow(QStringLiteral("Kâr Oranı:"), kar);
-    middle->addRow(kdvDahil);
-    middle->addRow(yalnizSecili);
+    selectedOnlyBox->setChecked(someSelected && !allSelected);
+    selectedOnlyBox->setEnabled(someSelected && !allSelected);
+    middle->addRow(QStringLiteral("Kâr Oranı:"), marginBox);
+    middle->addRow(vatIncludedBox);
+    middle->addRow(selectedOnlyBox);
     columns->addLayout(middle, 1);
 
     auto* right = new QVBoxLayout;
     right->addWidget(new QLabel(QStringLiteral("Not:"), form));
-    notlar = new QPlainTextEdit(form);
-    notlar->setObjectName(QStringLiteral("notlar"));
-    notlar->setAccessibleName(QStringLiteral("Not"));
-    notlar->setTabChangesFocus(true);
-    notlar->setFixedHeight(70);
-    right->addWidget(notlar);
+    notesBox = new QPlainTextEdit(form);
+    notesBox->setObjectName(QStringLiteral("notesBox"));
+    notesBox->setAccessibleName(QStringLiteral("Not"));
+    notesBox->setTabChangesFocus(true);
+    notesBox->setFixedHeight(70);
+    right->addWidget(notesBox);
     columns->addLayout(right, 2);
     addAboveGrid(form);
     // The form's captions name their boxes for screen readers.
@@ -134,34 +134,34 @@ QuoteWindow::QuoteWindow(Session& session, std::vector<QuoteLine> lines, std::ve
     auto* lineLayout = new QHBoxLayout(lineRow);
     lineLayout->setContentsMargins(0, 0, 0, 0);
     auto* lineCaption = new QLabel(QStringLiteral("Seçili satırın kârı:"), lineRow);
-    satirKari = PercentBox(QStringLiteral("satirKari"), lineRow);
-    lineCaption->setBuddy(satirKari);
-    satiraUygula = NewWindowButton(QStringLiteral("satiraUygula"), QStringLiteral("Satıra Uygula"), lineRow);
-    genelKar = NewWindowButton(QStringLiteral("genelKar"), QStringLiteral("Genel Kâr"), lineRow);
-    toplamlar = new QLabel(lineRow);
-    toplamlar->setObjectName(QStringLiteral("toplamlar"));
-    toplamlar->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lineMarginBox = PercentBox(QStringLiteral("lineMarginBox"), lineRow);
+    lineCaption->setBuddy(lineMarginBox);
+    applyToLineButton = NewWindowButton(QStringLiteral("applyToLineButton"), QStringLiteral("Satıra Uygula"), lineRow);
+    overallMarginButton = NewWindowButton(QStringLiteral("overallMarginButton"), QStringLiteral("Genel Kâr"), lineRow);
+    totalsLabel = new QLabel(lineRow);
+    totalsLabel->setObjectName(QStringLiteral("totalsLabel"));
+    totalsLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lineLayout->addWidget(lineCaption);
-    lineLayout->addWidget(satirKari);
-    lineLayout->addWidget(satiraUygula);
-    lineLayout->addWidget(genelKar);
-    lineLayout->addWidget(toplamlar, 1);
+    lineLayout->addWidget(lineMarginBox);
+    lineLayout->addWidget(applyToLineButton);
+    lineLayout->addWidget(overallMarginButton);
+    lineLayout->addWidget(totalsLabel, 1);
     addBelowGrid(lineRow);
 
-    pdfKaydet = addButton(QStringLiteral("pdfKaydet"), QStringLiteral("PDF Kaydet"));
+    savePdfButton = addButton(QStringLiteral("savePdfButton"), QStringLiteral("PDF Kaydet"));
     grid()->installEventFilter(this);
 
     // The last markup and validity of this user.
     const IniFile ini(SettingsFile());
-    kar->setValue(ini.readString(kSettingsSection, settingsKey("kar"), QStringLiteral("20")).toDouble());
-    gecerlilik->setValue(ini.readString(kSettingsSection, settingsKey("gecerlilik"), QStringLiteral("7")).toInt());
+    marginBox->setValue(ini.readString(kSettingsSection, settingsKey("kar"), QStringLiteral("20")).toDouble());
+    validityBox->setValue(ini.readString(kSettingsSection, settingsKey("gecerlilik"), QStringLiteral("7")).toInt());
 
-    connect(kar, &QDoubleSpinBox::valueChanged, this, &QuoteWindow::reprice);
-    connect(kdvDahil, &QCheckBox::toggled, this, &QuoteWindow::reprice);
-    connect(yalnizSecili, &QCheckBox::toggled, this, &QuoteWindow::reprice);
-    connect(satiraUygula, &QPushButton::clicked, this, &QuoteWindow::onApplyToLineClicked);
-    connect(genelKar, &QPushButton::clicked, this, &QuoteWindow::onOverallMarginClicked);
-    connect(pdfKaydet, &QPushButton::clicked, this, [this] { pdfKaydetClick(); });
+    connect(marginBox, &QDoubleSpinBox::valueChanged, this, &QuoteWindow::reprice);
+    connect(vatIncludedBox, &QCheckBox::toggled, this, &QuoteWindow::reprice);
+    connect(selectedOnlyBox, &QCheckBox::toggled, this, &QuoteWindow::reprice);
+    connect(applyToLineButton, &QPushButton::clicked, this, &QuoteWindow::onApplyToLineClicked);
+    connect(overallMarginButton, &QPushButton::clicked, this, &QuoteWindow::onOverallMarginClicked);
+    connect(savePdfButton, &QPushButton::clicked, this, [this] { onSavePdfClicked(); });
 
     loadFirm();
     reprice();
@@ -178,7 +178,7 @@ bool QuoteWindow::eventFilter(QObject* watched, QEvent* event)
 
 QString QuoteWindow::settingsKey(const char* name) const
 {
-    return session().sbilgi().ADI() + QLatin1Char('.') + QString::fromLatin1(name);
+    return session().loginRecord().ADI() + QLatin1Char('.') + QString::fromLatin1(name);
 }
 
 // The dealer's firm heads the quote: its name from the login record, its
@@ -186,7 +186,7 @@ QString QuoteWindow::settingsKey(const char* name) const
 // in the background while the dealer fills in the form.
 void QuoteWindow::loadFirm()
 {
-    const TSonucBilgisi& record = session().sbilgi();
+    const TSonucBilgisi& record = session().loginRecord();
     m_firmName = record.CariAdi();
     if (record.MusteriTipi() == 1 || record.MusteriTipi() == 2)
         return; // a salesperson's machine has no customer card of the dealer
@@ -216,12 +216,12 @@ void QuoteWindow::reprice()
     m_shown.clear();
     m_shownIndex.clear();
     for (size_t i = 0; i < m_all.size(); ++i) {
-        if (yalnizSecili->isChecked() && !m_selected[i])
+        if (selectedOnlyBox->isChecked() && !m_selected[i])
             continue;
         m_shown.push_back(m_all[i]);
         m_shownIndex.push_back(i);
     }
-    m_priced = PriceQuote(m_shown, kar->value(), kdvDahil->isChecked());
+    m_priced = PriceQuote(m_shown, marginBox->value(), vatIncludedBox->isChecked());
 
     DataTable table;
     table.addField(QStringLiteral("KOD"), FieldType::WideString);
@@ -251,7 +251,7 @@ void QuoteWindow::reprice()
         grid()->focusRow(focused);
 
     const auto money = [](double v) { return FormatFloat(QString::fromLatin1(kMoneyFormat), v); };
-    toplamlar->setText(QStringLiteral("Ara Toplam: %1   KDV: %2   Genel Toplam: %3")
+    totalsLabel->setText(QStringLiteral("Ara Toplam: %1   KDV: %2   Genel Toplam: %3")
                            .arg(money(m_priced.totals.net), money(m_priced.totals.vat), money(m_priced.totals.total)));
 }
 
@@ -266,7 +266,7 @@ void QuoteWindow::onApplyToLineClicked()
     const int line = focusedLine();
     if (line < 0)
         return;
-    m_all[m_shownIndex[size_t(line)]].markup = satirKari->value();
+    m_all[m_shownIndex[size_t(line)]].markup = lineMarginBox->value();
     reprice();
 }
 
@@ -284,26 +284,26 @@ QuoteDocument QuoteWindow::document() const
     QuoteDocument q;
     q.firmName = m_firmName;
     q.firmAddress = m_firmAddress;
-    q.customerName = musteri->text().trimmed();
-    q.customerPhone = telefon->text().trimmed();
+    q.customerName = customerBox->text().trimmed();
+    q.customerPhone = phoneBox->text().trimmed();
     q.date = QDate::currentDate();
-    q.validUntil = q.date.addDays(gecerlilik->value());
-    q.note = notlar->toPlainText();
-    q.withVat = kdvDahil->isChecked();
+    q.validUntil = q.date.addDays(validityBox->value());
+    q.note = notesBox->toPlainText();
+    q.withVat = vatIncludedBox->isChecked();
     q.lines = m_shown;
     q.priced = m_priced;
     return q;
 }
 
-QString QuoteWindow::pdfKaydetClick()
+QString QuoteWindow::onSavePdfClicked()
 {
     if (m_shown.empty()) {
         ShowMessageDialog(QStringLiteral("Teklife konacak satır yok."), MsgDlgType::Warning, mbOK, mbOK);
         return {};
     }
-    if (musteri->text().trimmed().isEmpty()) {
+    if (customerBox->text().trimmed().isEmpty()) {
         ShowMessageDialog(QStringLiteral("Lütfen müşterinin adını yazınız."), MsgDlgType::Warning, mbOK, mbOK);
-        musteri->setFocus();
+        customerBox->setFocus();
         return {};
     }
     const QuoteDocument quote = document();
@@ -314,8 +314,8 @@ QString QuoteWindow::pdfKaydetClick()
         return {};
     }
     IniFile ini(SettingsFile());
-    ini.writeString(kSettingsSection, settingsKey("kar"), QString::number(kar->value(), 'f', 2));
-    ini.writeString(kSettingsSection, settingsKey("gecerlilik"), QString::number(gecerlilik->value()));
+    ini.writeString(kSettingsSection, settingsKey("kar"), QString::number(marginBox->value(), 'f', 2));
+    ini.writeString(kSettingsSection, settingsKey("gecerlilik"), QString::number(validityBox->value()));
     ini.save();
     OpenDocument(path);
     return path;

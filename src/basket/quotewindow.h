@@ -33,20 +33,20 @@ public:
     void onApplyToLineClicked();
     void onOverallMarginClicked();
     // "PDF Kaydet": the saved file's path, empty when it could not be written.
-    QString pdfKaydetClick();
+    QString onSavePdfClicked();
 
-    QLineEdit* musteri = nullptr;
-    QLineEdit* telefon = nullptr;
-    QDoubleSpinBox* kar = nullptr;
-    QCheckBox* kdvDahil = nullptr;
-    QCheckBox* yalnizSecili = nullptr;
-    QSpinBox* gecerlilik = nullptr;
-    QPlainTextEdit* notlar = nullptr;
-    QDoubleSpinBox* satirKari = nullptr;
-    QPushButton* satiraUygula = nullptr;
-    QPushButton* genelKar = nullptr;
-    QLabel* toplamlar = nullptr;
-    QPushButton* pdfKaydet = nullptr;
+    QLineEdit* customerBox = nullptr;
+    QLineEdit* phoneBox = nullptr;
+    QDoubleSpinBox* marginBox = nullptr;
+    QCheckBox* vatIncludedBox = nullptr;
+    QCheckBox* selectedOnlyBox = nullptr;
+    QSpinBox* validityBox = nullptr;
+    QPlainTextEdit* notesBox = nullptr;
+    QDoubleSpinBox* lineMarginBox = nullptr;
+    QPushButton* applyToLineButton = nullptr;
+    QPushButton* overallMarginButton = nullptr;
+    QLabel* totalsLabel = nullptr;
+    QPushButton* savePdfButton = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -34,14 +34,14 @@ protected:
     void shown() override;
 };
 
-// "Yeni Stoklar" (syeniler): the new items.
+// "Yeni Stoklar" (newProductsTab): the new items.
 class NewProductsTab : public ProductListTab {
     Q_OBJECT
 public:
     NewProductsTab(const ScreenContext& context, const TabInfo& info, QObject* parent = nullptr);
 };
 
-// "Kampanyalı Stoklar" (skampanyali): the items on campaign; its caption reads
+// "Kampanyalı Stoklar" (campaignProductsTab): the items on campaign; its caption reads
 // "N=Kampanyalı" once loaded.
 class CampaignProductsTab : public ProductListTab {
     Q_OBJECT

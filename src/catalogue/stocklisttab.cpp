@@ -45,13 +45,13 @@ StockListTab::StockListTab(const ScreenContext& context, const TabInfo& info, QO
     connect(grid(), &DataGrid::rowDoubleClicked, this, &StockListTab::onGridDoubleClicked);
     setRuledGrid(RuledGrid::StockList);
 
-    NamedMenu* popstok = createContextMenu(QStringLiteral("popstok"));
-    popstok->addEntry(QStringLiteral("addToBasketEntry"), QStringLiteral("Sepete Ekle"), [this] { onAddToBasketTriggered(); });
-    popstok->addSeparator();
-    popstok->addEntry(QStringLiteral("orderBalancesEntry"), QStringLiteral("Sipariş Bakiyeleriniz"),
+    NamedMenu* stockMenu = createContextMenu(QStringLiteral("stockMenu"));
+    stockMenu->addEntry(QStringLiteral("addToBasketEntry"), QStringLiteral("Sepete Ekle"), [this] { onAddToBasketTriggered(); });
+    stockMenu->addSeparator();
+    stockMenu->addEntry(QStringLiteral("orderBalancesEntry"), QStringLiteral("Sipariş Bakiyeleriniz"),
                       [this] { emit orderBalancesRequested(); });
-    popstok->addSeparator();
-    popstok->addEntry(QStringLiteral("showOrdersEntry"), QStringLiteral("Siparişleri Göster"), [this] { onShowOrdersTriggered(); });
+    stockMenu->addSeparator();
+    stockMenu->addEntry(QStringLiteral("showOrdersEntry"), QStringLiteral("Siparişleri Göster"), [this] { onShowOrdersTriggered(); });
 
     // Every search brings its own text (StartSearch).
     GridLoad load;
@@ -60,7 +60,7 @@ StockListTab::StockListTab(const ScreenContext& context, const TabInfo& info, QO
         if (stok.indexOf(QStringLiteral("IND1")) < 0)
             throw std::runtime_error("the stock list has no IND1 field");
     };
-    load.input = context.araedit;
+    load.input = context.searchBox;
     load.beforeRestore = [this](bool hata) {
         // A customer changed while the search ran: its result is not theirs.
         if (hata || m_searchGeneration != m_customerGeneration)
@@ -69,8 +69,8 @@ StockListTab::StockListTab(const ScreenContext& context, const TabInfo& info, QO
     load.followUp = [this](bool hata) { FinishSearch(hata); };
     setLoad(std::move(load));
 
-    if (context.araedit)
-        context.araedit->installEventFilter(this);
+    if (context.searchBox)
+        context.searchBox->installEventFilter(this);
     if (context.searchButton)
         connect(context.searchButton, &QAbstractButton::clicked, this, &StockListTab::onSearchClicked);
     if (context.clearButton)
@@ -81,10 +81,10 @@ StockListTab::~StockListTab() = default;
 
 bool StockListTab::eventFilter(QObject* watched, QEvent* event)
 {
-    QLineEdit* araedit = context().araedit;
-    if (watched == araedit && event->type() == QEvent::KeyPress) {
+    QLineEdit* searchBox = context().searchBox;
+    if (watched == searchBox && event->type() == QEvent::KeyPress) {
         // A disabled box (a search runs) takes no keys.
-        if (!araedit->isEnabled())
+        if (!searchBox->isEnabled())
             return true;
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -105,7 +105,7 @@ bool StockListTab::eventFilter(QObject* watched, QEvent* event)
             QChar typed = text.at(0);
             araeditKeyPress(typed);
             if (typed != text.at(0)) {
-                araedit->insert(QString(typed));
+                searchBox->insert(QString(typed));
                 return true;
             }
         }
@@ -113,7 +113,7 @@ bool StockListTab::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == grid() && event->type() == QEvent::Resize) {
         // No layout while a search runs: its rows are about to change.
-        if (!araedit || araedit->isEnabled())
+        if (!searchBox || searchBox->isEnabled())
             LayoutStockColumns();
     }
     return GridTabScreen::eventFilter(watched, event);
@@ -130,8 +130,8 @@ void StockListTab::araeditKeyPress(QChar& Key)
 
 void StockListTab::onSearchClicked()
 {
-    QLineEdit* araedit = context().araedit;
-    if (!araedit || !araedit->isEnabled())
+    QLineEdit* searchBox = context().searchBox;
+    if (!searchBox || !searchBox->isEnabled())
         return;
     QChar enter(13);
     araeditKeyPress(enter);
@@ -139,8 +139,8 @@ void StockListTab::onSearchClicked()
 
 void StockListTab::onClearClicked()
 {
-    QLineEdit* araedit = context().araedit;
-    if (!araedit || !araedit->isEnabled())
+    QLineEdit* searchBox = context().searchBox;
+    if (!searchBox || !searchBox->isEnabled())
         return;
     if (dataSet()->isActive()) {
         dataSet()->emptyDataSet();
@@ -148,9 +148,9 @@ void StockListTab::onClearClicked()
     }
     activate();
     grid()->clearFilter();
-    araedit->clear();
-    araedit->selectAll();
-    araedit->setFocus();
+    searchBox->clear();
+    searchBox->selectAll();
+    searchBox->setFocus();
 }
 
 void StockListTab::CustomerChanged()
@@ -162,9 +162,9 @@ void StockListTab::CustomerChanged()
         dataSet()->emptyDataSet();
     setCountCaption(0);
     activate();
-    if (QLineEdit* araedit = context().araedit) {
-        araedit->selectAll();
-        araedit->setFocus();
+    if (QLineEdit* searchBox = context().searchBox) {
+        searchBox->selectAll();
+        searchBox->setFocus();
     }
 }
 
@@ -173,7 +173,7 @@ void StockListTab::StartSearch()
     activate();
     if (isSearching())
         return;
-    const QString kod = context().araedit->text();
+    const QString kod = context().searchBox->text();
     if (TrimSearchText(kod).size() < kMinimumSearchLength) {
         ShowMessageDialog(kTooShort, MsgDlgType::Warning, mbOK, mbOK);
         return;
@@ -187,9 +187,9 @@ void StockListTab::StartSearch()
 
 void StockListTab::FinishSearch(bool hata)
 {
-    if (QLineEdit* araedit = context().araedit) {
-        araedit->selectAll();
-        araedit->setFocus();
+    if (QLineEdit* searchBox = context().searchBox) {
+        searchBox->selectAll();
+        searchBox->setFocus();
     }
     if (hata)
         setCaption(layoutCaption());

@@ -24,13 +24,13 @@ constexpr int kTextLineHeight = 40;
 HomeContent::HomeContent(const ScreenContext& context, const HomeControls& controls, QObject* parent)
     : QObject(parent),
       m_context(context),
-      kullanicilbl(controls.kullanicilbl),
-      cariadilbl(controls.cariadilbl),
-      saticilbl(controls.saticilbl),
+      userCaption(controls.userCaption),
+      customerCaption(controls.customerCaption),
+      salespersonCaption(controls.salespersonCaption),
       headerBanner(controls.headerBanner),
       topBanner(controls.topBanner),
       bottomPanel(controls.bottomPanel),
-      kayanyazi(controls.kayanyazi),
+      scrollingText(controls.scrollingText),
       bottomBannerLine(controls.bottomBannerLine),
       bottomBannerPicture(controls.bottomBannerPicture)
 {
@@ -50,7 +50,7 @@ void HomeContent::load(std::function<void()> beforeAdvertisements)
     startLoad(std::move(beforeAdvertisements));
 }
 
-void HomeContent::GeriBildirimAlQue()
+void HomeContent::notificationReceived()
 {
     // Called on the channel's thread; the load is asked for on the main
     // thread, only while the window still exists.
@@ -116,44 +116,44 @@ void HomeContent::runStepHere(HomeStepResult (*step)(const HomeLoadInputs&))
         result.show(*this);
 }
 
-void HomeContent::AnaBilgiAl()
+void HomeContent::loadContactLine()
 {
     showContactLine();
 }
 
-void HomeContent::LoadScrollingText()
+void HomeContent::loadScrollingText()
 {
     runStepHere(homesteps::LoadScrollingText);
 }
 
-void HomeContent::BannerREsimAl()
+void HomeContent::loadHeaderBanner()
 {
-    runStepHere(homesteps::BannerREsimAl);
+    runStepHere(homesteps::LoadHeaderBanner);
 }
 
-void HomeContent::BannerREsimAlUst()
+void HomeContent::loadTopBanner()
 {
-    runStepHere(homesteps::BannerREsimAlUst);
+    runStepHere(homesteps::LoadTopBanner);
 }
 
-void HomeContent::BannerREsimAlAlt()
+void HomeContent::loadBottomBanner()
 {
-    runStepHere(homesteps::BannerREsimAlAlt);
+    runStepHere(homesteps::LoadBottomBanner);
 }
 
-void HomeContent::AcilisReklamAdetAl()
+void HomeContent::loadAdvertisementCount()
 {
-    runStepHere(homesteps::AcilisReklamAdetAl);
+    runStepHere(homesteps::LoadAdvertisementCount);
 }
 
-void HomeContent::BalonYaz()
+void HomeContent::loadBadges()
 {
-    runStepHere(homesteps::BalonYaz);
+    runStepHere(homesteps::LoadBadges);
 }
 
 void HomeContent::ShowOpeningAdvertisements()
 {
-    if (acilisAdet() == 0)
+    if (advertisementCount() == 0)
         return;
     QString arama;
     {
@@ -168,26 +168,26 @@ void HomeContent::ShowOpeningAdvertisements()
 
 void HomeContent::showContactLine()
 {
-    const TSonucBilgisi& sbilgi = m_context.session.sbilgi();
-    if (kullanicilbl)
-        kullanicilbl->setText(sbilgi.ADI());
-    if (cariadilbl)
-        cariadilbl->setText(sbilgi.CariAdi());
-    if (saticilbl)
-        saticilbl->setText(sbilgi.SaticiAdi() + QStringLiteral(" Telefonu: ") + sbilgi.SaticiTelefon()
-                           + QStringLiteral(" email: ") + sbilgi.SaticiMail());
+    const TSonucBilgisi& loginRecord = m_context.session.loginRecord();
+    if (userCaption)
+        userCaption->setText(loginRecord.ADI());
+    if (customerCaption)
+        customerCaption->setText(loginRecord.CariAdi());
+    if (salespersonCaption)
+        salespersonCaption->setText(loginRecord.SaticiAdi() + QStringLiteral(" Telefonu: ") + loginRecord.SaticiTelefon()
+                           + QStringLiteral(" email: ") + loginRecord.SaticiMail());
 }
 
 void HomeContent::showScrollingText(const QString& text)
 {
-    if (!kayanyazi)
+    if (!scrollingText)
         return;
-    kayanyazi->stop();
-    kayanyazi->clear();
+    scrollingText->stop();
+    scrollingText->clear();
     // The text as received, its spaces included; its markup is drawn.
     if (!text.trimmed().isEmpty())
-        kayanyazi->addItem(text, Marquee::ItemStyle::Html);
-    kayanyazi->start();
+        scrollingText->addItem(text, Marquee::ItemStyle::Html);
+    scrollingText->start();
 }
 
 void HomeContent::showHeaderBanner(const BannerPicture& picture)

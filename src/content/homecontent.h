@@ -21,13 +21,13 @@ struct HomeStepResult;
 
 // The controls of the main window that the home content fills.
 struct HomeControls {
-    QLabel* kullanicilbl = nullptr;      // user name
-    QLabel* cariadilbl = nullptr;        // customer name
-    QLabel* saticilbl = nullptr;         // the salesperson to contact
+    QLabel* userCaption = nullptr;      // user name
+    QLabel* customerCaption = nullptr;        // customer name
+    QLabel* salespersonCaption = nullptr;         // the salesperson to contact
     GifPicture* headerBanner = nullptr;      // header banner
     GifPicture* topBanner = nullptr; // top banner strip, 0 high without a banner
     QWidget* bottomPanel = nullptr;           // bottom area: banner line above the text line
-    Marquee* kayanyazi = nullptr;        // scrolling text
+    Marquee* scrollingText = nullptr;        // scrolling text
     Marquee* bottomBannerLine = nullptr; // bottom banner line
     QLabel* bottomBannerPicture = nullptr;            // holds the bottom banner bitmap, never shown itself
 };
@@ -56,27 +56,27 @@ public:
     void load(std::function<void()> beforeAdvertisements = {});
     // A server notification (any thread): queues one full load for the main
     // thread and returns at once.
-    void GeriBildirimAlQue();
+    void notificationReceived();
     bool isLoading() const { return m_loading; }
     // Loads asked for and not started yet.
     int queuedLoads() const { return m_queued; }
 
     // The steps of a load, each on its own here and now (a load runs their
     // calls on a pool thread); each reports its own failures.
-    void AnaBilgiAl();
-    void LoadScrollingText();
-    void BannerREsimAl();
-    void BannerREsimAlUst();
-    void BannerREsimAlAlt();
-    void AcilisReklamAdetAl();
-    void BalonYaz();
+    void loadContactLine();
+    void loadScrollingText();
+    void loadHeaderBanner();
+    void loadTopBanner();
+    void loadBottomBanner();
+    void loadAdvertisementCount();
+    void loadBadges();
     // The advertisement window when the server has advertisements.
     void ShowOpeningAdvertisements();
 
     // Opening advertisements the server last reported; 0 before the first
     // answer and after a failed one.
-    int acilisAdet() const { return _acilisadet; }
-    void setAcilisAdet(int adet) { _acilisadet = adet; }
+    int advertisementCount() const { return m_advertisementCount; }
+    void setAdvertisementCount(int adet) { m_advertisementCount = adet; }
 
     // What the steps hand to the main thread (main thread only).
     void showContactLine();
@@ -108,18 +108,18 @@ private:
     void setTabCaption(ScreenId screen, const QString& caption);
 
     ScreenContext m_context;
-    QPointer<QLabel> kullanicilbl;
-    QPointer<QLabel> cariadilbl;
-    QPointer<QLabel> saticilbl;
+    QPointer<QLabel> userCaption;
+    QPointer<QLabel> customerCaption;
+    QPointer<QLabel> salespersonCaption;
     QPointer<GifPicture> headerBanner;
     QPointer<GifPicture> topBanner;
     QPointer<QWidget> bottomPanel;
-    QPointer<Marquee> kayanyazi;
+    QPointer<Marquee> scrollingText;
     QPointer<Marquee> bottomBannerLine;
     QPointer<QLabel> bottomBannerPicture;
     QImage m_bottomBanner; // what bottomBannerPicture holds, for comparing
 
-    int _acilisadet = 0;
+    int m_advertisementCount = 0;
     bool m_loading = false;
     int m_queued = 0;
 };

@@ -75,7 +75,7 @@ std::shared_ptr<const HomeLoadInputs> HomeLoadInputs::Take(const Session& sessio
 
 namespace homesteps {
 
-HomeStepResult AnaBilgiAl(const HomeLoadInputs&)
+HomeStepResult LoadContactLine(const HomeLoadInputs&)
 {
     return GoOn([](HomeContent& content) { content.showContactLine(); });
 }
@@ -116,25 +116,25 @@ HomeStepResult BannerStep(const HomeLoadInputs& inputs, BannerMethod method, Pre
 
 } // namespace
 
-HomeStepResult BannerREsimAl(const HomeLoadInputs& inputs)
+HomeStepResult LoadHeaderBanner(const HomeLoadInputs& inputs)
 {
     return BannerStep(inputs, &ServerMethodsClient::BannerResimVer, PrepareBanner, &HomeContent::showHeaderBanner,
                       nullptr);
 }
 
-HomeStepResult BannerREsimAlUst(const HomeLoadInputs& inputs)
+HomeStepResult LoadTopBanner(const HomeLoadInputs& inputs)
 {
     return BannerStep(inputs, &ServerMethodsClient::BannerResimVer2, PrepareGifBanner, &HomeContent::showTopBanner,
                       &HomeContent::removeTopBanner);
 }
 
-HomeStepResult BannerREsimAlAlt(const HomeLoadInputs& inputs)
+HomeStepResult LoadBottomBanner(const HomeLoadInputs& inputs)
 {
     return BannerStep(inputs, &ServerMethodsClient::BannerResimVer3, PrepareBitmapBanner,
                       &HomeContent::showBottomBanner, &HomeContent::shrinkBottomArea);
 }
 
-HomeStepResult AcilisReklamAdetAl(const HomeLoadInputs& inputs)
+HomeStepResult LoadAdvertisementCount(const HomeLoadInputs& inputs)
 {
     // A count that cannot be read means no advertisements this time.
     const CallOptions options{CallOptions::Open::Reconnect, CallOptions::Failure::Report,
@@ -142,14 +142,14 @@ HomeStepResult AcilisReklamAdetAl(const HomeLoadInputs& inputs)
     const CallResult<qint32> adet =
         StepCall(inputs, [](ServerMethodsClient& proxy) { return proxy.AcilisReklamAdet(); });
     if (!adet)
-        return Told(GoOn([](HomeContent& content) { content.setAcilisAdet(0); }), adet.failure(), options);
+        return Told(GoOn([](HomeContent& content) { content.setAdvertisementCount(0); }), adet.failure(), options);
     return GoOn([adet = *adet](HomeContent& content) {
-        content.setAcilisAdet(adet);
+        content.setAdvertisementCount(adet);
         content.showAnnouncementCount(adet);
     });
 }
 
-HomeStepResult BalonYaz(const HomeLoadInputs& inputs)
+HomeStepResult LoadBadges(const HomeLoadInputs& inputs)
 {
     const QLocale locale = CurrentLocale();
     // Every row's captions in turn: the last one wins.
@@ -171,8 +171,8 @@ HomeStepResult BalonYaz(const HomeLoadInputs& inputs)
 
 const std::vector<HomeStep>& All()
 {
-    static const std::vector<HomeStep> steps = {AnaBilgiAl,         LoadScrollingText, BannerREsimAl, BannerREsimAlUst,
-                                                BannerREsimAlAlt, AcilisReklamAdetAl, BalonYaz};
+    static const std::vector<HomeStep> steps = {LoadContactLine,         LoadScrollingText, LoadHeaderBanner, LoadTopBanner,
+                                                LoadBottomBanner, LoadAdvertisementCount, LoadBadges};
     return steps;
 }
 

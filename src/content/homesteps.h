@@ -33,13 +33,13 @@ using HomeStep = HomeStepResult (*)(const HomeLoadInputs& inputs);
 
 namespace homesteps {
 
-HomeStepResult AnaBilgiAl(const HomeLoadInputs& inputs);
+HomeStepResult LoadContactLine(const HomeLoadInputs& inputs);
 HomeStepResult LoadScrollingText(const HomeLoadInputs& inputs);
-HomeStepResult BannerREsimAl(const HomeLoadInputs& inputs);
-HomeStepResult BannerREsimAlUst(const HomeLoadInputs& inputs);
-HomeStepResult BannerREsimAlAlt(const HomeLoadInputs& inputs);
-HomeStepResult AcilisReklamAdetAl(const HomeLoadInputs& inputs);
-HomeStepResult BalonYaz(const HomeLoadInputs& inputs);
+HomeStepResult LoadHeaderBanner(const HomeLoadInputs& inputs);
+HomeStepResult LoadTopBanner(const HomeLoadInputs& inputs);
+HomeStepResult LoadBottomBanner(const HomeLoadInputs& inputs);
+HomeStepResult LoadAdvertisementCount(const HomeLoadInputs& inputs);
+HomeStepResult LoadBadges(const HomeLoadInputs& inputs);
 
 // The steps in their fixed order.
 const std::vector<HomeStep>& All();

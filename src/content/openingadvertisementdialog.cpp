@@ -71,10 +71,10 @@ QPushButton* PictureButton(const QString& name, QStyle::StandardPixmap icon, QWi
 
 OpeningAdvertisementDialog::OpeningAdvertisementDialog(Session& session, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
-      con(CallTarget::CloneOf(session)),
+      m_connection(CallTarget::CloneOf(session)),
       m_loaded(std::make_shared<AdvertisementPage>()), m_failure(std::make_shared<CallFailure>())
 {
-    setObjectName(QStringLiteral("acilisreklam"));
+    setObjectName(QStringLiteral("openingAdvertisementDialog"));
     resize(kClientWidth, kClientHeight);
 
     auto* column = new QVBoxLayout(this);
@@ -126,9 +126,9 @@ OpeningAdvertisementDialog::OpeningAdvertisementDialog(Session& session, QWidget
     paging->addWidget(previousButton);
     paging->addWidget(nextButton);
     row->addWidget(m_paging);
-    gifstokara = new BusyPicture(strip);
-    gifstokara->setObjectName(QStringLiteral("gifstokara"));
-    row->addWidget(gifstokara);
+    busyPicture = new BusyPicture(strip);
+    busyPicture->setObjectName(QStringLiteral("busyPicture"));
+    row->addWidget(busyPicture);
     counterLabel = new QLabel(strip);
     counterLabel->setObjectName(QStringLiteral("counter"));
     row->addWidget(counterLabel, 0, Qt::AlignVCenter);
@@ -147,7 +147,7 @@ OpeningAdvertisementDialog::OpeningAdvertisementDialog(Session& session, QWidget
     setFocusPolicy(Qt::StrongFocus);
 
     TabLoadSpec spec;
-    spec.busyPicture = gifstokara;
+    spec.busyPicture = busyPicture;
     spec.input = m_paging;
     spec.followUp = [this](bool) {
         // Told here, on the main thread, once, in their own words; the page stays unloaded.
@@ -163,8 +163,8 @@ OpeningAdvertisementDialog::OpeningAdvertisementDialog(Session& session, QWidget
         const QPoint centre = parent->mapToGlobal(parent->rect().center());
         move(centre - rect().center());
     }
-    m_sirasi = 1;
-    REsimGoster(1);
+    m_page = 1;
+    showPage(1);
 }
 
 OpeningAdvertisementDialog::~OpeningAdvertisementDialog() = default;
@@ -174,7 +174,7 @@ bool OpeningAdvertisementDialog::isLoading() const
     return m_load->isRunning();
 }
 
-void OpeningAdvertisementDialog::REsimGoster(int i)
+void OpeningAdvertisementDialog::showPage(int i)
 {
     // The window's one connection serves one load at a time.
     if (m_load->isRunning())
@@ -182,7 +182,7 @@ void OpeningAdvertisementDialog::REsimGoster(int i)
     *m_loaded = AdvertisementPage();
     m_loaded->sira = i;
     *m_failure = CallFailure();
-    m_load->start([target = con, page = m_loaded, failure = m_failure] {
+    m_load->start([target = m_connection, page = m_loaded, failure = m_failure] {
         // The failure goes back with the page, for the follow-up to tell.
         *failure = CallServer(target, CallOptions::Quiet(), [&](ServerMethodsClient& proxy) {
                        FetchPage(proxy, *page);
@@ -199,30 +199,30 @@ void OpeningAdvertisementDialog::showPage(const AdvertisementPage& page)
         picture->clear();
     else
         picture->setImage(page.resim);
-    m_arama = page.arama;
+    m_searchText = page.arama;
     showCounter();
 }
 
 void OpeningAdvertisementDialog::showCounter()
 {
-    counterLabel->setText(QStringLiteral("%1 / %2").arg(m_sirasi).arg(m_adet));
+    counterLabel->setText(QStringLiteral("%1 / %2").arg(m_page).arg(m_adet));
 }
 
 void OpeningAdvertisementDialog::onPreviousClicked()
 {
-    if (m_load->isRunning() || m_sirasi == 1)
+    if (m_load->isRunning() || m_page == 1)
         return;
-    --m_sirasi;
-    REsimGoster(m_sirasi);
+    --m_page;
+    showPage(m_page);
     showCounter();
 }
 
 void OpeningAdvertisementDialog::onNextClicked()
 {
-    if (m_load->isRunning() || m_sirasi >= m_adet)
+    if (m_load->isRunning() || m_page >= m_adet)
         return;
-    ++m_sirasi;
-    REsimGoster(m_sirasi);
+    ++m_page;
+    showPage(m_page);
     showCounter();
 }
 
@@ -233,7 +233,7 @@ void OpeningAdvertisementDialog::onCloseClicked()
 
 void OpeningAdvertisementDialog::onPictureClicked()
 {
-    if (m_arama.trimmed().isEmpty())
+    if (m_searchText.trimmed().isEmpty())
         reject();
     else
         accept();

@@ -32,12 +32,12 @@ public:
     // The count the server reported on the last page load (0 before).
     int adet() const { return m_adet; }
     // The current page, from 1.
-    int sirasi() const { return m_sirasi; }
+    int page() const { return m_page; }
     // The search text of the page last loaded.
-    const QString& arama() const { return m_arama; }
+    const QString& arama() const { return m_searchText; }
     bool isLoading() const;
 
-    void REsimGoster(int i);
+    void showPage(int i);
     void onPreviousClicked();    // previous page
     void onNextClicked();    // next page
     void onCloseClicked(); // "Kapat"
@@ -54,10 +54,10 @@ private:
     void showPage(const AdvertisementPage& page);
     void showCounter();
 
-    CallTarget con; // the window's own clone of the main connection
+    CallTarget m_connection; // the window's own clone of the main connection
     int m_adet = 0;
-    int m_sirasi = 1;
-    QString m_arama;
+    int m_page = 1;
+    QString m_searchText;
     std::shared_ptr<AdvertisementPage> m_loaded;
     std::shared_ptr<CallFailure> m_failure; // of the last load
 
@@ -67,7 +67,7 @@ private:
     QWidget* m_paging = nullptr;
     QPushButton* previousButton = nullptr;
     QPushButton* nextButton = nullptr;
-    BusyPicture* gifstokara = nullptr;
+    BusyPicture* busyPicture = nullptr;
     QLabel* counterLabel = nullptr;
     QPushButton* closeButton = nullptr;
     TabLoad* m_load = nullptr;

@@ -22,12 +22,12 @@ const QString kNotSafe = QStringLiteral("Sisteminiz Güvenli Değil\r\nÖdeme Al
 VirtualPosTab::VirtualPosTab(const ScreenContext& context, const TabInfo& info, QObject* parent)
     : TabScreen(context, info, parent), m_browsers{GetInternetExplorerVersion, FindChromePath}
 {
-    sitem = new WebBrowser(page());
-    sitem->setObjectName(QStringLiteral("sitem"));
-    sitem->setShowsAddress(true);
+    browser = new WebBrowser(page());
+    browser->setObjectName(QStringLiteral("browser"));
+    browser->setShowsAddress(true);
     auto* layout = new QVBoxLayout(page());
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(sitem);
+    layout->addWidget(browser);
     m_calls = new CallsUnderWay(this);
 }
 
@@ -69,12 +69,12 @@ void VirtualPosTab::showPaymentPage(const QString& bakiye)
             navigator->show(ScreenId::StockList);
         return;
     }
-    const TSonucBilgisi& sbilgi = session().sbilgi();
+    const TSonucBilgisi& loginRecord = session().loginRecord();
     const QUrl address =
-        PaymentPageAddress(session().deployment().webSite, sbilgi.CARINO(), sbilgi.CariAdi(), bakiye);
+        PaymentPageAddress(session().deployment().webSite, loginRecord.CARINO(), loginRecord.CariAdi(), bakiye);
     if (m_browsers.embeddedVersion && m_browsers.embeddedVersion() >= 11) {
-        sitem->setAllowedHosts(session().deployment().distributorHosts());
-        sitem->navigate(address);
+        browser->setAllowedHosts(session().deployment().distributorHosts());
+        browser->navigate(address);
         return;
     }
     const QString chrome = m_browsers.chromePath ? m_browsers.chromePath().trimmed() : QString();

@@ -35,7 +35,7 @@ public:
     };
     void setBrowsers(Browsers browsers) { m_browsers = std::move(browsers); }
 
-    WebBrowser* sitem = nullptr;
+    WebBrowser* browser = nullptr;
 
 protected:
     void shown() override;

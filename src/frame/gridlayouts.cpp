@@ -12,6 +12,7 @@
 #include <QSaveFile>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -20,25 +21,74 @@ namespace {
 constexpr qint64 kMaxFileBytes = 4 * 1024 * 1024;
 constexpr int kSaveDelayMs = 400;
 
-// Grids that were renamed: the key an arrangement was saved under before,
-// and the key it has now.
-const std::pair<const char*, const char*> kRenamedKeys[] = {
-    {"sstoklistesi/cxGrid1", "sstoklistesi/stockGrid"},
-    {"ssepet/cxGrid2", "ssepet/basketGrid"},
-    {"sonceki/cxGrid3", "sonceki/previousOrdersGrid"},
-    {"sccariekstre/cxGrid5", "sccariekstre/statementGrid"},
-    {"syeniler/cxGrid6", "syeniler/newProductsGrid"},
-    {"skampanyali/cxkampanyali", "skampanyali/campaignProductsGrid"},
-    {"sTabSheetduyuru/cxGridduyuru", "sTabSheetduyuru/announcementsGrid"},
-    {"ayrinti_siparis/cxGrid2", "ayrinti_siparis/orderLinesGrid"},
-    {"ayrinti_fatura/cxGrid1", "ayrinti_fatura/invoiceLinesGrid"},
-    {"ayrinti_tahsilat/cxGrid1", "ayrinti_tahsilat/collectionGrid"},
-    {"bakiyesiparisler/cxGrid2", "bakiyesiparisler/balancesGrid"},
-    {"tumsiparisler/cxGrid2", "tumsiparisler/orderLinesGrid"},
-    {"raporform/cxGrid1", "raporform/ordersReportGrid"},
-    {"raporform/cxGrid2", "raporform/soldStockGrid"},
-    {"seccari/cxGrid1DBTableView1", "seccari/customerGrid"},
+// Windows and grids that were renamed. A key is "<page or window>/<grid>";
+// either part may carry an old name, so a file written before any rename
+// and one written between the two renames both move over.
+const std::pair<const char*, const char*> kRenamedPages[] = {
+    {"sstoklistesi", "stockListTab"},
+    {"ssepet", "basketTab"},
+    {"sonceki", "previousOrdersTab"},
+    {"sccariekstre", "statementTab"},
+    {"syeniler", "newProductsTab"},
+    {"skampanyali", "campaignProductsTab"},
+    {"sTabSheetduyuru", "announcementsTab"},
+    {"ayrinti_siparis", "orderDetailDialog"},
+    {"ayrinti_fatura", "invoiceDetailDialog"},
+    {"ayrinti_tahsilat", "collectionDetailDialog"},
+    {"bakiyesiparisler", "orderBalancesWindow"},
+    {"tumsiparisler", "allOrdersWindow"},
+    {"raporform", "reportsWindow"},
+    {"seccari", "customerChoiceDialog"},
+    {"hizlisiparis", "quickOrderWindow"},
+    {"eslesmesecimi", "matchChoiceWindow"},
+    {"teklif", "quoteWindow"},
 };
+
+// Grids by their page's old name: the old grid name and the new one.
+struct RenamedGrid {
+    const char* page;
+    const char* before;
+    const char* now;
+};
+const RenamedGrid kRenamedGrids[] = {
+    {"sstoklistesi", "cxGrid1", "stockGrid"},
+    {"ssepet", "cxGrid2", "basketGrid"},
+    {"sonceki", "cxGrid3", "previousOrdersGrid"},
+    {"sccariekstre", "cxGrid5", "statementGrid"},
+    {"syeniler", "cxGrid6", "newProductsGrid"},
+    {"skampanyali", "cxkampanyali", "campaignProductsGrid"},
+    {"sTabSheetduyuru", "cxGridduyuru", "announcementsGrid"},
+    {"ayrinti_siparis", "cxGrid2", "orderLinesGrid"},
+    {"ayrinti_fatura", "cxGrid1", "invoiceLinesGrid"},
+    {"ayrinti_tahsilat", "cxGrid1", "collectionGrid"},
+    {"bakiyesiparisler", "cxGrid2", "balancesGrid"},
+    {"tumsiparisler", "cxGrid2", "orderLinesGrid"},
+    {"raporform", "cxGrid1", "ordersReportGrid"},
+    {"raporform", "cxGrid2", "soldStockGrid"},
+    {"seccari", "cxGrid1DBTableView1", "customerGrid"},
+    {"hizlisiparis", "hizligrid", "quickOrderGrid"},
+    {"eslesmesecimi", "secimgrid", "matchGrid"},
+    {"teklif", "teklifgrid", "quoteGrid"},
+};
+
+// The key `key` has now; `key` itself when nothing in it was renamed.
+QString RenamedKey(const QString& key)
+{
+    const qsizetype slash = key.indexOf(u'/');
+    if (slash < 0)
+        return key;
+    QString page = key.left(slash);
+    QString grid = key.mid(slash + 1);
+    for (const RenamedGrid& renamed : kRenamedGrids) {
+        if (page == QLatin1String(renamed.page) && grid == QLatin1String(renamed.before))
+            grid = QString::fromLatin1(renamed.now);
+    }
+    for (const auto& [before, now] : kRenamedPages) {
+        if (page == QLatin1String(before))
+            page = QString::fromLatin1(now);
+    }
+    return page + u'/' + grid;
+}
 
 // Moves every user's arrangements from a grid's old key to its new one (an
 // arrangement already under the new key stays). True when anything moved.
@@ -50,13 +100,19 @@ bool MoveRenamedKeys(QJsonObject& all)
             continue;
         QJsonObject grids = user->toObject();
         bool changed = false;
-        for (const auto& [before, now] : kRenamedKeys) {
-            const QString oldKey = QString::fromLatin1(before);
-            if (!grids.contains(oldKey))
+        // Keys whose grid already has its new name were written by a later
+        // version than those of old grid names: they go first and win.
+        QStringList keys = grids.keys();
+        std::stable_partition(keys.begin(), keys.end(), [](const QString& key) {
+            return key.section(u'/', 1) == RenamedKey(key).section(u'/', 1);
+        });
+        for (const QString& key : std::as_const(keys)) {
+            const QString now = RenamedKey(key);
+            if (now == key)
                 continue;
-            if (!grids.contains(QLatin1String(now)))
-                grids.insert(QLatin1String(now), grids.value(oldKey));
-            grids.remove(oldKey);
+            if (!grids.contains(now))
+                grids.insert(now, grids.value(key));
+            grids.remove(key);
             changed = true;
         }
         if (changed) {

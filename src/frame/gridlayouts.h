@@ -14,7 +14,7 @@ class DataGrid;
 // cannot be read counts as no arrangement at all and is replaced by the next
 // change.
 
-// Keeps `grid`'s arrangement under `gridKey` ("sstoklistesi/stockGrid"), for the user
+// Keeps `grid`'s arrangement under `gridKey` ("stockListTab/stockGrid"), for the user
 // `userName` names at the time.
 void RememberGridLayout(DataGrid* grid, const QString& gridKey, std::function<QString()> userName);
 

@@ -42,7 +42,7 @@ void GridTabScreen::setUpGrid(const QString& gridName, const QString& dataSetNam
     m_dataSet->setObjectName(dataSetName);
     m_grid->configure(m_dataSet, columns, options, std::move(footer));
     RememberGridLayout(m_grid, page()->objectName() + u'/' + gridName,
-                       [this] { return session().sbilgi().ADI(); });
+                       [this] { return session().loginRecord().ADI(); });
 }
 
 NamedMenu* GridTabScreen::createContextMenu(const QString& name)

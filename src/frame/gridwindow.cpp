@@ -54,7 +54,7 @@ void GridWindow::setUpGrid(const QString& gridName, const QString& dataSetName, 
     m_grid->setObjectName(gridName);
     m_dataSet->setObjectName(dataSetName);
     m_grid->configure(m_dataSet, columns, options, std::move(footer));
-    RememberGridLayout(m_grid, objectName() + u'/' + gridName, [this] { return m_session.sbilgi().ADI(); });
+    RememberGridLayout(m_grid, objectName() + u'/' + gridName, [this] { return m_session.loginRecord().ADI(); });
 }
 
 NamedMenu* GridWindow::createContextMenu(const QString& name)

@@ -17,7 +17,7 @@ struct ScreenContext {
     Session& session;
     QWidget* window = nullptr;
     QTabWidget* tabs = nullptr;
-    QLineEdit* araedit = nullptr;
+    QLineEdit* searchBox = nullptr;
     QAbstractButton* clearButton = nullptr; // "Temizle"
     QAbstractButton* searchButton = nullptr; // "Ara"
     Navigator* navigator = nullptr;

@@ -74,7 +74,7 @@ void TabScreen::applyUserType(int) {}
 
 void TabScreen::focusSearchBox() const
 {
-    QLineEdit* box = m_context.araedit;
+    QLineEdit* box = m_context.searchBox;
     if (!box || !box->isEnabled())
         return;
     box->selectAll();

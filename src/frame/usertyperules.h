@@ -26,7 +26,7 @@ struct ColumnRule {
 };
 
 struct UserTypeRules {
-    bool customerButtonVisible = false; // musteritus "Başka Cari Seç"
+    bool customerButtonVisible = false; // changeCustomerButton "Başka Cari Seç"
     bool reportsVisible = false;        // "Raporlar" in the general menu
     bool campaignTabVisible = true;     // "Kampanyalı Stoklar"
     std::vector<ColumnRule> columns;

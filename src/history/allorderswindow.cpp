@@ -11,7 +11,7 @@
 #include <QScreen>
 
 AllOrdersWindow::AllOrdersWindow(Session& session, int stokno, QWidget* parent)
-    : GridWindow(session, QStringLiteral("tumsiparisler"), QStringLiteral("Sipariş Hareketleri"), parent),
+    : GridWindow(session, QStringLiteral("allOrdersWindow"), QStringLiteral("Sipariş Hareketleri"), parent),
       m_stokno(stokno)
 {
     GridOptions options;
@@ -37,7 +37,7 @@ void AllOrdersWindow::showLines(DataTable lines)
     FillDataSet(*dataSet(), std::move(lines));
 }
 
-void AllOrdersWindow::Goster()
+void AllOrdersWindow::placeOnScreen()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
@@ -48,7 +48,7 @@ void AllOrdersWindow::Goster()
 
 void ShowAllOrders(Session& session, QWidget* starter, int stokno)
 {
-    const qint32 carino = session.sbilgi().CARINO();
+    const qint32 carino = session.loginRecord().CARINO();
     CallServerFrom(
         starter, CallTarget::CloneOf(session), {CallOptions::Open::Plain},
         [carino, stokno](ServerMethodsClient& proxy) { return proxy.TumSiparislerVer(carino, stokno); },
@@ -56,9 +56,9 @@ void ShowAllOrders(Session& session, QWidget* starter, int stokno)
             if (!lines)
                 return;
             AllOrdersWindow window(session, stokno, starter->window());
-            window.applyUserType(session.sbilgi().MusteriTipi());
+            window.applyUserType(session.loginRecord().MusteriTipi());
             window.showLines(std::move(*lines));
-            window.Goster();
+            window.placeOnScreen();
             window.exec();
         });
 }

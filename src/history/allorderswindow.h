@@ -13,7 +13,7 @@ public:
     void applyUserType(int musteriTipi);
     // The lines as the server sent them.
     void showLines(DataTable lines);
-    void Goster();
+    void placeOnScreen();
 
     int stokno() const { return m_stokno; }
 

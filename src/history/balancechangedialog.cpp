@@ -25,7 +25,7 @@ const std::pair<const char*, const char*> kRows[] = {
 
 BalanceChangeDialog::BalanceChangeDialog(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("bakiyedegistir"));
+    setObjectName(QStringLiteral("balanceChangeDialog"));
     setWindowTitle(QStringLiteral("Bakiye Değiştir"));
     setWindowFlags(Qt::Dialog | Qt::Tool);
 
@@ -35,32 +35,32 @@ BalanceChangeDialog::BalanceChangeDialog(QWidget* parent) : QDialog(parent)
         value->setObjectName(QString::fromLatin1(name));
         form->addRow(QString::fromUtf8(caption), value);
     }
-    yenibakiye = new WholeNumberBox(this);
-    yenibakiye->setObjectName(QStringLiteral("yenibakiye"));
-    yenibakiye->setRange(kLeast, kMost);
-    yenibakiye->setValue(kLeast);
-    yenibakiye->installEventFilter(this);
-    form->addRow(QStringLiteral("Yeni bakiye:"), yenibakiye);
+    newBalanceBox = new WholeNumberBox(this);
+    newBalanceBox->setObjectName(QStringLiteral("newBalanceBox"));
+    newBalanceBox->setRange(kLeast, kMost);
+    newBalanceBox->setValue(kLeast);
+    newBalanceBox->installEventFilter(this);
+    form->addRow(QStringLiteral("Yeni bakiye:"), newBalanceBox);
 
-    Degistir = new QPushButton(QStringLiteral("Değiştir"), this);
-    Degistir->setObjectName(QStringLiteral("Degistir"));
-    Vazgec = new QPushButton(QStringLiteral("Vazgeç"), this);
-    Vazgec->setObjectName(QStringLiteral("Vazgec"));
-    for (QPushButton* button : {Degistir, Vazgec})
+    changeButton = new QPushButton(QStringLiteral("Değiştir"), this);
+    changeButton->setObjectName(QStringLiteral("changeButton"));
+    cancelButton = new QPushButton(QStringLiteral("Vazgeç"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    for (QPushButton* button : {changeButton, cancelButton})
         button->setAutoDefault(false);
-    connect(Degistir, &QPushButton::clicked, this, [this] {
-        yenibakiye->setValue(std::clamp(yenibakiye->value(), kLeast, kMost));
+    connect(changeButton, &QPushButton::clicked, this, [this] {
+        newBalanceBox->setValue(std::clamp(newBalanceBox->value(), kLeast, kMost));
         accept();
     });
-    connect(Vazgec, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(Degistir);
-    buttons->addWidget(Vazgec);
+    buttons->addWidget(changeButton);
+    buttons->addWidget(cancelButton);
     auto* column = new QVBoxLayout(this);
     column->addLayout(form);
     column->addLayout(buttons);
-    yenibakiye->setFocus();
+    newBalanceBox->setFocus();
 }
 
 QLabel* BalanceChangeDialog::valueLabel(const char* name) const
@@ -84,16 +84,16 @@ void BalanceChangeDialog::showLine(const BalanceLine& line, int musteriTipi)
 
 int BalanceChangeDialog::newBalance() const
 {
-    return yenibakiye->value();
+    return newBalanceBox->value();
 }
 
 bool BalanceChangeDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == yenibakiye && event->type() == QEvent::KeyPress) {
+    if (watched == newBalanceBox && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             // Enter takes what was typed, when it is a balance at all.
-            if (yenibakiye->value() > 0)
+            if (newBalanceBox->value() > 0)
                 accept();
             return true;
         }

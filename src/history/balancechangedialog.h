@@ -24,9 +24,9 @@ public:
     // The new balance as typed (a whole number; 1 when the text is none).
     int newBalance() const;
 
-    WholeNumberBox* yenibakiye = nullptr;
-    QPushButton* Degistir = nullptr;
-    QPushButton* Vazgec = nullptr;
+    WholeNumberBox* newBalanceBox = nullptr;
+    QPushButton* changeButton = nullptr;
+    QPushButton* cancelButton = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -17,10 +17,10 @@ BalancesTab::~BalancesTab() = default;
 void BalancesTab::shown()
 {
     delete m_balances;
-    m_balances = new OrderBalancesWindow(session(), session().sbilgi(), BalancesOpener::Tab, page());
+    m_balances = new OrderBalancesWindow(session(), session().loginRecord(), BalancesOpener::Tab, page());
     page()->layout()->addWidget(m_balances);
     m_balances->show();
-    m_balances->BakiyeAlalim();
+    m_balances->loadBalances();
 }
 
 void BalancesTab::hidden()

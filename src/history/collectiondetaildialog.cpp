@@ -27,15 +27,15 @@ const ColumnRow kCollection[] = {
 } // namespace
 
 CollectionDetailDialog::CollectionDetailDialog(Session& session, QWidget* parent)
-    : GridWindow(session, QStringLiteral("ayrinti_tahsilat"), QStringLiteral("Evrak Ayrıntı"), parent)
+    : GridWindow(session, QStringLiteral("collectionDetailDialog"), QStringLiteral("Evrak Ayrıntı"), parent)
 {
     GridOptions options;
     options.showFooter = true;
     setUpGrid(QStringLiteral("collectionGrid"), QStringLiteral("TAH"), MakeColumnTable(kCollection), options);
     grid()->applyGridStyle(GridStyle::skin(QStringLiteral("VS2010")));
-    belgeyaz = addButton(QStringLiteral("belgeyaz"), QStringLiteral("PDF Al"));
-    belgeyaz->hide();
-    connect(belgeyaz, &QPushButton::clicked, this, &CollectionDetailDialog::onPdfClicked);
+    pdfButton = addButton(QStringLiteral("pdfButton"), QStringLiteral("PDF Al"));
+    pdfButton->hide();
+    connect(pdfButton, &QPushButton::clicked, this, &CollectionDetailDialog::onPdfClicked);
     resize(900, 420);
 }
 
@@ -46,11 +46,11 @@ void CollectionDetailDialog::showCollection(DataTable rows, int sirano)
         dataSet()->setData(std::move(rows));
     }
     m_sirano = sirano;
-    EnIyile();
-    belgeyaz->setVisible(m_sirano > 0);
+    fitColumns();
+    pdfButton->setVisible(m_sirano > 0);
 }
 
-void CollectionDetailDialog::EnIyile()
+void CollectionDetailDialog::fitColumns()
 {
     SetFloatDisplayFormats(*dataSet());
 }
@@ -58,7 +58,7 @@ void CollectionDetailDialog::EnIyile()
 void CollectionDetailDialog::onPdfClicked()
 {
     const int sirano = m_sirano;
-    FetchDocument(belgeyaz, CallTarget::CloneOf(session()), QStringLiteral("sanalposodeme%1.pdf").arg(sirano),
+    FetchDocument(pdfButton, CallTarget::CloneOf(session()), QStringLiteral("sanalposodeme%1.pdf").arg(sirano),
                   [sirano](ServerMethodsClient& proxy, qint64& length) { return proxy.SAnalPosPdfVer(sirano, length); });
 }
 
@@ -76,7 +76,7 @@ void ShowCollectionDetail(Session& session, QWidget* starter, int idno)
             if (collection)
                 window.showCollection(std::move(collection->first), collection->second);
             else
-                window.EnIyile();
+                window.fitColumns();
             window.exec();
         });
 }

@@ -16,12 +16,12 @@ public:
     // "PDF Al" shows for a card payment (a number above 0).
     void showCollection(DataTable rows, int sirano);
     // The money format on the floating-point fields.
-    void EnIyile();
+    void fitColumns();
     // "PDF Al": the receipt as "sanalposodeme<sirano>.pdf", opened when saved.
     void onPdfClicked();
 
     int sirano() const { return m_sirano; }
-    QPushButton* belgeyaz = nullptr;
+    QPushButton* pdfButton = nullptr;
 
 private:
     int m_sirano = 0;

@@ -108,10 +108,10 @@ QLabel* ValueLabel(const char* name, QWidget* parent)
 } // namespace
 
 InvoiceDetailDialog::InvoiceDetailDialog(Session& session, QWidget* parent)
-    : GridWindow(session, QStringLiteral("ayrinti_fatura"), QStringLiteral("Evrak Ayrıntısı"), parent)
+    : GridWindow(session, QStringLiteral("invoiceDetailDialog"), QStringLiteral("Evrak Ayrıntısı"), parent)
 {
-    m_alt = new ClientDataSet(this);
-    m_alt->setObjectName(QStringLiteral("alt"));
+    m_footer = new ClientDataSet(this);
+    m_footer->setObjectName(QStringLiteral("footer"));
     GridOptions options;
     options.showFooter = true;
     setUpGrid(QStringLiteral("invoiceLinesGrid"), QStringLiteral("fatura"), MakeColumnTable(kInvoiceLines), options,
@@ -132,14 +132,14 @@ InvoiceDetailDialog::InvoiceDetailDialog(Session& session, QWidget* parent)
     auto* totals = new QGroupBox(QStringLiteral("Tutar"), below);
     auto* totalsForm = new QFormLayout(totals);
     const std::pair<const char*, const char*> totalRows[] = {
-        {"Toplam:", "aratoplaml"}, {"İndirim Toplam:", "indiriml"}, {"Ara Toplam:", "nettutarl"},
-        {"Vergi:", "vergil"}, {"Genel Toplam:", "geneltoplaml"}};
+        {"Toplam:", "totalLabel"}, {"İndirim Toplam:", "discountLabel"}, {"Ara Toplam:", "subtotalLabel"},
+        {"Vergi:", "vatAmountLabel"}, {"Genel Toplam:", "grandTotalLabel"}};
     for (const auto& [caption, name] : totalRows) {
         QLabel* value = ValueLabel(name, totals);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         totalsForm->addRow(QString::fromUtf8(caption), value);
     }
-    totals->findChild<QLabel*>(QStringLiteral("geneltoplaml"))->setProperty("role", QStringLiteral("grandTotal"));
+    totals->findChild<QLabel*>(QStringLiteral("grandTotalLabel"))->setProperty("role", QStringLiteral("grandTotal"));
     row->addWidget(info, 1);
     row->addWidget(totals);
     addBelowGrid(below);
@@ -148,11 +148,11 @@ InvoiceDetailDialog::InvoiceDetailDialog(Session& session, QWidget* parent)
 void InvoiceDetailDialog::showInvoice(DataTable lines, DataTable totals)
 {
     FillDataSet(*dataSet(), std::move(lines));
-    FillDataSet(*m_alt, std::move(totals));
-    EnIyile();
+    FillDataSet(*m_footer, std::move(totals));
+    fitColumns();
 }
 
-void InvoiceDetailDialog::EnIyile()
+void InvoiceDetailDialog::fitColumns()
 {
     grid()->bestFit();
     ShowInvoiceInfo();
@@ -164,12 +164,12 @@ void InvoiceDetailDialog::ShowInvoiceInfo()
         if (auto* label = findChild<QLabel*>(QString::fromLatin1(name)))
             label->setText(text);
     };
-    m_alt->first();
-    set("aratoplaml", MoneyOf(*m_alt, "TOPLAM"));
-    set("indiriml", MoneyOf(*m_alt, "TOPLAMINDIRIM"));
-    set("nettutarl", MoneyOf(*m_alt, "MATRAH"));
-    set("geneltoplaml", MoneyOf(*m_alt, "KDVDAHIL"));
-    set("vergil", MoneyOf(*m_alt, "KDVTUTAR"));
+    m_footer->first();
+    set("totalLabel", MoneyOf(*m_footer, "TOPLAM"));
+    set("discountLabel", MoneyOf(*m_footer, "TOPLAMINDIRIM"));
+    set("subtotalLabel", MoneyOf(*m_footer, "MATRAH"));
+    set("grandTotalLabel", MoneyOf(*m_footer, "KDVDAHIL"));
+    set("vatAmountLabel", MoneyOf(*m_footer, "KDVTUTAR"));
     // The document's data is the same on every line.
     ClientDataSet& lines = *dataSet();
     if (lines.recordCount() > 0 && lines.currentRow() < 0)
@@ -185,7 +185,7 @@ void InvoiceDetailDialog::ShowInvoiceInfo()
 
 void ShowInvoiceDetail(Session& session, QWidget* starter, int idno)
 {
-    const qint32 carino = session.sbilgi().CARINO();
+    const qint32 carino = session.loginRecord().CARINO();
     CallServerFrom(
         starter, CallTarget::CloneOf(session), {},
         [carino, idno](ServerMethodsClient& proxy) {

@@ -12,17 +12,17 @@ class InvoiceDetailDialog : public GridWindow {
 public:
     InvoiceDetailDialog(Session& session, QWidget* parent = nullptr);
 
-    // The document's lines and totals as the server sent them, then EnIyile.
+    // The document's lines and totals as the server sent them, then fitColumns.
     void showInvoice(DataTable lines, DataTable totals);
     // Columns fitted to their content, then ShowInvoiceInfo.
-    void EnIyile();
+    void fitColumns();
     void ShowInvoiceInfo();
 
     ClientDataSet* fatura() const { return dataSet(); }
-    ClientDataSet* alt() const { return m_alt; }
+    ClientDataSet* alt() const { return m_footer; }
 
 private:
-    ClientDataSet* m_alt = nullptr;
+    ClientDataSet* m_footer = nullptr;
 };
 
 // "Hareket İncele" on an invoice: the lines and totals of document `idno`

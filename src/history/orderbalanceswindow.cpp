@@ -59,7 +59,7 @@ int Whole(const ClientDataSet& ds, const char* name)
 std::shared_ptr<const TSonucBilgisi> Snapshot(const TSonucBilgisi& bilgi)
 {
     auto copy = std::make_shared<TSonucBilgisi>();
-    copy->Kopyala(bilgi);
+    copy->copyFrom(bilgi);
     return copy;
 }
 
@@ -67,9 +67,9 @@ std::shared_ptr<const TSonucBilgisi> Snapshot(const TSonucBilgisi& bilgi)
 
 OrderBalancesWindow::OrderBalancesWindow(Session& session, const TSonucBilgisi& bilgi, BalancesOpener opener,
                                      QWidget* parent)
-    : GridWindow(session, QStringLiteral("bakiyesiparisler"), QStringLiteral("Bakiye Siparişler"), parent)
+    : GridWindow(session, QStringLiteral("orderBalancesWindow"), QStringLiteral("Bakiye Siparişler"), parent)
 {
-    m_bilgi.Kopyala(bilgi);
+    m_user.copyFrom(bilgi);
     GridOptions options;
     options.showFooter = true;
     setUpGrid(QStringLiteral("balancesGrid"), QStringLiteral("bakiyesepet"), BalanceColumns(), options,
@@ -79,7 +79,7 @@ OrderBalancesWindow::OrderBalancesWindow(Session& session, const TSonucBilgisi& 
     grid()->installEventFilter(this);
     connect(grid(), &DataGrid::focusedRowChanged, this, &OrderBalancesWindow::onGridFocusedRowChanged);
 
-    NamedMenu* menu = createContextMenu(QStringLiteral("popbakiye"));
+    NamedMenu* menu = createContextMenu(QStringLiteral("balancesMenu"));
     menu->addEntry(QStringLiteral("deleteBalanceEntry"), QStringLiteral("Bakiyeyi Sil"), [this] { onDeleteBalanceTriggered(); });
     menu->addSeparator();
     menu->addEntry(QStringLiteral("changeBalanceEntry"), QStringLiteral("Bakiye Değiştir"), [this] { onChangeBalanceTriggered(); });
@@ -88,7 +88,7 @@ OrderBalancesWindow::OrderBalancesWindow(Session& session, const TSonucBilgisi& 
     changePriceEntry->setVisible(false);
 
     // This window knows no code 6 ("Az var").
-    addBelowGrid(CreateLegendStrip(this, QStringLiteral("bakiyelegend"), {1, 2, 3, 5, 4, 0}));
+    addBelowGrid(CreateLegendStrip(this, QStringLiteral("balancesLegend"), {1, 2, 3, 5, 4, 0}));
     m_footer = new OrderFooterPanel(this);
     m_calls = new CallsUnderWay(this);
     addBelowGrid(m_footer);
@@ -100,7 +100,7 @@ OrderBalancesWindow::~OrderBalancesWindow() = default;
 void OrderBalancesWindow::setUp(BalancesOpener opener)
 {
     DataGrid* lines = grid();
-    const int kind = m_bilgi.MusteriTipi();
+    const int kind = m_user.MusteriTipi();
     auto offer = [lines](const char* field) {
         lines->setColumnVisibility(lines->columnIndex(QString::fromLatin1(field)), ColumnVisibility::Shown);
     };
@@ -124,9 +124,9 @@ void OrderBalancesWindow::setUp(BalancesOpener opener)
     }
 }
 
-void OrderBalancesWindow::BakiyeAlalim(std::function<void(bool loaded)> then)
+void OrderBalancesWindow::loadBalances(std::function<void(bool loaded)> then)
 {
-    const qint32 carino = m_bilgi.CARINO();
+    const qint32 carino = m_user.CARINO();
     const quint64 request = ++m_loadRequest;
     if (!m_loadMark)
         m_loadMark.emplace(grid());
@@ -159,7 +159,7 @@ void OrderBalancesWindow::ComputeBalanceTotals()
 
 void OrderBalancesWindow::ShowBalanceFooter()
 {
-    m_footer->showFooter(asagi, false);
+    m_footer->showFooter(m_footerRecord, false);
 }
 
 void OrderBalancesWindow::onGridFocusedRowChanged()
@@ -173,13 +173,13 @@ void OrderBalancesWindow::onGridFocusedRowChanged()
                    [idno = idno->toInt()](ServerMethodsClient& proxy) {
                        TSiparisDipAyrinti footer;
                        if (const auto answer = proxy.SiparisAytintisiDip(0, idno))
-                           footer.Kopyala(*answer);
+                           footer.copyFrom(*answer);
                        return footer;
                    },
                    [this, request](const CallResult<TSiparisDipAyrinti>& footer) {
                        if (!footer || request != m_footerRequest)
                            return;
-                       asagi.Kopyala(*footer);
+                       m_footerRecord.copyFrom(*footer);
                        ShowBalanceFooter();
                    });
 }
@@ -187,13 +187,13 @@ void OrderBalancesWindow::onGridFocusedRowChanged()
 void OrderBalancesWindow::change(const QString& done, std::function<void(ServerMethodsClient&, LoginRecordCopy)> send)
 {
     m_calls->startFrom(grid(), CallTarget::CloneOf(session()), kPlainOpen,
-                       [record = Snapshot(m_bilgi), send = std::move(send)](ServerMethodsClient& proxy) {
+                       [record = Snapshot(m_user), send = std::move(send)](ServerMethodsClient& proxy) {
                            send(proxy, CopyLoginRecord(*record));
                        },
                        [this, done](const CallResult<void>& sent) {
                            if (!sent)
                                return;
-                           BakiyeAlalim([done](bool) {
+                           loadBalances([done](bool) {
                                if (!done.isEmpty())
                                    ShowMessageDialog(done, MsgDlgType::Information, mbOK, mbOK);
                            });
@@ -216,7 +216,7 @@ bool OrderBalancesWindow::eventFilter(QObject* watched, QEvent* event)
     return GridWindow::eventFilter(watched, event);
 }
 
-void OrderBalancesWindow::Goster()
+void OrderBalancesWindow::placeOnScreen()
 {
     sizeToScreen(100, 150);
 }
@@ -258,7 +258,7 @@ void OrderBalancesWindow::onChangeBalanceTriggered()
                           mbYes | mbNo, mbYes) != mrYes)
         return;
     BalanceChangeDialog dialog(this);
-    dialog.showLine(shown, m_bilgi.MusteriTipi());
+    dialog.showLine(shown, m_user.MusteriTipi());
     if (dialog.exec() != QDialog::Accepted)
         return;
     const double quantity = dialog.newBalance();
@@ -295,13 +295,13 @@ namespace {
 void OpenWhenLoaded(OrderBalancesWindow* window, QWidget* starter, bool maximised)
 {
     auto mark = std::make_shared<busymark::Mark>(starter);
-    window->BakiyeAlalim([window, mark, maximised](bool loaded) mutable {
+    window->loadBalances([window, mark, maximised](bool loaded) mutable {
         mark.reset();
         if (loaded) {
             if (maximised)
                 MaximizeWindow(window);
             else
-                window->Goster();
+                window->placeOnScreen();
             window->exec();
         }
         window->deleteLater();
@@ -314,7 +314,7 @@ void ShowOrderBalances(Session& session, QWidget* starter)
 {
     if (busymark::Mark::isMarked(starter))
         return;
-    OpenWhenLoaded(new OrderBalancesWindow(session, session.sbilgi(), BalancesOpener::PreviousOrders, starter->window()),
+    OpenWhenLoaded(new OrderBalancesWindow(session, session.loginRecord(), BalancesOpener::PreviousOrders, starter->window()),
                    starter, false);
 }
 
@@ -323,7 +323,7 @@ void ShowCustomerBalances(Session& session, QWidget* starter, qint32 carino)
     if (busymark::Mark::isMarked(starter))
         return;
     TSonucBilgisi copy;
-    copy.Kopyala(session.sbilgi());
+    copy.copyFrom(session.loginRecord());
     copy.setCARINO(carino);
     OpenWhenLoaded(new OrderBalancesWindow(session, copy, BalancesOpener::Customer, starter->window()), starter, true);
 }

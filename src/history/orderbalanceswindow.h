@@ -35,7 +35,7 @@ public:
     // the totals and the footer; `then(loaded)` afterwards. Of loads asked
     // for one after the other, the last one asked for is shown. A failure is
     // reported and leaves the list as it was.
-    void BakiyeAlalim(std::function<void(bool loaded)> then = {});
+    void loadBalances(std::function<void(bool loaded)> then = {});
     // Calls under way (a load, a change, a footer).
     bool isBusy() const;
     CallsUnderWay* calls() const { return m_calls; }
@@ -43,15 +43,15 @@ public:
     void ShowBalanceFooter();
     void onGridFocusedRowChanged();
     void FitBalanceColumns();
-    void Goster();
+    void placeOnScreen();
 
     // "Bakiyeyi Sil", "Bakiye Değiştir", "Fiyat Değiştir".
     void onDeleteBalanceTriggered();
     void onChangeBalanceTriggered();
     void onChangePriceTriggered();
 
-    const TSonucBilgisi& bilgi() const { return m_bilgi; }
-    TSiparisDipAyrinti asagi;
+    const TSonucBilgisi& bilgi() const { return m_user; }
+    TSiparisDipAyrinti m_footerRecord;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -62,7 +62,7 @@ private:
     // shows `done` (when not empty).
     void change(const QString& done, std::function<void(ServerMethodsClient&, LoginRecordCopy)> send);
 
-    TSonucBilgisi m_bilgi;
+    TSonucBilgisi m_user;
     CallsUnderWay* m_calls = nullptr;
     std::optional<busymark::Mark> m_loadMark;
     quint64 m_loadRequest = 0;

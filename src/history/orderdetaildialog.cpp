@@ -25,7 +25,7 @@ DataTable OrderLinesOf(ServerMethodsClient& proxy, const TSonucBilgisi& bilgi, i
 } // namespace
 
 OrderDetailDialog::OrderDetailDialog(Session& session, QWidget* parent, ReorderHandler reorder)
-    : GridWindow(session, QStringLiteral("ayrinti_siparis"), QStringLiteral("Sipariş Ayrıntısı"), parent),
+    : GridWindow(session, QStringLiteral("orderDetailDialog"), QStringLiteral("Sipariş Ayrıntısı"), parent),
       m_reorder(std::move(reorder))
 {
     GridOptions options;
@@ -39,8 +39,8 @@ OrderDetailDialog::OrderDetailDialog(Session& session, QWidget* parent, ReorderH
     m_footer = new OrderFooterPanel(this);
     addBelowGrid(m_footer);
     if (m_reorder) {
-        QPushButton* tekrarSiparis = addButton(QStringLiteral("tekrarSiparis"), QStringLiteral("Tekrar Sipariş Ver"));
-        connect(tekrarSiparis, &QPushButton::clicked, this, &OrderDetailDialog::onReorderClicked);
+        QPushButton* reorderButton = addButton(QStringLiteral("reorderButton"), QStringLiteral("Tekrar Sipariş Ver"));
+        connect(reorderButton, &QPushButton::clicked, this, &OrderDetailDialog::onReorderClicked);
     }
 }
 
@@ -59,11 +59,11 @@ void OrderDetailDialog::onReorderClicked()
 void OrderDetailDialog::showOrder(DataTable lines, const TSiparisDipAyrinti& footer)
 {
     FillDataSet(*dataSet(), std::move(lines));
-    asagi.Kopyala(footer);
-    SepetHesapla();
+    m_footerRecord.copyFrom(footer);
+    showOrderTotals();
 }
 
-void OrderDetailDialog::SepetHesapla()
+void OrderDetailDialog::showOrderTotals()
 {
     m_footer->totals()->showTotals(ComputeOrderTotals(*dataSet()));
     ShowOrderFooter();
@@ -71,7 +71,7 @@ void OrderDetailDialog::SepetHesapla()
 
 void OrderDetailDialog::ShowOrderFooter()
 {
-    m_footer->showFooter(asagi, true);
+    m_footer->showFooter(m_footerRecord, true);
     sizeToScreen(100, 150);
 }
 
@@ -109,7 +109,7 @@ void ShowOrderDetail(Session& session, QWidget* starter, int idno, OrderDetailDi
         [idno](ServerMethodsClient& proxy, const TSonucBilgisi& bilgi) {
             Order order{OrderLinesOf(proxy, bilgi, idno), {}};
             if (const auto footer = proxy.SiparisAytintisiDip(0, idno))
-                order.footer.Kopyala(*footer);
+                order.footer.copyFrom(*footer);
             return order;
         },
         [&session, starter, reorder = std::move(reorder)](CallResult<Order> order) mutable {

@@ -28,12 +28,12 @@ public:
     // totals and the footer shown.
     void showOrder(DataTable lines, const TSiparisDipAyrinti& footer);
     // The totals, then the footer.
-    void SepetHesapla();
+    void showOrderTotals();
     void ShowOrderFooter();
     void FitColumnsByWeight();
 
     // The footer record of the order.
-    TSiparisDipAyrinti asagi;
+    TSiparisDipAyrinti m_footerRecord;
 
     OrderFooterPanel* footer() const { return m_footer; }
 

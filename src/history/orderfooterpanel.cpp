@@ -28,7 +28,7 @@ QPlainTextEdit* TextBox(const QString& name, const QString& title, QWidget* pare
 
 OrderFooterPanel::OrderFooterPanel(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("siparisdip"));
+    setObjectName(QStringLiteral("orderFooter"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
 

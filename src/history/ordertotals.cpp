@@ -18,8 +18,8 @@ OrderTotalsGroup::OrderTotalsGroup(QWidget* parent) : QWidget(parent)
     auto* group = new QGroupBox(QStringLiteral("Tutar"), this);
     auto* grid = new QGridLayout(group);
     const std::pair<const char*, const char*> rows[] = {
-        {"Toplam:", "aratoplaml"}, {"İndirim Toplam:", "indiriml"}, {"Ara Toplam:", "nettutarl"},
-        {"Vergi:", "vergil"},      {"Genel Toplam:", "geneltoplaml"},
+        {"Toplam:", "totalLabel"}, {"İndirim Toplam:", "discountLabel"}, {"Ara Toplam:", "subtotalLabel"},
+        {"Vergi:", "vatAmountLabel"},      {"Genel Toplam:", "grandTotalLabel"},
     };
     QLabel* values[5] = {};
     for (int i = 0; i < 5; ++i) {
@@ -34,11 +34,11 @@ OrderTotalsGroup::OrderTotalsGroup(QWidget* parent) : QWidget(parent)
         grid->addWidget(caption, i, 0);
         grid->addWidget(values[i], i, 1);
     }
-    aratoplaml = values[0];
-    indiriml = values[1];
-    nettutarl = values[2];
-    vergil = values[3];
-    geneltoplaml = values[4];
+    totalLabel = values[0];
+    discountLabel = values[1];
+    subtotalLabel = values[2];
+    vatAmountLabel = values[3];
+    grandTotalLabel = values[4];
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(group);
@@ -48,9 +48,9 @@ OrderTotalsGroup::OrderTotalsGroup(QWidget* parent) : QWidget(parent)
 void OrderTotalsGroup::showTotals(const MoneyTotals& totals)
 {
     const QString money = QString::fromLatin1(kMoneyFormat);
-    aratoplaml->setText(FormatFloat(money, totals.toplam()));
-    indiriml->setText(FormatFloat(money, totals.indirim()));
-    nettutarl->setText(FormatFloat(money, totals.ara()));
-    vergil->setText(FormatFloat(money, totals.vergi()));
-    geneltoplaml->setText(FormatFloat(kGrandTotalFormat, totals.genel()));
+    totalLabel->setText(FormatFloat(money, totals.toplam()));
+    discountLabel->setText(FormatFloat(money, totals.indirim()));
+    subtotalLabel->setText(FormatFloat(money, totals.ara()));
+    vatAmountLabel->setText(FormatFloat(money, totals.vergi()));
+    grandTotalLabel->setText(FormatFloat(kGrandTotalFormat, totals.genel()));
 }

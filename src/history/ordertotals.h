@@ -15,9 +15,9 @@ inline const QString kGrandTotalFormat = QStringLiteral("#,###,##00.00");
 
 MoneyTotals ComputeOrderTotals(const ClientDataSet& lines);
 
-// The group "Tutar" of the order windows: "Toplam:" aratoplaml, "İndirim
-// Toplam:" indiriml, "Ara Toplam:" nettutarl, "Vergi:" vergil and "Genel
-// Toplam:" geneltoplaml (bold), all five always shown.
+// The group "Tutar" of the order windows: "Toplam:" totalLabel, "İndirim
+// Toplam:" discountLabel, "Ara Toplam:" subtotalLabel, "Vergi:" vatAmountLabel and "Genel
+// Toplam:" grandTotalLabel (bold), all five always shown.
 class OrderTotalsGroup : public QWidget {
     Q_OBJECT
 public:
@@ -25,9 +25,9 @@ public:
     void showTotals(const MoneyTotals& totals);
 
 private:
-    QLabel* aratoplaml = nullptr;
-    QLabel* indiriml = nullptr;
-    QLabel* nettutarl = nullptr;
-    QLabel* vergil = nullptr;
-    QLabel* geneltoplaml = nullptr;
+    QLabel* totalLabel = nullptr;
+    QLabel* discountLabel = nullptr;
+    QLabel* subtotalLabel = nullptr;
+    QLabel* vatAmountLabel = nullptr;
+    QLabel* grandTotalLabel = nullptr;
 };

@@ -41,7 +41,7 @@ PreviousOrdersTab::PreviousOrdersTab(const ScreenContext& context, const TabInfo
     grid()->view()->setObjectName(QStringLiteral("previousOrdersGridView"));
     connect(grid(), &DataGrid::rowDoubleClicked, this, &PreviousOrdersTab::onGridDoubleClicked);
 
-    NamedMenu* menu = createContextMenu(QStringLiteral("poponceki"));
+    NamedMenu* menu = createContextMenu(QStringLiteral("previousOrdersMenu"));
     menu->addEntry(QStringLiteral("showOrderEntry"), QStringLiteral("Siparişi İncele"), [this] { onShowOrderTriggered(); });
     menu->addSeparator();
     menu->addEntry(QStringLiteral("orderBalancesEntry"), QStringLiteral("Sipariş Bakiyeleriniz"),

@@ -20,38 +20,38 @@ constexpr double kMostRate = 100;
 
 PriceChangeDialog::PriceChangeDialog(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("fiyatdegistir"));
+    setObjectName(QStringLiteral("priceChangeDialog"));
     setWindowTitle(QStringLiteral("Fiyat Değiştir"));
-    _fiyat = new MoneyEdit(this);
-    _fiyat->setObjectName(QStringLiteral("_fiyat"));
-    _iskonto = new MoneyEdit(this);
-    _iskonto->setObjectName(QStringLiteral("_iskonto"));
-    _iskonto->setMaximum(kMostRate);
-    for (MoneyEdit* box : {_fiyat, _iskonto}) {
+    priceBox = new MoneyEdit(this);
+    priceBox->setObjectName(QStringLiteral("priceBox"));
+    discountBox = new MoneyEdit(this);
+    discountBox->setObjectName(QStringLiteral("discountBox"));
+    discountBox->setMaximum(kMostRate);
+    for (MoneyEdit* box : {priceBox, discountBox}) {
         box->setDisplayFormat(kAmountFormat);
         box->installEventFilter(this);
     }
-    LBLNET = new QLabel(this);
-    LBLNET->setObjectName(QStringLiteral("LBLNET"));
-    LABELKDV = new QLabel(this);
-    LABELKDV->setObjectName(QStringLiteral("LABELKDV"));
+    netLabel = new QLabel(this);
+    netLabel->setObjectName(QStringLiteral("netLabel"));
+    vatLabel = new QLabel(this);
+    vatLabel->setObjectName(QStringLiteral("vatLabel"));
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Fiyat:"), _fiyat);
-    form->addRow(QStringLiteral("İndirim Oranı %:"), _iskonto);
-    form->addRow(QStringLiteral("Net Fiyat:"), LBLNET);
-    form->addRow(QStringLiteral("KDV Dahil Fiyat:"), LABELKDV);
+    form->addRow(QStringLiteral("Fiyat:"), priceBox);
+    form->addRow(QStringLiteral("İndirim Oranı %:"), discountBox);
+    form->addRow(QStringLiteral("Net Fiyat:"), netLabel);
+    form->addRow(QStringLiteral("KDV Dahil Fiyat:"), vatLabel);
 
-    Degistir = new QPushButton(QStringLiteral("Değiştir"), this);
-    Degistir->setObjectName(QStringLiteral("Degistir"));
-    Vazgec = new QPushButton(QStringLiteral("Vazgeç"), this);
-    Vazgec->setObjectName(QStringLiteral("Vazgec"));
-    connect(Degistir, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Vazgec, &QPushButton::clicked, this, &QDialog::reject);
+    changeButton = new QPushButton(QStringLiteral("Değiştir"), this);
+    changeButton->setObjectName(QStringLiteral("changeButton"));
+    cancelButton = new QPushButton(QStringLiteral("Vazgeç"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    connect(changeButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(Degistir);
-    buttons->addWidget(Vazgec);
+    buttons->addWidget(changeButton);
+    buttons->addWidget(cancelButton);
     auto* column = new QVBoxLayout(this);
     column->addLayout(form);
     column->addLayout(buttons);
@@ -59,19 +59,19 @@ PriceChangeDialog::PriceChangeDialog(QWidget* parent) : QDialog(parent)
 
 void PriceChangeDialog::setValues(double fiyat, double iskonto, double kdv)
 {
-    _fiyat->setValue(fiyat);
-    _iskonto->setValue(iskonto);
+    priceBox->setValue(fiyat);
+    discountBox->setValue(iskonto);
     m_vatRate = kdv;
 }
 
 double PriceChangeDialog::fiyat() const
 {
-    return _fiyat->value();
+    return priceBox->value();
 }
 
 double PriceChangeDialog::iskonto() const
 {
-    return std::min(_iskonto->value(), kMostRate);
+    return std::min(discountBox->value(), kMostRate);
 }
 
 void PriceChangeDialog::RecalculatePrice()
@@ -80,13 +80,13 @@ void PriceChangeDialog::RecalculatePrice()
     const double rate = iskonto();
     const double net = rate > 0 ? price - rate * price / 100 : price;
     const Kurus netKurus = ToKurus(net);
-    LBLNET->setText(FormatFloat(kGrandTotalFormat, net));
-    LABELKDV->setText(FormatFloat(kGrandTotalFormat, FromKurus(netKurus + VatAtRate(netKurus, m_vatRate))));
+    netLabel->setText(FormatFloat(kGrandTotalFormat, net));
+    vatLabel->setText(FormatFloat(kGrandTotalFormat, FromKurus(netKurus + VatAtRate(netKurus, m_vatRate))));
 }
 
 bool PriceChangeDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyRelease && (watched == _fiyat || watched == _iskonto))
+    if (event->type() == QEvent::KeyRelease && (watched == priceBox || watched == discountBox))
         RecalculatePrice(); // _fiyatKeyUp, _iskontoKeyUp
     return QDialog::eventFilter(watched, event);
 }

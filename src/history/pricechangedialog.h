@@ -20,12 +20,12 @@ public:
     double iskonto() const;
     void RecalculatePrice();
 
-    MoneyEdit* _fiyat = nullptr;
-    MoneyEdit* _iskonto = nullptr;
-    QLabel* LBLNET = nullptr;
-    QLabel* LABELKDV = nullptr;
-    QPushButton* Degistir = nullptr;
-    QPushButton* Vazgec = nullptr;
+    MoneyEdit* priceBox = nullptr;
+    MoneyEdit* discountBox = nullptr;
+    QLabel* netLabel = nullptr;
+    QLabel* vatLabel = nullptr;
+    QPushButton* changeButton = nullptr;
+    QPushButton* cancelButton = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

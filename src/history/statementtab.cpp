@@ -46,7 +46,7 @@ StatementTab::StatementTab(const ScreenContext& context, const TabInfo& info, QO
               {{QStringLiteral("BORC"), FooterSummary::Kind::Sum}, {QStringLiteral("ALACAK"), FooterSummary::Kind::Sum}});
     grid()->view()->setObjectName(QStringLiteral("statementGridView"));
     connect(grid(), &DataGrid::rowDoubleClicked, this, &StatementTab::onGridDoubleClicked);
-    createContextMenu(QStringLiteral("popekstre"))
+    createContextMenu(QStringLiteral("statementMenu"))
         ->addEntry(QStringLiteral("showDocumentEntry"), QStringLiteral("Hareket İncele"), [this] { onShowDocumentTriggered(); });
 
     GridLoad load;

@@ -63,7 +63,7 @@ QLabel* ContactLine(const QString& symbol, const QString& text, QWidget* parent)
 void ShowStandardWarning(QWidget* owner, const QString& text)
 {
     QMessageBox box(QMessageBox::Warning, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok, owner);
-    box.setObjectName(QStringLiteral("StandardWarning"));
+    box.setObjectName(QStringLiteral("emptyFieldWarning"));
     box.button(QMessageBox::Ok)->setText(QStringLiteral("Tamam"));
     box.exec();
 }
@@ -73,7 +73,7 @@ void ShowStandardWarning(QWidget* owner, const QString& text)
 LoginDialog::LoginDialog(Session& session, LoginFollowUps followUps, QWidget* parent)
     : QDialog(parent), m_session(session), m_followUps(std::move(followUps))
 {
-    setObjectName(QStringLiteral("girisform"));
+    setObjectName(QStringLiteral("loginDialog"));
     buildLayout();
     prepare();
 }
@@ -99,37 +99,37 @@ void LoginDialog::buildLayout()
     column->setContentsMargins(24, 12, 24, 16);
     column->setSpacing(10);
 
-    RxGIFAnimator1 = new BusyPicture(this);
-    RxGIFAnimator1->setObjectName(QStringLiteral("RxGIFAnimator1"));
+    busyPicture = new BusyPicture(this);
+    busyPicture->setObjectName(QStringLiteral("busyPicture"));
     auto* top = new QHBoxLayout;
     top->addStretch(1);
-    top->addWidget(RxGIFAnimator1);
+    top->addWidget(busyPicture);
     column->addLayout(top);
     column->addStretch(1);
 
-    benihatirla = new QCheckBox(QStringLiteral("Beni hatırla"), this);
-    benihatirla->setObjectName(QStringLiteral("benihatirla"));
-    benihatirla->setChecked(true);
-    benihatirla->setStyleSheet(QStringLiteral("color:white; font-weight:bold;"));
-    column->addWidget(benihatirla);
+    rememberBox = new QCheckBox(QStringLiteral("Beni hatırla"), this);
+    rememberBox->setObjectName(QStringLiteral("rememberBox"));
+    rememberBox->setChecked(true);
+    rememberBox->setStyleSheet(QStringLiteral("color:white; font-weight:bold;"));
+    column->addWidget(rememberBox);
 
     auto* boxes = new QGridLayout;
     boxes->setHorizontalSpacing(0);
     boxes->setVerticalSpacing(8);
-    adi = new QLineEdit(this);
-    adi->setObjectName(QStringLiteral("adi"));
-    adi->setAccessibleName(QStringLiteral("Kullanıcı Adı"));
-    adi->setValidator(new UpperCaseValidator(adi));
-    sifre = new QLineEdit(this);
-    sifre->setObjectName(QStringLiteral("sifre"));
-    sifre->setAccessibleName(QStringLiteral("Şifre"));
-    sifre->setValidator(new UpperCaseValidator(sifre));
-    MakePasswordBox(sifre); // a star per letter
-    connect(sifre, &QLineEdit::textEdited, this, [this] { m_passwordTyped = true; });
+    userNameBox = new QLineEdit(this);
+    userNameBox->setObjectName(QStringLiteral("userNameBox"));
+    userNameBox->setAccessibleName(QStringLiteral("Kullanıcı Adı"));
+    userNameBox->setValidator(new UpperCaseValidator(userNameBox));
+    passwordBox = new QLineEdit(this);
+    passwordBox->setObjectName(QStringLiteral("passwordBox"));
+    passwordBox->setAccessibleName(QStringLiteral("Şifre"));
+    passwordBox->setValidator(new UpperCaseValidator(passwordBox));
+    MakePasswordBox(passwordBox); // a star per letter
+    connect(passwordBox, &QLineEdit::textEdited, this, [this] { m_passwordTyped = true; });
     boxes->addWidget(BoxCaption(QStringLiteral(" Kullanıcı Adı:"), this), 0, 0);
-    boxes->addWidget(adi, 0, 1);
+    boxes->addWidget(userNameBox, 0, 1);
     boxes->addWidget(BoxCaption(QStringLiteral(" Şifre:"), this), 1, 0);
-    boxes->addWidget(sifre, 1, 1);
+    boxes->addWidget(passwordBox, 1, 1);
     column->addLayout(boxes);
 
     loginButton = new QPushButton(kCaptionLogin, this);
@@ -154,14 +154,14 @@ void LoginDialog::buildLayout()
 
     connect(loginButton, &QPushButton::clicked, this, &LoginDialog::onLoginClicked);
     connect(cancelButton, &QPushButton::clicked, this, &LoginDialog::onCancelClicked);
-    for (QWidget* watched : std::initializer_list<QWidget*>{adi, sifre, loginButton, cancelButton})
+    for (QWidget* watched : std::initializer_list<QWidget*>{userNameBox, passwordBox, loginButton, cancelButton})
         watched->installEventFilter(this);
     // Tab goes from the name to the password and on to "Giriş".
-    setTabOrder(adi, sifre);
-    setTabOrder(sifre, loginButton);
+    setTabOrder(userNameBox, passwordBox);
+    setTabOrder(passwordBox, loginButton);
     setTabOrder(loginButton, cancelButton);
-    setTabOrder(cancelButton, benihatirla);
-    adi->setFocus();
+    setTabOrder(cancelButton, rememberBox);
+    userNameBox->setFocus();
 
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -186,7 +186,7 @@ void LoginDialog::paintEvent(QPaintEvent*)
 
 void LoginDialog::prepare()
 {
-    idsi = GetMachineId();
+    m_machineId = GetMachineId();
     LoadLoginSettings();
 }
 
@@ -195,24 +195,24 @@ void LoginDialog::LoadLoginSettings()
     IniFile ini(SettingsFile());
     if (!ini.exists())
         return; // the design defaults: empty boxes, box checked
-    benihatirla->setChecked(ini.readBool(kSection, kRememberKey, true));
+    rememberBox->setChecked(ini.readBool(kSection, kRememberKey, true));
     const QString user = ini.readString(kSection, kNameKey);
     // A password an older version wrote into the file leaves it, for the keyring.
     const QString written = ini.readString(kSection, kPasswordKey);
     if (!written.isEmpty() || ini.hasKey(kSection, kPasswordKey)) {
         ini.removeKey(kSection, kPasswordKey);
         ini.save();
-        if (!written.isEmpty() && benihatirla->isChecked() && !user.isEmpty())
+        if (!written.isEmpty() && rememberBox->isChecked() && !user.isEmpty())
             keyring::Current().write(user, written, this, [this](bool kept) {
                 if (!kept)
                     showKeyringMissing();
             });
     }
-    if (!benihatirla->isChecked())
+    if (!rememberBox->isChecked())
         return;
-    adi->setText(user);
+    userNameBox->setText(user);
     if (!written.isEmpty()) {
-        sifre->setText(written);
+        passwordBox->setText(written);
         return;
     }
     if (!user.isEmpty())
@@ -226,15 +226,15 @@ void LoginDialog::fillRememberedPassword(const QString& user)
             showKeyringMissing();
             return;
         }
-        if (answer.password && !m_passwordTyped && adi->text() == user)
-            sifre->setText(*answer.password);
+        if (answer.password && !m_passwordTyped && userNameBox->text() == user)
+            passwordBox->setText(*answer.password);
     });
 }
 
 void LoginDialog::showKeyringMissing()
 {
-    benihatirla->setText(QStringLiteral("Beni hatırla (yalnız kullanıcı adı)"));
-    benihatirla->setToolTip(QStringLiteral("Bu bilgisayarda şifrenin güvenle saklanacağı bir anahtarlık bulunamadı: "
+    rememberBox->setText(QStringLiteral("Beni hatırla (yalnız kullanıcı adı)"));
+    rememberBox->setToolTip(QStringLiteral("Bu bilgisayarda şifrenin güvenle saklanacağı bir anahtarlık bulunamadı: "
                                            "şifre hatırlanamaz, her girişte yazılır."));
 }
 
@@ -243,13 +243,13 @@ void LoginDialog::SaveLoginSettings()
     // The name and the box's state go into the file; the password never
     // does: when it is to be remembered, the desktop's keyring keeps it.
     IniFile ini(SettingsFile());
-    const bool written = ini.writeString(kSection, kNameKey, adi->text())
-        && ini.writeBool(kSection, kRememberKey, benihatirla->isChecked());
+    const bool written = ini.writeString(kSection, kNameKey, userNameBox->text())
+        && ini.writeBool(kSection, kRememberKey, rememberBox->isChecked());
     ini.removeKey(kSection, kPasswordKey);
-    if (benihatirla->isChecked())
-        keyring::Current().write(adi->text(), sifre->text(), qApp, [](bool) {});
+    if (rememberBox->isChecked())
+        keyring::Current().write(userNameBox->text(), passwordBox->text(), qApp, [](bool) {});
     else
-        keyring::Current().remove(adi->text());
+        keyring::Current().remove(userNameBox->text());
     QString error;
     if (!written)
         error = QStringLiteral("geçersiz karakter");
@@ -271,9 +271,9 @@ bool LoginDialog::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    if (event->type() == QEvent::KeyPress && (watched == adi || watched == sifre)) {
+    if (event->type() == QEvent::KeyPress && (watched == userNameBox || watched == passwordBox)) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (watched == adi)
+        if (watched == userNameBox)
             onUserNameKeyPressed(key);
         else
             onPasswordKeyPressed(key);
@@ -299,15 +299,15 @@ bool LoginDialog::enterIn(QLineEdit* box, const QString& emptyWarning, QKeyEvent
 
 void LoginDialog::onUserNameKeyPressed(QKeyEvent* event)
 {
-    if (enterIn(adi, QStringLiteral("Lütfen kullanıcı adını giriniz !"), event))
+    if (enterIn(userNameBox, QStringLiteral("Lütfen kullanıcı adını giriniz !"), event))
         return;
-    sifre->selectAll();
-    sifre->setFocus();
+    passwordBox->selectAll();
+    passwordBox->setFocus();
 }
 
 void LoginDialog::onPasswordKeyPressed(QKeyEvent* event)
 {
-    if (enterIn(sifre, QStringLiteral("Lütfen kullanıcı şifresini giriniz !"), event))
+    if (enterIn(passwordBox, QStringLiteral("Lütfen kullanıcı şifresini giriniz !"), event))
         return;
     // While a stage runs "Giriş" is disabled; Enter must not start a second login beside it.
     if (loginButton->isEnabled())
@@ -318,7 +318,7 @@ void LoginDialog::onLoginClicked()
 {
     loginButton->setText(kCaptionConnecting);
     loginButton->setEnabled(false);
-    RxGIFAnimator1->start();
+    busyPicture->start();
 
     // The external address and what the server knows of this machine go out
     // at once; the second stage starts when both are in.
@@ -337,7 +337,7 @@ void LoginDialog::onLoginClicked()
         stages->ip = std::move(ip);
         bothIn();
     }, this);
-    Async([target = CallTarget::CloneOf(m_session), machineId = idsi] {
+    Async([target = CallTarget::CloneOf(m_session), machineId = m_machineId] {
         return FetchMachineRecordFor(target, machineId);
     })->Await([stages, bothIn](LoginFetch machine) {
         stages->machine = std::move(machine);
@@ -348,13 +348,13 @@ void LoginDialog::onLoginClicked()
 void LoginDialog::Devamet(const QString& ip, LoginFetch fetched)
 {
     if (ip.trimmed().isEmpty()) {
-        RxGIFAnimator1->stop();
+        busyPicture->stop();
         ShowMessageDialog(QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyiniz !"), MsgDlgType::Error, mbOK,
                           mbOK);
         loginButton->setEnabled(true);
         return;
     }
-    m_session.sbilgi().setDisip(ip);
+    m_session.loginRecord().setDisip(ip);
 
     // The record comes back to the window; the session's record is written
     // here, on the main thread.
@@ -364,7 +364,7 @@ void LoginDialog::Devamet(const QString& ip, LoginFetch fetched)
         if (!checked.failure.isEmpty())
             ShowMessageDialog(checked.failure, MsgDlgType::Custom, mbOK, mbOK);
         if (checked.record)
-            m_session.sbilgi().Kopyala(*checked.record);
+            m_session.loginRecord().copyFrom(*checked.record);
         CheckLoginRecord(checked);
     };
     if (fetched.record)
@@ -373,8 +373,8 @@ void LoginDialog::Devamet(const QString& ip, LoginFetch fetched)
         finish(std::move(fetched));
         return;
     }
-    Async([fetched = std::move(fetched), target = CallTarget::CloneOf(m_session), machineId = idsi,
-           user = adi->text(), password = sifre->text()]() mutable {
+    Async([fetched = std::move(fetched), target = CallTarget::CloneOf(m_session), machineId = m_machineId,
+           user = userNameBox->text(), password = passwordBox->text()]() mutable {
         CheckCredentialsFor(fetched, target, machineId, user, password);
         return fetched;
     })->Await(finish, this);
@@ -382,8 +382,8 @@ void LoginDialog::Devamet(const QString& ip, LoginFetch fetched)
 
 void LoginDialog::CheckLoginRecord(const LoginFetch& fetched)
 {
-    RxGIFAnimator1->stop();
-    const TSonucBilgisi& Bilgim = m_session.sbilgi();
+    busyPicture->stop();
+    const TSonucBilgisi& Bilgim = m_session.loginRecord();
     if (!fetched.record || fetched.check == LoginFetch::Check::Failed) {
         ShowMessageDialog(QStringLiteral("Bağlantı Kurulamadı !"), MsgDlgType::Error, mbOK, mbOK);
         backToIdle();
@@ -400,8 +400,8 @@ void LoginDialog::CheckLoginRecord(const LoginFetch& fetched)
     switch (fetched.check) {
     case LoginFetch::Check::Passed:
         // The server checked the password and opened the login's session.
-        m_session.sbilgi().Kopyala(*fetched.account);
-        m_session.KeepLoginForRenewal(idsi, adi->text(), sifre->text());
+        m_session.loginRecord().copyFrom(*fetched.account);
+        m_session.KeepLoginForRenewal(m_machineId, userNameBox->text(), passwordBox->text());
         SaveLoginSettings();
         acceptLogin();
         return;
@@ -416,7 +416,7 @@ void LoginDialog::CheckLoginRecord(const LoginFetch& fetched)
     }
     // A server of the first kind hands out the account with its password and
     // leaves the comparison to the client. A record without a name is nobody's.
-    if (Bilgim.ADI().isEmpty() || adi->text() != Bilgim.ADI() || sifre->text() != Bilgim.SIFRE()) {
+    if (Bilgim.ADI().isEmpty() || userNameBox->text() != Bilgim.ADI() || passwordBox->text() != Bilgim.SIFRE()) {
         rejectCredentials();
         return;
     }
@@ -430,7 +430,7 @@ void LoginDialog::CheckLoginRecord(const LoginFetch& fetched)
 
 void LoginDialog::acceptLogin()
 {
-    const TSonucBilgisi& Bilgim = m_session.sbilgi();
+    const TSonucBilgisi& Bilgim = m_session.loginRecord();
     if ((Bilgim.MusteriTipi() == 1 || Bilgim.MusteriTipi() == 2) && !OpenCustomerSelection())
         return;
     accept();
@@ -445,14 +445,14 @@ void LoginDialog::rejectCredentials()
 void LoginDialog::backToIdle()
 {
     loginButton->setEnabled(true);
-    adi->selectAll();
-    adi->setFocus();
+    userNameBox->selectAll();
+    userNameBox->setFocus();
 }
 
 void LoginDialog::StartUpdateDownload()
 {
     if (m_followUps.downloadUpdate)
-        m_followUps.downloadUpdate(m_session, m_session.sbilgi().Version(), this);
+        m_followUps.downloadUpdate(m_session, m_session.loginRecord().Version(), this);
 }
 
 void LoginDialog::OpenRequestForm(const QString& webAddress)
@@ -461,7 +461,7 @@ void LoginDialog::OpenRequestForm(const QString& webAddress)
         m_followUps.openRequestForm(http::WebAddress(webAddress + QStringLiteral("formmailgonder.aspx"),
                                                      {{QStringLiteral("carino"), QStringLiteral("0")},
                                                       {QStringLiteral("kullanici"), QStringLiteral(" ")},
-                                                      {QStringLiteral("id"), idsi}}),
+                                                      {QStringLiteral("id"), m_machineId}}),
                                     this);
 }
 

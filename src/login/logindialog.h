@@ -45,7 +45,7 @@ public:
     ~LoginDialog() override;
 
     // "ayar.ini" in GetAppDataFolder(): section "kullanici", keys "isim" and
-    // "hatırla" (a "sifre" of older versions moves to the keyring).
+    // "hatırla" (a "passwordBox" of older versions moves to the keyring).
     static QString SettingsFile();
 
     void onUserNameKeyPressed(QKeyEvent* event);
@@ -65,15 +65,15 @@ public:
     void OpenRequestForm(const QString& webAddress);
 
     // The machine identifier, taken when the window is created.
-    QString idsi;
+    QString m_machineId;
 
     // Controls.
-    QLineEdit* adi = nullptr;
-    QLineEdit* sifre = nullptr;
-    QCheckBox* benihatirla = nullptr;
+    QLineEdit* userNameBox = nullptr;
+    QLineEdit* passwordBox = nullptr;
+    QCheckBox* rememberBox = nullptr;
     QPushButton* loginButton = nullptr;
     QPushButton* cancelButton = nullptr;
-    BusyPicture* RxGIFAnimator1 = nullptr;
+    BusyPicture* busyPicture = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -51,12 +51,12 @@ QString EncodeMessageLines(const QStringList& lines)
     return items.join(u',');
 }
 
-bool MailToDistributor(ServerMethodsClient& proxy, const QString& baslik, const QStringList& lines)
+bool MailToDistributor(ServerMethodsClient& proxy, const QString& subjectBox, const QStringList& lines)
 {
     const std::optional<TMobilCariBilgisi> cari = proxy.MobilCariBilgisiGetir(0, GetMachineId());
     if (!cari)
         return false; // no customer for this machine: nothing to send for
-    proxy.MailGonserCariNormal(GetMachineId(), baslik, cari->CARIADI(), cari->ADRES1(), cari->ADRES2(), cari->ILCE(),
+    proxy.MailGonserCariNormal(GetMachineId(), subjectBox, cari->CARIADI(), cari->ADRES1(), cari->ADRES2(), cari->ILCE(),
                                cari->SEHIR(), cari->TEL1(), cari->FAX1(), cari->VERGIDAIRESI(), cari->VERGINO(),
                                cari->YETKILI(), cari->KULLANICIADI(), cari->SIFRE(), cari->MAIL(), QString(),
                                EncodeMessageLines(lines));
@@ -64,31 +64,31 @@ bool MailToDistributor(ServerMethodsClient& proxy, const QString& baslik, const 
 }
 
 MailDialog::MailDialog(Session& session, QWidget* parent)
-    : QDialog(parent), con(CallTarget::CloneOf(session)), Bilgim(std::make_unique<TSonucBilgisi>())
+    : QDialog(parent), m_connection(CallTarget::CloneOf(session)), m_user(std::make_unique<TSonucBilgisi>())
 {
-    setObjectName(QStringLiteral("mailform"));
+    setObjectName(QStringLiteral("mailDialog"));
     setWindowTitle(QStringLiteral("Mail Gönder"));
-    Bilgim->Kopyala(session.sbilgi());
+    m_user->copyFrom(session.loginRecord());
     resize(671, 451);
 
-    baslik = new QLineEdit(this);
-    baslik->setObjectName(QStringLiteral("baslik"));
-    baslik->setAccessibleName(QStringLiteral("Konu"));
-    baslik->setFixedWidth(560);
-    konu = new QPlainTextEdit(this);
-    konu->setObjectName(QStringLiteral("konu"));
-    konu->setAccessibleName(QStringLiteral("Mesaj"));
-    konu->setTabChangesFocus(true); // Tab goes on to the next control
-    konu->setFixedSize(560, 324);
-    konu->setLineWrapMode(QPlainTextEdit::NoWrap);
-    konu->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    konu->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    subjectBox = new QLineEdit(this);
+    subjectBox->setObjectName(QStringLiteral("subjectBox"));
+    subjectBox->setAccessibleName(QStringLiteral("Konu"));
+    subjectBox->setFixedWidth(560);
+    messageEdit = new QPlainTextEdit(this);
+    messageEdit->setObjectName(QStringLiteral("messageEdit"));
+    messageEdit->setAccessibleName(QStringLiteral("Mesaj"));
+    messageEdit->setTabChangesFocus(true); // Tab goes on to the next control
+    messageEdit->setFixedSize(560, 324);
+    messageEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    messageEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    messageEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     auto* form = new QGridLayout;
     form->addWidget(new QLabel(QStringLiteral("Konu:"), this), 0, 0, Qt::AlignRight);
-    form->addWidget(baslik, 0, 1);
+    form->addWidget(subjectBox, 0, 1);
     form->addWidget(new QLabel(QStringLiteral("Mail:"), this), 1, 0, Qt::AlignRight | Qt::AlignTop);
-    form->addWidget(konu, 1, 1);
+    form->addWidget(messageEdit, 1, 1);
 
     const RequestButtons buttons = MakeRequestButtons(this);
     sendButton = buttons.send;
@@ -103,7 +103,7 @@ MailDialog::MailDialog(Session& session, QWidget* parent)
     column->addLayout(form);
     column->addStretch(1);
     column->addWidget(buttons.strip);
-    baslik->setFocus();
+    subjectBox->setFocus();
     CentreOverOwner(this, parent);
 }
 
@@ -116,15 +116,15 @@ bool MailDialog::isSending() const
 
 bool MailDialog::ValidateMailForm()
 {
-    if (baslik->text().trimmed().isEmpty()) {
-        baslik->selectAll();
-        baslik->setFocus();
+    if (subjectBox->text().trimmed().isEmpty()) {
+        subjectBox->selectAll();
+        subjectBox->setFocus();
         ShowMessageDialog(QStringLiteral("Lütfen Başlık Giriniz !"), MsgDlgType::Warning, mbOK, mbOK);
         return false;
     }
-    if (konu->toPlainText().trimmed().isEmpty()) {
-        konu->selectAll();
-        konu->setFocus();
+    if (messageEdit->toPlainText().trimmed().isEmpty()) {
+        messageEdit->selectAll();
+        messageEdit->setFocus();
         ShowMessageDialog(QStringLiteral("Lütfen Konu Giriniz !"), MsgDlgType::Warning, mbOK, mbOK);
         return false;
     }
@@ -142,8 +142,8 @@ void MailDialog::onSendClicked()
                               CallOptions::Failure::HandBack};
     // Taken here: the worker reads nothing of the window.
     CallServerFrom(
-        sendButton, con, options,
-        [subject = baslik->text(), lines = MessageLines(konu->toPlainText())](ServerMethodsClient& proxy) {
+        sendButton, m_connection, options,
+        [subject = subjectBox->text(), lines = MessageLines(messageEdit->toPlainText())](ServerMethodsClient& proxy) {
             return MailToDistributor(proxy, subject, lines);
         },
         [this](const CallResult<bool>& sent) {

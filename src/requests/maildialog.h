@@ -35,8 +35,8 @@ public:
     void onCloseClicked(); // "Kapat"
     bool isSending() const;
 
-    QLineEdit* baslik = nullptr;
-    QPlainTextEdit* konu = nullptr;
+    QLineEdit* subjectBox = nullptr;
+    QPlainTextEdit* messageEdit = nullptr;
     QPushButton* sendButton = nullptr;
     QPushButton* closeButton = nullptr;
 
@@ -45,10 +45,10 @@ signals:
     void sendFinished(bool hata);
 
 private:
-    CallTarget con; // the window's own clone of the main connection
-    std::unique_ptr<TSonucBilgisi> Bilgim;
+    CallTarget m_connection; // the window's own clone of the main connection
+    std::unique_ptr<TSonucBilgisi> m_user;
 };
 
 // The customer record of this machine, then the mail; false when no customer
 // is bound to this machine and nothing was sent.
-bool MailToDistributor(ServerMethodsClient& proxy, const QString& baslik, const QStringList& lines);
+bool MailToDistributor(ServerMethodsClient& proxy, const QString& subjectBox, const QStringList& lines);

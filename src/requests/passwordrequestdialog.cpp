@@ -39,28 +39,28 @@ QLabel* Heading(const QString& text, QWidget* parent)
 } // namespace
 
 PasswordRequestDialog::PasswordRequestDialog(Session& session, QWidget* parent)
-    : QDialog(parent), con(CallTarget::CloneOf(session)), Bilgim(std::make_unique<TSonucBilgisi>())
+    : QDialog(parent), m_connection(CallTarget::CloneOf(session)), m_user(std::make_unique<TSonucBilgisi>())
 {
-    setObjectName(QStringLiteral("kullanicikayit"));
-    Bilgim->Kopyala(session.sbilgi());
+    setObjectName(QStringLiteral("passwordRequestDialog"));
+    m_user->copyFrom(session.loginRecord());
     resize(705, 514);
 
-    lblid = new QLabel(this);
-    lblid->setObjectName(QStringLiteral("lblid"));
-    firmaadi = Box(QStringLiteral("firmaadi"), this);
-    adres1 = Box(QStringLiteral("adres1"), this);
-    adres2 = Box(QStringLiteral("adres2"), this);
-    ilce = Box(QStringLiteral("ilce"), this);
-    sehir = Box(QStringLiteral("sehir"), this);
-    telefon = Box(QStringLiteral("telefon"), this);
-    fax = Box(QStringLiteral("fax"), this);
-    vd = Box(QStringLiteral("vd"), this);
-    vn = Box(QStringLiteral("vn"), this);
-    yetkili = Box(QStringLiteral("yetkili"), this);
-    kullaniciadi = Box(QStringLiteral("kullaniciadi"), this);
-    sifre = Box(QStringLiteral("sifre"), this); // the password is typed in plain text here
-    mail = Box(QStringLiteral("mail"), this);
-    kargoambar = Box(QStringLiteral("kargoambar"), this);
+    machineIdLabel = new QLabel(this);
+    machineIdLabel->setObjectName(QStringLiteral("machineIdLabel"));
+    companyBox = Box(QStringLiteral("companyBox"), this);
+    address1Box = Box(QStringLiteral("address1Box"), this);
+    address2Box = Box(QStringLiteral("address2Box"), this);
+    districtBox = Box(QStringLiteral("districtBox"), this);
+    cityBox = Box(QStringLiteral("cityBox"), this);
+    phoneBox = Box(QStringLiteral("phoneBox"), this);
+    faxBox = Box(QStringLiteral("faxBox"), this);
+    taxOfficeBox = Box(QStringLiteral("taxOfficeBox"), this);
+    taxNumberBox = Box(QStringLiteral("taxNumberBox"), this);
+    contactBox = Box(QStringLiteral("contactBox"), this);
+    userNameBox = Box(QStringLiteral("userNameBox"), this);
+    passwordBox = Box(QStringLiteral("passwordBox"), this); // the password is typed in plain text here
+    mailBox = Box(QStringLiteral("mailBox"), this);
+    cargoDepotBox = Box(QStringLiteral("cargoDepotBox"), this);
 
     auto* form = new QGridLayout;
     int row = 0;
@@ -78,20 +78,20 @@ PasswordRequestDialog::PasswordRequestDialog(Session& session, QWidget* parent)
         }
         ++row;
     };
-    form->addWidget(lblid, row++, 0, 1, 3);
+    form->addWidget(machineIdLabel, row++, 0, 1, 3);
     form->addWidget(Heading(QStringLiteral("Firma Bilgileri"), this), row++, 0, 1, 3);
-    addRow("Firma Adı:", firmaadi);
-    addRow("Adres:", adres1);
-    addRow("Adres2:", adres2);
-    addRow("İlçe/Şehir:", ilce, sehir);
-    addRow("Telefon/Fax:", telefon, fax);
-    addRow("Vergi Dairesi / No:", vd, vn);
-    addRow("Yetkili:", yetkili);
+    addRow("Firma Adı:", companyBox);
+    addRow("Adres:", address1Box);
+    addRow("Adres2:", address2Box);
+    addRow("İlçe/Şehir:", districtBox, cityBox);
+    addRow("Telefon/Fax:", phoneBox, faxBox);
+    addRow("Vergi Dairesi / No:", taxOfficeBox, taxNumberBox);
+    addRow("Yetkili:", contactBox);
     form->addWidget(Heading(QStringLiteral("Kullanıcı Bilgileri"), this), row++, 0, 1, 3);
-    addRow("Kullanıcı Adı:", kullaniciadi);
-    addRow("Şifre:", sifre);
-    addRow("Mail:", mail);
-    addRow("Kargo Ambar:", kargoambar);
+    addRow("Kullanıcı Adı:", userNameBox);
+    addRow("Şifre:", passwordBox);
+    addRow("Mail:", mailBox);
+    addRow("Kargo Ambar:", cargoDepotBox);
 
     const RequestButtons buttons = MakeRequestButtons(this);
     sendButton = buttons.send;
@@ -104,10 +104,10 @@ PasswordRequestDialog::PasswordRequestDialog(Session& session, QWidget* parent)
     column->addStretch(1);
     column->addWidget(buttons.strip);
 
-    _idsi = GetMachineId();
-    lblid->setText(QStringLiteral("Bilgisayar ID: ") + GetMachineId());
-    kullaniciadi->setText(Bilgim->ADI());
-    firmaadi->setText(Bilgim->CariAdi());
+    m_machineId = GetMachineId();
+    machineIdLabel->setText(QStringLiteral("Bilgisayar ID: ") + GetMachineId());
+    userNameBox->setText(m_user->ADI());
+    companyBox->setText(m_user->CariAdi());
     m_calls = new CallsUnderWay(this);
     LoadCustomerDetails();
     setWindowTitle(kSubject);
@@ -119,7 +119,7 @@ PasswordRequestDialog::~PasswordRequestDialog() = default;
 void PasswordRequestDialog::LoadCustomerDetails()
 {
     // "Gönder" waits for it: the window's connection serves one call at a time.
-    m_calls->startFrom(sendButton, con, {},
+    m_calls->startFrom(sendButton, m_connection, {},
                        [](ServerMethodsClient& proxy) { return proxy.MobilCariBilgisiGetir(0, GetMachineId()); },
                        [this](const CallResult<std::optional<TMobilCariBilgisi>>& found) {
                            // No customer for this machine: the boxes stay empty.
@@ -127,9 +127,9 @@ void PasswordRequestDialog::LoadCustomerDetails()
                                return;
                            const TMobilCariBilgisi& record = **found;
                            const std::pair<QLineEdit*, QString> boxes[] = {
-                               {adres1, record.ADRES1()},       {adres2, record.ADRES2()}, {ilce, record.ILCE()},
-                               {sehir, record.SEHIR()},         {telefon, record.TEL1()},  {fax, record.FAX1()},
-                               {vd, record.VERGIDAIRESI()},     {vn, record.VERGINO()},
+                               {address1Box, record.ADRES1()},       {address2Box, record.ADRES2()}, {districtBox, record.ILCE()},
+                               {cityBox, record.SEHIR()},         {phoneBox, record.TEL1()},  {faxBox, record.FAX1()},
+                               {taxOfficeBox, record.VERGIDAIRESI()},     {taxNumberBox, record.VERGINO()},
                            };
                            // What the person typed meanwhile stays.
                            for (const auto& [box, text] : boxes)
@@ -146,11 +146,11 @@ bool PasswordRequestDialog::isBusy() const
 bool PasswordRequestDialog::ValidateRequestForm()
 {
     const std::pair<QLineEdit*, const char*> required[] = {
-        {firmaadi, "Firma Adı boş olamaz !"},  {adres1, "Adres boş olamaz !"},
-        {ilce, "İlçe Adı boş olamaz !"},       {sehir, "Şehir Adı boş olamaz !"},
-        {telefon, "Telefon  boş olamaz !"},    {yetkili, "Yetkili  boş olamaz !"},
-        {kullaniciadi, "Kullanıcı  boş olamaz !"}, {sifre, "Şifre  boş olamaz !"},
-        {mail, "Mail  boş olamaz !"},
+        {companyBox, "Firma Adı boş olamaz !"},  {address1Box, "Adres boş olamaz !"},
+        {districtBox, "İlçe Adı boş olamaz !"},       {cityBox, "Şehir Adı boş olamaz !"},
+        {phoneBox, "Telefon  boş olamaz !"},    {contactBox, "Yetkili  boş olamaz !"},
+        {userNameBox, "Kullanıcı  boş olamaz !"}, {passwordBox, "Şifre  boş olamaz !"},
+        {mailBox, "Mail  boş olamaz !"},
     };
     for (const auto& [box, message] : required) {
         if (!box->text().trimmed().isEmpty())
@@ -166,11 +166,11 @@ bool PasswordRequestDialog::ValidateRequestForm()
 void PasswordRequestDialog::SendPasswordChangeRequest()
 {
     // The boxes as they are, spaces included.
-    const QStringList v{firmaadi->text(), adres1->text(),  adres2->text(),       ilce->text(),
-                        sehir->text(),    telefon->text(), fax->text(),          vd->text(),
-                        vn->text(),       yetkili->text(), kullaniciadi->text(), sifre->text(),
-                        mail->text(),     kargoambar->text()};
-    m_calls->startFrom(sendButton, con, {},
+    const QStringList v{companyBox->text(), address1Box->text(),  address2Box->text(),       districtBox->text(),
+                        cityBox->text(),    phoneBox->text(), faxBox->text(),          taxOfficeBox->text(),
+                        taxNumberBox->text(),       contactBox->text(), userNameBox->text(), passwordBox->text(),
+                        mailBox->text(),     cargoDepotBox->text()};
+    m_calls->startFrom(sendButton, m_connection, {},
                        [v](ServerMethodsClient& proxy) {
                            proxy.MailGonserCari(GetMachineId(), kSubject, v[0], v[1], v[2], v[3], v[4], v[5], v[6],
                                                 v[7], v[8], v[9], v[10], v[11], v[12], v[13]);

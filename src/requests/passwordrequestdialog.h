@@ -38,27 +38,27 @@ public:
     void onSendClicked(); // "Gönder"
     void onCloseClicked(); // "Kapat"
 
-    QLabel* lblid = nullptr;
-    QLineEdit* firmaadi = nullptr;
-    QLineEdit* adres1 = nullptr;
-    QLineEdit* adres2 = nullptr;
-    QLineEdit* ilce = nullptr;
-    QLineEdit* sehir = nullptr;
-    QLineEdit* telefon = nullptr;
-    QLineEdit* fax = nullptr;
-    QLineEdit* vd = nullptr;
-    QLineEdit* vn = nullptr;
-    QLineEdit* yetkili = nullptr;
-    QLineEdit* kullaniciadi = nullptr;
-    QLineEdit* sifre = nullptr;
-    QLineEdit* mail = nullptr;
-    QLineEdit* kargoambar = nullptr;
+    QLabel* machineIdLabel = nullptr;
+    QLineEdit* companyBox = nullptr;
+    QLineEdit* address1Box = nullptr;
+    QLineEdit* address2Box = nullptr;
+    QLineEdit* districtBox = nullptr;
+    QLineEdit* cityBox = nullptr;
+    QLineEdit* phoneBox = nullptr;
+    QLineEdit* faxBox = nullptr;
+    QLineEdit* taxOfficeBox = nullptr;
+    QLineEdit* taxNumberBox = nullptr;
+    QLineEdit* contactBox = nullptr;
+    QLineEdit* userNameBox = nullptr;
+    QLineEdit* passwordBox = nullptr;
+    QLineEdit* mailBox = nullptr;
+    QLineEdit* cargoDepotBox = nullptr;
     QPushButton* sendButton = nullptr;
     QPushButton* closeButton = nullptr;
 
 private:
-    QString _idsi;
-    CallTarget con; // the window's own clone of the main connection
-    std::unique_ptr<TSonucBilgisi> Bilgim;
+    QString m_machineId;
+    CallTarget m_connection; // the window's own clone of the main connection
+    std::unique_ptr<TSonucBilgisi> m_user;
     CallsUnderWay* m_calls = nullptr;
 };

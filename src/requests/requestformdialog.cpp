@@ -9,11 +9,11 @@
 
 RequestFormDialog::RequestFormDialog(QWidget* parent) : QDialog(parent)
 {
-    setObjectName("Tformistekyeni");
+    setObjectName("requestFormDialog");
     resize(780, 555);
 
-    sitem = new WebBrowser(this);
-    sitem->setObjectName("sitem");
+    browser = new WebBrowser(this);
+    browser->setObjectName("browser");
 
     closeButton = new QPushButton(QStringLiteral("Kapat"), this);
     closeButton->setObjectName("closeButton");
@@ -28,7 +28,7 @@ RequestFormDialog::RequestFormDialog(QWidget* parent) : QDialog(parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(sitem, 1);
+    layout->addWidget(browser, 1);
     layout->addWidget(strip);
 }
 
@@ -36,13 +36,13 @@ RequestFormDialog::~RequestFormDialog() = default;
 
 void RequestFormDialog::Navigate(const QUrl& address)
 {
-    sitem->setAllowedHosts(Deployment().distributorHosts());
-    sitem->navigate(address);
+    browser->setAllowedHosts(Deployment().distributorHosts());
+    browser->navigate(address);
 }
 
 QString RequestFormDialog::address() const
 {
-    return sitem->address();
+    return browser->address();
 }
 
 void RequestFormDialog::onCloseClicked()

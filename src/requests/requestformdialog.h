@@ -8,7 +8,7 @@ class QPushButton;
 class WebBrowser;
 
 // The request-form window: a web page of the distributor (the registration
-// request) in the browser control `sitem` (inside the window with the
+// request) in the browser control `browser` (inside the window with the
 // embedded browser, otherwise in the system's browser with the address shown).
 // "Kapat" closes the window (Rejected).
 //
@@ -27,6 +27,6 @@ public:
 
     void onCloseClicked();
 
-    WebBrowser* sitem = nullptr;
+    WebBrowser* browser = nullptr;
     QPushButton* closeButton = nullptr;
 };

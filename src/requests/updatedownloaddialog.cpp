@@ -56,7 +56,7 @@ UpdateDownloadDialog::UpdateDownloadDialog(int _y, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_transfer(std::make_shared<Transfer>())
 {
-    setObjectName("Tdosyaindir");
+    setObjectName("updateDownloadDialog");
     setWindowTitle(QStringLiteral("Dosya İndir"));
     setFixedSize(543, 309);
 
@@ -73,27 +73,27 @@ UpdateDownloadDialog::UpdateDownloadDialog(int _y, QWidget* parent)
                          .arg(_y)
                          .arg(kProgramVersion));
 
-    bilgi = new QLabel(QStringLiteral("bilgi"), this);
-    bilgi->setObjectName("bilgi");
+    infoLabel = new QLabel(QStringLiteral("bilgi"), this);
+    infoLabel->setObjectName("infoLabel");
     QFont bold(QStringLiteral("Tahoma"));
     bold.setPixelSize(13);
     bold.setBold(true);
-    bilgi->setFont(bold);
+    infoLabel->setFont(bold);
 
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName("ProgressBar1");
-    ProgressBar1->setFixedHeight(33);
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setValue(0);
-    ProgressBar1->setTextVisible(false);
+    progressBar = new QProgressBar(this);
+    progressBar->setObjectName("progressBar");
+    progressBar->setFixedHeight(33);
+    progressBar->setRange(0, 100);
+    progressBar->setValue(0);
+    progressBar->setTextVisible(false);
 
     auto* strip = new QWidget(this);
     strip->setFixedHeight(58);
     auto* stripLayout = new QVBoxLayout(strip);
     stripLayout->setContentsMargins(4, 0, 4, 2);
     stripLayout->setSpacing(2);
-    stripLayout->addWidget(bilgi);
-    stripLayout->addWidget(ProgressBar1);
+    stripLayout->addWidget(infoLabel);
+    stripLayout->addWidget(progressBar);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -327,14 +327,14 @@ void UpdateDownloadDialog::NetHTTPClient1ReceiveData(qint64 contentLength, qint6
         return;
     const double percent = double(readCount) / double(contentLength) * 100;
     constexpr double mb = 1024.0 * 1024.0;
-    bilgi->setText(QStringLiteral("Bilgi: %") +
+    infoLabel->setText(QStringLiteral("Bilgi: %") +
                    QStringLiteral("%1  İndirilen: %2/%3")
                        .arg(twoDecimals(percent), twoDecimals(readCount / mb), twoDecimals(contentLength / mb)) +
                    QStringLiteral(" Mb"));
     // The bar counts in units that fit its int range.
     const qint64 unit = contentLength / std::numeric_limits<int>::max() + 1;
-    ProgressBar1->setRange(0, int(contentLength / unit));
-    ProgressBar1->setValue(int(qMin(readCount, contentLength) / unit));
+    progressBar->setRange(0, int(contentLength / unit));
+    progressBar->setValue(int(qMin(readCount, contentLength) / unit));
 }
 
 void UpdateDownloadDialog::NetHTTPClient1RequestError(const QString& error)

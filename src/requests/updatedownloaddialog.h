@@ -27,7 +27,7 @@ class DSConnection;
 // an HTTP status other than success) shows "Hata Oluştu !\r\nHata: " with the
 // error and ends the process too; the old set-up file is then left as it was.
 //
-// Opener: construct with the version the server reported, set `bag`, exec().
+// Opener: construct with the version the server reported, set `connection`, exec().
 // The download starts when the window first becomes active and runs on its own
 // thread; the window cannot be closed while it runs. exec() returns (Rejected)
 // only when the file could not be written and the user closed the window;
@@ -40,7 +40,7 @@ public:
     ~UpdateDownloadDialog() override;
 
     // The caller's connection; nothing in this window uses it.
-    dsclient::DSConnection* bag = nullptr;
+    dsclient::DSConnection* connection = nullptr;
 
     // Starts the download the first time; later activations do nothing.
     void FormActivate();
@@ -51,8 +51,8 @@ public:
 
     // Controls.
     QLabel* messageLabel = nullptr;
-    QLabel* bilgi = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
+    QLabel* infoLabel = nullptr;
+    QProgressBar* progressBar = nullptr;
 
     // The download's time-outs.
     static constexpr int kConnectTimeoutMs = 60000;

@@ -58,10 +58,10 @@ const DetailRow kDetailRows[] = {
 
 CustomerChoiceDialog::CustomerChoiceDialog(Session& session, QWidget* parent) : QDialog(parent), m_session(session)
 {
-    setObjectName("Tseccari");
+    setObjectName("customerChoiceDialog");
     setWindowTitle(QStringLiteral("Cari Seçimi"));
-    m_cariler = new ClientDataSet(this);
-    m_cariler->setObjectName("CARILER");
+    m_customers = new ClientDataSet(this);
+    m_customers->setObjectName("customers");
     m_calls = new CallsUnderWay(this);
     connect(m_calls, &CallsUnderWay::settled, this, &CustomerChoiceDialog::settled);
     buildLayout();
@@ -87,29 +87,29 @@ void CustomerChoiceDialog::buildLayout()
     listAllButton = makeStateButton("listAllButton", QStringLiteral("Tüm Carileri Listeler"));
     listAllButton->setIcon(st->standardIcon(QStyle::SP_FileDialogDetailedView));
     listAllButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    sepettus = makeStateButton("sepettus", QStringLiteral("Sipariş sepetinde \r\nstok olan carileri listeler."));
-    sepettus->setIcon(st->standardIcon(QStyle::SP_DriveHDIcon));
-    alinditus = makeStateButton("alinditus", QStringLiteral("Yeni Alınan \r\nSiparişleri Listeler"));
-    alinditus->setIcon(st->standardIcon(QStyle::SP_FileDialogNewFolder));
-    onaylanditus = makeStateButton("onaylanditus", QStringLiteral("Onaylanan Siparişler"));
-    onaylanditus->setIcon(st->standardIcon(QStyle::SP_DialogApplyButton));
-    goruldutus = makeStateButton("goruldutus", QStringLiteral("Görülen Siparişler"));
-    goruldutus->setIcon(st->standardIcon(QStyle::SP_FileDialogContentsView));
-    parcalihazirlandi = makeStateButton("parcalihazirlandi", QStringLiteral("Eksik Hazırlanan siparişler"));
-    parcalihazirlandi->setIcon(st->standardIcon(QStyle::SP_MessageBoxWarning));
-    hazirlanditus = makeStateButton("hazirlanditus", QStringLiteral("Hazırlanan Siparişler"));
-    hazirlanditus->setIcon(st->standardIcon(QStyle::SP_DialogSaveButton));
-    sevktus = makeStateButton("sevktus", QStringLiteral("Sevk Edilen Siparişler"));
-    sevktus->setIcon(st->standardIcon(QStyle::SP_ArrowForward));
+    inBasketButton = makeStateButton("inBasketButton", QStringLiteral("Sipariş sepetinde \r\nstok olan carileri listeler."));
+    inBasketButton->setIcon(st->standardIcon(QStyle::SP_DriveHDIcon));
+    receivedButton = makeStateButton("receivedButton", QStringLiteral("Yeni Alınan \r\nSiparişleri Listeler"));
+    receivedButton->setIcon(st->standardIcon(QStyle::SP_FileDialogNewFolder));
+    approvedButton = makeStateButton("approvedButton", QStringLiteral("Onaylanan Siparişler"));
+    approvedButton->setIcon(st->standardIcon(QStyle::SP_DialogApplyButton));
+    seenButton = makeStateButton("seenButton", QStringLiteral("Görülen Siparişler"));
+    seenButton->setIcon(st->standardIcon(QStyle::SP_FileDialogContentsView));
+    partlyPreparedButton = makeStateButton("partlyPreparedButton", QStringLiteral("Eksik Hazırlanan siparişler"));
+    partlyPreparedButton->setIcon(st->standardIcon(QStyle::SP_MessageBoxWarning));
+    preparedButton = makeStateButton("preparedButton", QStringLiteral("Hazırlanan Siparişler"));
+    preparedButton->setIcon(st->standardIcon(QStyle::SP_DialogSaveButton));
+    shippedButton = makeStateButton("shippedButton", QStringLiteral("Sevk Edilen Siparişler"));
+    shippedButton->setIcon(st->standardIcon(QStyle::SP_ArrowForward));
 
     connect(listAllButton, &QToolButton::clicked, this, &CustomerChoiceDialog::onListAllClicked);
-    connect(sepettus, &QToolButton::clicked, this, &CustomerChoiceDialog::onBasketsClicked);
-    connect(alinditus, &QToolButton::clicked, this, &CustomerChoiceDialog::onReceivedClicked);
-    connect(onaylanditus, &QToolButton::clicked, this, &CustomerChoiceDialog::onApprovedClicked);
-    connect(goruldutus, &QToolButton::clicked, this, &CustomerChoiceDialog::onSeenClicked);
-    connect(parcalihazirlandi, &QToolButton::clicked, this, &CustomerChoiceDialog::onPartlyPreparedClicked);
-    connect(hazirlanditus, &QToolButton::clicked, this, &CustomerChoiceDialog::onPreparedClicked);
-    connect(sevktus, &QToolButton::clicked, this, &CustomerChoiceDialog::onShippedClicked);
+    connect(inBasketButton, &QToolButton::clicked, this, &CustomerChoiceDialog::onBasketsClicked);
+    connect(receivedButton, &QToolButton::clicked, this, &CustomerChoiceDialog::onReceivedClicked);
+    connect(approvedButton, &QToolButton::clicked, this, &CustomerChoiceDialog::onApprovedClicked);
+    connect(seenButton, &QToolButton::clicked, this, &CustomerChoiceDialog::onSeenClicked);
+    connect(partlyPreparedButton, &QToolButton::clicked, this, &CustomerChoiceDialog::onPartlyPreparedClicked);
+    connect(preparedButton, &QToolButton::clicked, this, &CustomerChoiceDialog::onPreparedClicked);
+    connect(shippedButton, &QToolButton::clicked, this, &CustomerChoiceDialog::onShippedClicked);
 
     auto* picture = new QLabel(this);
     picture->setPixmap(st->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(24, 24));
@@ -122,7 +122,7 @@ void CustomerChoiceDialog::buildLayout()
 
     auto* top = new QHBoxLayout;
     top->addWidget(listAllButton);
-    for (QToolButton* b : {sepettus, alinditus, onaylanditus, goruldutus, parcalihazirlandi, hazirlanditus, sevktus})
+    for (QToolButton* b : {inBasketButton, receivedButton, approvedButton, seenButton, partlyPreparedButton, preparedButton, shippedButton})
         top->addWidget(b);
     top->addStretch();
     top->addWidget(picture);
@@ -130,9 +130,9 @@ void CustomerChoiceDialog::buildLayout()
 
     customerGrid = CreateCustomerGrid(this);
     customerGrid->setObjectName("customerGrid");
-    customerGrid->setDataSet(m_cariler);
+    customerGrid->setDataSet(m_customers);
     RememberGridLayout(customerGrid, QStringLiteral("seccari/customerGrid"),
-                       [this] { return m_session.sbilgi().ADI(); });
+                       [this] { return m_session.loginRecord().ADI(); });
     connect(customerGrid, &DataGrid::focusedRowChanged, this,
             &CustomerChoiceDialog::onGridFocusedRowChanged);
     connect(customerGrid, &DataGrid::rowDoubleClicked, this, &CustomerChoiceDialog::onGridDoubleClicked);
@@ -147,13 +147,13 @@ void CustomerChoiceDialog::buildLayout()
                        [this] { onReceivablesDueTriggered(); });
     gridMenu->attachAsContextMenu(customerGrid->view());
 
-    cariBilgileri = new QGroupBox(QStringLiteral("Cari Bilgileri"), this);
-    cariBilgileri->setObjectName("cariBilgileri");
-    auto* form = new QFormLayout(cariBilgileri);
+    customerInfo = new QGroupBox(QStringLiteral("Cari Bilgileri"), this);
+    customerInfo->setObjectName("customerInfo");
+    auto* form = new QFormLayout(customerInfo);
     for (const DetailRow& row : kDetailRows) {
         auto* values = new QVBoxLayout;
         for (const char* name : row.labels) {
-            auto* value = new QLabel(cariBilgileri);
+            auto* value = new QLabel(customerInfo);
             value->setObjectName(name);
             value->setTextInteractionFlags(Qt::TextSelectableByMouse);
             value->setWordWrap(true);
@@ -161,12 +161,12 @@ void CustomerChoiceDialog::buildLayout()
         }
         form->addRow(QString::fromUtf8(row.caption), values);
     }
-    cariBilgileri->hide();
+    customerInfo->hide();
 
     splitter = new QSplitter(Qt::Horizontal, this);
     splitter->setObjectName("splitter");
     splitter->addWidget(customerGrid);
-    splitter->addWidget(cariBilgileri);
+    splitter->addWidget(customerInfo);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 1);
 
@@ -219,32 +219,32 @@ bool CustomerChoiceDialog::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void CustomerChoiceDialog::SepetSayisiYaz()
+void CustomerChoiceDialog::showBasketCount()
 {
-    m_calls->startFrom(sepettus, CallTarget::CloneOf(m_session), kPlainOpen, [](ServerMethodsClient& proxy, const TSonucBilgisi& bilgi) {
+    m_calls->startFrom(inBasketButton, CallTarget::CloneOf(m_session), kPlainOpen, [](ServerMethodsClient& proxy, const TSonucBilgisi& bilgi) {
         return proxy.SepetSayisi(CopyLoginRecord(bilgi));
     }, [this](const CallResult<qint32>& count) {
         if (count)
-            sepettus->setText(*count < 1 ? QString() : QString::number(*count));
+            inBasketButton->setText(*count < 1 ? QString() : QString::number(*count));
     });
 }
 
-void CustomerChoiceDialog::TusSonuclari()
+void CustomerChoiceDialog::showStateCounts()
 {
-    m_calls->startFrom(alinditus, CallTarget::CloneOf(m_session), kPlainOpen, [](ServerMethodsClient& proxy, const TSonucBilgisi& bilgi) {
+    m_calls->startFrom(receivedButton, CallTarget::CloneOf(m_session), kPlainOpen, [](ServerMethodsClient& proxy, const TSonucBilgisi& bilgi) {
         TTusSonuclari counters;
         if (const auto answer = proxy.TusSonuclariVer(CopyLoginRecord(bilgi)))
-            counters.Kopyala(*answer);
+            counters.copyFrom(*answer);
         return counters;
     }, [this](const CallResult<TTusSonuclari>& counters) {
         if (!counters)
             return;
-        alinditus->setText(QString::number(counters->Alindi()));
-        onaylanditus->setText(QString::number(counters->Onaylandi()));
-        goruldutus->setText(QString::number(counters->Goruldu()));
-        parcalihazirlandi->setText(QString::number(counters->ParcaliHazirlandi()));
-        hazirlanditus->setText(QString::number(counters->Hazirlandi()));
-        sevktus->setText(QString::number(counters->SevkEdildi()));
+        receivedButton->setText(QString::number(counters->Alindi()));
+        approvedButton->setText(QString::number(counters->Onaylandi()));
+        seenButton->setText(QString::number(counters->Goruldu()));
+        partlyPreparedButton->setText(QString::number(counters->ParcaliHazirlandi()));
+        preparedButton->setText(QString::number(counters->Hazirlandi()));
+        shippedButton->setText(QString::number(counters->SevkEdildi()));
     });
 }
 
@@ -298,7 +298,7 @@ void CustomerChoiceDialog::showCustomers(QWidget* starter, CustomerFetch fetch)
                                             [this, request](CallResult<DataTable> customers) {
         if (!customers || request != m_listRequest)
             return;
-        FillDataSet(*m_cariler, std::move(*customers));
+        FillDataSet(*m_customers, std::move(*customers));
         customerGrid->bestFit();
         if (customerGrid->rowCount() > 0)
             customerGrid->focusRow(customerGrid->dataSetRow(0));
@@ -317,23 +317,23 @@ void CustomerChoiceDialog::onListAllClicked()
 
 void CustomerChoiceDialog::onBasketsClicked()
 {
-    ListCustomersByState(sepettus, 1);
+    ListCustomersByState(inBasketButton, 1);
     focusSearchBox();
 }
 
-void CustomerChoiceDialog::onReceivedClicked() { ListCustomersByState(alinditus, 2); }
-void CustomerChoiceDialog::onApprovedClicked() { ListCustomersByState(onaylanditus, 3); }
-void CustomerChoiceDialog::onSeenClicked() { ListCustomersByState(goruldutus, 4); }
-void CustomerChoiceDialog::onPartlyPreparedClicked() { ListCustomersByState(parcalihazirlandi, 5); }
-void CustomerChoiceDialog::onPreparedClicked() { ListCustomersByState(hazirlanditus, 6); }
-void CustomerChoiceDialog::onShippedClicked() { ListCustomersByState(sevktus, 7); }
+void CustomerChoiceDialog::onReceivedClicked() { ListCustomersByState(receivedButton, 2); }
+void CustomerChoiceDialog::onApprovedClicked() { ListCustomersByState(approvedButton, 3); }
+void CustomerChoiceDialog::onSeenClicked() { ListCustomersByState(seenButton, 4); }
+void CustomerChoiceDialog::onPartlyPreparedClicked() { ListCustomersByState(partlyPreparedButton, 5); }
+void CustomerChoiceDialog::onPreparedClicked() { ListCustomersByState(preparedButton, 6); }
+void CustomerChoiceDialog::onShippedClicked() { ListCustomersByState(shippedButton, 7); }
 
 bool CustomerChoiceDialog::hasFocusedCustomer() const
 {
     // The dataset's cursor follows the focused row; a list just replaced may
     // not have one yet.
     const int row = customerGrid->focusedRow();
-    return row >= 0 && row == m_cariler->currentRow();
+    return row >= 0 && row == m_customers->currentRow();
 }
 
 std::optional<QVariant> CustomerChoiceDialog::focusedValue(const char* field) const
@@ -351,17 +351,17 @@ QString CustomerChoiceDialog::focusedText(const char* field) const
 
 void CustomerChoiceDialog::setDetail(const char* label, const QString& text)
 {
-    if (auto* l = cariBilgileri->findChild<QLabel*>(QString::fromLatin1(label)))
+    if (auto* l = customerInfo->findChild<QLabel*>(QString::fromLatin1(label)))
         l->setText(text);
 }
 
 void CustomerChoiceDialog::onGridFocusedRowChanged()
 {
     if (!hasFocusedCustomer()) {
-        cariBilgileri->hide();
+        customerInfo->hide();
         return;
     }
-    cariBilgileri->show();
+    customerInfo->show();
     const auto joined = [this](const char* a, const char* b) { return focusedText(a) + '/' + focusedText(b); };
     setDetail("carikod", focusedText("CARIKOD"));
     setDetail("cariadi", focusedText("CARIADI"));
@@ -428,13 +428,13 @@ void CustomerChoiceDialog::onPurchasesAndSalesTriggered()
         return;
     // The login record's customer, not the row's.
     if (const auto dates = AskReportDates(this, false))
-        startReport({7, m_session.sbilgi().CARINO(), focusedText("SATICISI"), dates->first, dates->second});
+        startReport({7, m_session.loginRecord().CARINO(), focusedText("SATICISI"), dates->first, dates->second});
 }
 
 void CustomerChoiceDialog::onReceivablesDueTriggered()
 {
-    const TSonucBilgisi& sbilgi = m_session.sbilgi();
-    const QString saticiadi = sbilgi.MusteriTipi() == 1 ? sbilgi.ADI() : QStringLiteral(".");
+    const TSonucBilgisi& loginRecord = m_session.loginRecord();
+    const QString saticiadi = loginRecord.MusteriTipi() == 1 ? loginRecord.ADI() : QStringLiteral(".");
     if (const auto dates = AskReportDates(this, true))
         startReport({6, 0, saticiadi, dates->first, dates->second});
 }

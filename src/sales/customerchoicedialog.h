@@ -32,7 +32,7 @@ struct PdfReportRequest;
 // "Vazgeç" ends the whole program at once.
 //
 // Openers: construct with the session (kept by reference and outliving the
-// window), call SepetSayisiYaz() and TusSonuclari(), then exec(). Server calls
+// window), call showBasketCount() and showStateCounts(), then exec(). Server calls
 // run off the main thread on clones of the main connection, the control that
 // started one marked busy; a failed call shows its message and leaves the
 // grid, the details and the counters as they were. Of lists asked for one
@@ -43,12 +43,12 @@ public:
     explicit CustomerChoiceDialog(Session& session, QWidget* parent = nullptr);
     ~CustomerChoiceDialog() override;
 
-    // Count of customers with a filled basket into the caption of sepettus
+    // Count of customers with a filled basket into the caption of inBasketButton
     // (empty when below 1), when it arrives.
-    void SepetSayisiYaz();
+    void showBasketCount();
     // The six order-state counters into the captions of the state buttons
     // ("0" included), when they arrive.
-    void TusSonuclari();
+    void showStateCounts();
     // Calls under way; settled() when the last of them has ended.
     bool isBusy() const;
 
@@ -75,7 +75,7 @@ public:
     void onShowBalancesTriggered();
 
     // The customers listed now.
-    ClientDataSet& CARILER() const { return *m_cariler; }
+    ClientDataSet& customers() const { return *m_customers; }
 
     // "ı" becomes "i"; nothing else changes.
     static QString ReplaceDotlessI(const QString& text);
@@ -106,24 +106,24 @@ private:
     void setDetail(const char* label, const QString& text);
 
     Session& m_session;
-    ClientDataSet* m_cariler = nullptr;
+    ClientDataSet* m_customers = nullptr;
     CallsUnderWay* m_calls = nullptr;
     quint64 m_listRequest = 0;
 
 public:
     // Controls, named as the rest of the program refers to them.
     QToolButton* listAllButton = nullptr;
-    QToolButton* sepettus = nullptr;
-    QToolButton* alinditus = nullptr;
-    QToolButton* onaylanditus = nullptr;
-    QToolButton* goruldutus = nullptr;
-    QToolButton* parcalihazirlandi = nullptr;
-    QToolButton* hazirlanditus = nullptr;
-    QToolButton* sevktus = nullptr;
+    QToolButton* inBasketButton = nullptr;
+    QToolButton* receivedButton = nullptr;
+    QToolButton* approvedButton = nullptr;
+    QToolButton* seenButton = nullptr;
+    QToolButton* partlyPreparedButton = nullptr;
+    QToolButton* preparedButton = nullptr;
+    QToolButton* shippedButton = nullptr;
     QLineEdit* searchBox = nullptr;
     DataGrid* customerGrid = nullptr;
     QSplitter* splitter = nullptr;
-    QGroupBox* cariBilgileri = nullptr;
+    QGroupBox* customerInfo = nullptr;
     QPushButton* chooseButton = nullptr;
     QPushButton* cancelButton = nullptr;
     NamedMenu* gridMenu = nullptr;

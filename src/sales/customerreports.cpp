@@ -12,7 +12,7 @@ std::optional<std::pair<QDate, QDate>> AskReportDates(QWidget* parent, bool sing
     dialog.setSingleDate(singleDate);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return std::pair{dialog.tarih1(), singleDate ? dialog.tarih1() : dialog.tarih2()};
+    return std::pair{dialog.fromDate(), singleDate ? dialog.fromDate() : dialog.toDate()};
 }
 
 QString PdfReportFileName(int raporno, int carino)
@@ -23,7 +23,7 @@ QString PdfReportFileName(int raporno, int carino)
 bool FetchPdfReport(Session& session, QWidget* starter, const PdfReportRequest& request,
                     std::function<void(const QString& saved)> saved)
 {
-    const qint32 sirano = session.sbilgi().Sirano();
+    const qint32 sirano = session.loginRecord().Sirano();
     return FetchDocument(starter, CallTarget::CloneOf(session), PdfReportFileName(request.raporno, request.carino),
                          [request, sirano](ServerMethodsClient& proxy, qint64& size) {
                              // The code goes twice: as the report and as its part.

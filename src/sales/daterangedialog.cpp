@@ -23,7 +23,7 @@ QDateEdit* NewDatePicker(const QString& name, QWidget* parent)
 
 DateRangeDialog::DateRangeDialog(QWidget* parent) : QDialog(parent, Qt::Tool)
 {
-    setObjectName(QStringLiteral("tarihsec"));
+    setObjectName(QStringLiteral("dateRangeDialog"));
     setWindowTitle(QStringLiteral("Tarih Seç"));
     auto* grid = new QGridLayout(this);
     // Both rows carry the same caption.
@@ -53,12 +53,12 @@ void DateRangeDialog::setSingleDate(bool single)
     adjustSize();
 }
 
-QDate DateRangeDialog::tarih1() const
+QDate DateRangeDialog::fromDate() const
 {
     return firstDate->date();
 }
 
-QDate DateRangeDialog::tarih2() const
+QDate DateRangeDialog::toDate() const
 {
     return lastDate->date();
 }

@@ -20,8 +20,8 @@ public:
     // A one-date report hides the second row.
     void setSingleDate(bool single);
 
-    QDate tarih1() const;
-    QDate tarih2() const;
+    QDate fromDate() const;
+    QDate toDate() const;
 
     void onChooseClicked(); // "Seç"
 

@@ -76,29 +76,29 @@ GridOptions ReportGridOptions()
 } // namespace
 
 ReportsWindow::ReportsWindow(Session& session, QWidget* parent)
-    : QDialog(parent), bag(CallTarget::CloneOf(session))
+    : QDialog(parent), m_connection(CallTarget::CloneOf(session))
 {
-    setObjectName(QStringLiteral("raporform"));
+    setObjectName(QStringLiteral("reportsWindow"));
     setWindowTitle(QStringLiteral("Raporlar"));
     auto record = std::make_shared<TSonucBilgisi>();
-    record->Kopyala(session.sbilgi());
-    sbilgi = std::move(record);
+    record->copyFrom(session.loginRecord());
+    m_user = std::move(record);
     m_calls = new CallsUnderWay(this);
-    m_siparis = new ClientDataSet(this);
-    m_siparis->setObjectName(QStringLiteral("siparis"));
-    m_stok = new ClientDataSet(this);
-    m_stok->setObjectName(QStringLiteral("stok"));
+    m_orders = new ClientDataSet(this);
+    m_orders->setObjectName(QStringLiteral("orders"));
+    m_soldStock = new ClientDataSet(this);
+    m_soldStock->setObjectName(QStringLiteral("soldStock"));
 
     auto* top = new QWidget(this);
     top->setObjectName(QStringLiteral("datesPanel"));
     auto* row = new QHBoxLayout(top);
     row->addWidget(new QLabel(QStringLiteral("Tarihler"), top));
-    tarih1 = NewDatePicker(QStringLiteral("tarih1"), top);
-    tarih2 = NewDatePicker(QStringLiteral("tarih2"), top);
-    tarih1->setAccessibleName(QStringLiteral("Başlangıç Tarihi"));
-    tarih2->setAccessibleName(QStringLiteral("Bitiş Tarihi"));
-    row->addWidget(tarih1);
-    row->addWidget(tarih2);
+    firstDate = NewDatePicker(QStringLiteral("firstDate"), top);
+    lastDate = NewDatePicker(QStringLiteral("lastDate"), top);
+    firstDate->setAccessibleName(QStringLiteral("Başlangıç Tarihi"));
+    lastDate->setAccessibleName(QStringLiteral("Bitiş Tarihi"));
+    row->addWidget(firstDate);
+    row->addWidget(lastDate);
     showButton = new QPushButton(QStringLiteral("Göster"), top);
     showButton->setObjectName(QStringLiteral("showButton"));
     connect(showButton, &QPushButton::clicked, this, &ReportsWindow::onShowClicked);
@@ -108,7 +108,7 @@ ReportsWindow::ReportsWindow(Session& session, QWidget* parent)
     const GridStyle skin = GridStyle::skin(QStringLiteral("VS2010"));
     ordersGrid = new DataGrid(this);
     ordersGrid->setObjectName(QStringLiteral("ordersReportGrid"));
-    ordersGrid->configure(m_siparis, MakeColumnTable(kOrders), ReportGridOptions(),
+    ordersGrid->configure(m_orders, MakeColumnTable(kOrders), ReportGridOptions(),
                        {{QStringLiteral("TUTAR"), FooterSummary::Kind::Sum},
                         {QStringLiteral("TARIH"), FooterSummary::Kind::Count}});
     ordersGrid->applyGridStyle(skin);
@@ -121,18 +121,18 @@ ReportsWindow::ReportsWindow(Session& session, QWidget* parent)
                                           {QStringLiteral("NETTUTAR"), FooterSummary::Kind::Sum},
                                           {QStringLiteral("TLVERGI"), FooterSummary::Kind::Sum},
                                           {QStringLiteral("TUTAR"), FooterSummary::Kind::Sum}};
-    soldStockGrid->configure(m_stok, MakeColumnTable(kSoldStock), ReportGridOptions(), sums);
+    soldStockGrid->configure(m_soldStock, MakeColumnTable(kSoldStock), ReportGridOptions(), sums);
     soldStockGrid->applyGridStyle(skin);
     soldStockGrid->setGroupSummaries(sums);
     for (DataGrid* grid : {ordersGrid, soldStockGrid})
-        RememberGridLayout(grid, objectName() + u'/' + grid->objectName(), [this] { return sbilgi->ADI(); });
+        RememberGridLayout(grid, objectName() + u'/' + grid->objectName(), [this] { return m_user->ADI(); });
 
     pageControl = new QTabWidget(this);
     pageControl->setObjectName(QStringLiteral("pageControl"));
-    tabsiparis = GridPage(QStringLiteral("tabsiparis"), ordersGrid, pageControl);
-    tabstok = GridPage(QStringLiteral("tabstok"), soldStockGrid, pageControl);
-    pageControl->addTab(tabsiparis, QStringLiteral("Alınan Siparişler"));
-    pageControl->addTab(tabstok, QStringLiteral("Satılan Stoklar"));
+    ordersPage = GridPage(QStringLiteral("ordersPage"), ordersGrid, pageControl);
+    soldStockPage = GridPage(QStringLiteral("soldStockPage"), soldStockGrid, pageControl);
+    pageControl->addTab(ordersPage, QStringLiteral("Alınan Siparişler"));
+    pageControl->addTab(soldStockPage, QStringLiteral("Satılan Stoklar"));
 
     auto* column = new QVBoxLayout(this);
     column->addWidget(top);
@@ -144,22 +144,22 @@ ReportsWindow::~ReportsWindow() = default;
 
 void ReportsWindow::onShowClicked()
 {
-    if (pageControl->currentWidget() == tabsiparis)
+    if (pageControl->currentWidget() == ordersPage)
         LoadOrdersReport();
-    else if (pageControl->currentWidget() == tabstok)
+    else if (pageControl->currentWidget() == soldStockPage)
         LoadSoldStocksReport();
 }
 
 void ReportsWindow::load(ClientDataSet& target, DataGrid& grid, ReportFetch fetch)
 {
     // The dates as picked: a start after the end is the server's to judge.
-    const double from = OleDayNumber(tarih1->date());
-    const double to = OleDayNumber(tarih2->date());
+    const double from = OleDayNumber(firstDate->date());
+    const double to = OleDayNumber(lastDate->date());
     // A connection that cannot be opened says nothing here; the call's own failure is told.
     const CallOptions options{CallOptions::Open::Reconnect, CallOptions::Failure::HandBack,
                               CallOptions::Failure::Report};
     // One report at a time: the window's connection serves one call.
-    m_calls->startFrom(showButton, bag, options,
+    m_calls->startFrom(showButton, m_connection, options,
                        [fetch = std::move(fetch), from, to](ServerMethodsClient& proxy) { return fetch(proxy, from, to); },
                        [&target, &grid](CallResult<DataTable> table) {
                            if (!table)
@@ -177,7 +177,7 @@ bool ReportsWindow::isBusy() const
 
 void ReportsWindow::LoadOrdersReport()
 {
-    load(*m_siparis, *ordersGrid, [record = sbilgi](ServerMethodsClient& proxy, double from, double to) {
+    load(*m_orders, *ordersGrid, [record = m_user](ServerMethodsClient& proxy, double from, double to) {
         DataTable table = proxy.RaporAlinanSiparisler(CopyLoginRecord(*record), from, to);
         RequireFields(table, kOrders);
         return table;
@@ -186,7 +186,7 @@ void ReportsWindow::LoadOrdersReport()
 
 void ReportsWindow::LoadSoldStocksReport()
 {
-    load(*m_stok, *soldStockGrid, [record = sbilgi](ServerMethodsClient& proxy, double from, double to) {
+    load(*m_soldStock, *soldStockGrid, [record = m_user](ServerMethodsClient& proxy, double from, double to) {
         DataTable table = proxy.RaporEnCokSatilanStoklar(CopyLoginRecord(*record), from, to);
         RequireFields(table, kSoldStock);
         return table;

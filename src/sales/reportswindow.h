@@ -35,15 +35,15 @@ public:
     // A report under way.
     bool isBusy() const;
 
-    ClientDataSet* siparis() const { return m_siparis; }
-    ClientDataSet* stok() const { return m_stok; }
+    ClientDataSet* siparis() const { return m_orders; }
+    ClientDataSet* stok() const { return m_soldStock; }
 
-    QDateEdit* tarih1 = nullptr;
-    QDateEdit* tarih2 = nullptr;
+    QDateEdit* firstDate = nullptr;
+    QDateEdit* lastDate = nullptr;
     QPushButton* showButton = nullptr;
     QTabWidget* pageControl = nullptr;
-    QWidget* tabsiparis = nullptr;
-    QWidget* tabstok = nullptr;
+    QWidget* ordersPage = nullptr;
+    QWidget* soldStockPage = nullptr;
     DataGrid* ordersGrid = nullptr; // orders
     DataGrid* soldStockGrid = nullptr; // sold stock
 
@@ -53,9 +53,9 @@ private:
     void LoadSoldStocksReport();
     void load(ClientDataSet& target, DataGrid& grid, ReportFetch fetch);
 
-    CallTarget bag; // the window's own clone of the main connection
-    std::shared_ptr<const TSonucBilgisi> sbilgi;
+    CallTarget m_connection; // the window's own clone of the main connection
+    std::shared_ptr<const TSonucBilgisi> m_user;
     CallsUnderWay* m_calls = nullptr;
-    ClientDataSet* m_siparis = nullptr;
-    ClientDataSet* m_stok = nullptr;
+    ClientDataSet* m_orders = nullptr;
+    ClientDataSet* m_soldStock = nullptr;
 };

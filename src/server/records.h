@@ -54,7 +54,7 @@ public:
     void setVersion(qint32 value) { FVersion = value; }
 
     // Copies every field of source into this record through the setters.
-    void Kopyala(const TSonucBilgisi& source) { copyFields(source); }
+    void copyFrom(const TSonucBilgisi& source) { copyFields(source); }
 
     friend bool operator==(const TSonucBilgisi&, const TSonucBilgisi&) = default;
 
@@ -105,7 +105,7 @@ public:
     void setSaticiNotu(const QString& value) { FSaticiNotu = value; }
 
     // Copies every field of source into this record through the setters.
-    void Kopyala(const TSiparisDipAyrinti& source) { copyFields(source); }
+    void copyFrom(const TSiparisDipAyrinti& source) { copyFields(source); }
 
     friend bool operator==(const TSiparisDipAyrinti&, const TSiparisDipAyrinti&) = default;
 
@@ -140,7 +140,7 @@ public:
     void setGoruldu(qint32 value) { FGoruldu = value; }
 
     // Copies every field of source into this record through the setters.
-    void Kopyala(const TTusSonuclari& source) { copyFields(source); }
+    void copyFrom(const TTusSonuclari& source) { copyFields(source); }
 
     friend bool operator==(const TTusSonuclari&, const TTusSonuclari&) = default;
 

@@ -86,20 +86,20 @@ CallTarget::CallTarget(std::shared_ptr<dsclient::DSConnection> owned, dsclient::
     : m_owned(std::move(owned)), m_connection(connection)
 {
     auto copy = std::make_shared<TSonucBilgisi>();
-    copy->Kopyala(bilgi);
+    copy->copyFrom(bilgi);
     m_bilgi = std::move(copy);
 }
 
 CallTarget CallTarget::CloneOf(const Session& session)
 {
-    std::shared_ptr<dsclient::DSConnection> clone = session.bagc().clone();
+    std::shared_ptr<dsclient::DSConnection> clone = session.connection().clone();
     dsclient::DSConnection* connection = clone.get();
-    return CallTarget(std::move(clone), connection, session.sbilgi());
+    return CallTarget(std::move(clone), connection, session.loginRecord());
 }
 
 CallTarget CallTarget::MainOf(Session& session)
 {
-    return CallTarget(nullptr, &session.bagc(), session.sbilgi());
+    return CallTarget(nullptr, &session.connection(), session.loginRecord());
 }
 
 namespace servercall {

@@ -11,7 +11,7 @@ using dsclient::ServerCallError;
 LoginRecordCopy CopyLoginRecord(const TSonucBilgisi& source)
 {
     auto copy = std::make_unique<TSonucBilgisi>();
-    copy->Kopyala(source);
+    copy->copyFrom(source);
     return copy;
 }
 

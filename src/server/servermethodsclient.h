@@ -19,7 +19,7 @@ class DSConnection;
 }
 
 // The login record a call takes: a fresh copy of the main window's record
-// (Create, then Kopyala). The proxy consumes it; a null pointer is sent as null.
+// (Create, then copyFrom). The proxy consumes it; a null pointer is sent as null.
 using LoginRecordCopy = std::unique_ptr<TSonucBilgisi>;
 LoginRecordCopy CopyLoginRecord(const TSonucBilgisi& source);
 

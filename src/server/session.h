@@ -5,7 +5,7 @@
 #include "server/deployment.h"
 
 // What every screen and window of one running program shares: the main
-// connection `bagc` to the application server, the login record `sbilgi` and
+// connection `connection()` to the application server, the login record `loginRecord` and
 // the deployment values. The application owns one session for the life of
 // the process and hands it to every screen by reference.
 //
@@ -18,13 +18,13 @@ public:
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    dsclient::DSConnection& bagc() { return m_bagc; }
-    const dsclient::DSConnection& bagc() const { return m_bagc; }
-    TSonucBilgisi& sbilgi() { return m_sbilgi; }
-    const TSonucBilgisi& sbilgi() const { return m_sbilgi; }
+    dsclient::DSConnection& connection() { return m_connection; }
+    const dsclient::DSConnection& connection() const { return m_connection; }
+    TSonucBilgisi& loginRecord() { return m_loginRecord; }
+    const TSonucBilgisi& loginRecord() const { return m_loginRecord; }
     const DeploymentValues& deployment() const { return m_deployment; }
 
-    // Points `bagc` at the deployment's application server and its time-outs.
+    // Points `connection()` at the deployment's application server and its time-outs.
     void ConfigureConnection();
     // A fresh login record with every field at its default.
     void ResetLoginRecord();
@@ -44,6 +44,6 @@ public:
 
 private:
     const DeploymentValues& m_deployment;
-    dsclient::DSConnection m_bagc;
-    TSonucBilgisi m_sbilgi;
+    dsclient::DSConnection m_connection;
+    TSonucBilgisi m_loginRecord;
 };

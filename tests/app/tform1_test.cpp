@@ -69,11 +69,11 @@ TEST_F(ShellTest, TabsInOrderWithTheStockListActive)
     auto* tabs = named<QTabWidget>("pageControl");
     ASSERT_NE(tabs, nullptr);
     const QList<std::pair<QString, QString>> expected{
-        {"sstoklistesi", "Stok Listesi"},    {"ssepet", "Sepet"},
-        {"sonceki", "Önceki Siparişler"},    {"sccariekstre", "Cari Ekstre"},
-        {"syeniler", "Yeni Stoklar"},        {"skampanyali", "Kampanyalı Stoklar"},
-        {"sTabSheetduyuru", "Duyurular"},    {"sTabbakiyeler", "Bakiyeler"},
-        {"ss", "Sanal Pos"},
+        {"stockListTab", "Stok Listesi"},    {"basketTab", "Sepet"},
+        {"previousOrdersTab", "Önceki Siparişler"},    {"statementTab", "Cari Ekstre"},
+        {"newProductsTab", "Yeni Stoklar"},        {"campaignProductsTab", "Kampanyalı Stoklar"},
+        {"announcementsTab", "Duyurular"},    {"balancesTab", "Bakiyeler"},
+        {"virtualPosTab", "Sanal Pos"},
     };
     ASSERT_EQ(tabs->count(), expected.size());
     for (int i = 0; i < tabs->count(); ++i) {
@@ -86,26 +86,26 @@ TEST_F(ShellTest, TabsInOrderWithTheStockListActive)
 
 TEST_F(ShellTest, NamedControlsExistAndStartInTheirDesignState)
 {
-    const char* const visible[] = {"kullanicilbl", "cariadilbl", "saticilbl", "headerBanner",
-                                   "araedit", "clearButton", "searchButton", "kayanyazi",
+    const char* const visible[] = {"userCaption", "customerCaption", "salespersonCaption", "headerBanner",
+                                   "searchBox", "clearButton", "searchButton", "scrollingText",
                                    "legendStrip"};
     for (const char* name : visible) {
         auto* widget = named<QWidget>(name);
         ASSERT_NE(widget, nullptr) << name;
         EXPECT_TRUE(widget->isVisible()) << name;
     }
-    const char* const hidden[] = {"gifstokara", "gifyeniler", "gifkampanyali", "gifduyuru",
-                                  "gifekstre", "gifoncekiler", "musteritus",
+    const char* const hidden[] = {"stockListBusy", "newProductsBusy", "campaignProductsBusy", "announcementsBusy",
+                                  "statementBusy", "previousOrdersBusy", "changeCustomerButton",
                                   "bottomBannerLine"};
     for (const char* name : hidden) {
         auto* widget = named<QWidget>(name);
         ASSERT_NE(widget, nullptr) << name;
         EXPECT_FALSE(widget->isVisible()) << name;
     }
-    for (const char* name : {"gifstokara", "gifoncekiler"})
+    for (const char* name : {"stockListBusy", "previousOrdersBusy"})
         EXPECT_NE(named<BusyPicture>(name), nullptr) << name;
 
-    EXPECT_EQ(named<QPushButton>("musteritus")->text(), "Başka Cari Seç");
+    EXPECT_EQ(named<QPushButton>("changeCustomerButton")->text(), "Başka Cari Seç");
     EXPECT_EQ(named<QToolButton>("searchButton")->toolTip(), "Ara");
     EXPECT_EQ(named<QToolButton>("clearButton")->toolTip(), "Temizle");
     EXPECT_EQ(named<QWidget>("topBanner")->height(), 0);
@@ -156,7 +156,7 @@ TEST_F(ShellTest, GeneralMenuEntriesInOrderWithSeparators)
 
 TEST_F(ShellTest, SearchBoxTakesCapitals)
 {
-    auto* edit = named<QLineEdit>("araedit");
+    auto* edit = named<QLineEdit>("searchBox");
     QTest::keyClicks(edit, "fren balata");
     EXPECT_EQ(edit->text(), "FREN BALATA");
 }
@@ -170,7 +170,7 @@ TEST_F(ShellTest, NoToTheExitQuestionKeepsTheWindow)
     EXPECT_TRUE(m_window->isVisible());
     EXPECT_EQ(testsupport::Named<QTabWidget>(m_window.get(), "pageControl")->currentIndex(), 3);
     EXPECT_TRUE(m_endCodes.isEmpty());
-    EXPECT_EQ(m_window->homeContent()->acilisAdet(), 0);
+    EXPECT_EQ(m_window->homeContent()->advertisementCount(), 0);
 }
 
 TEST_F(ShellTest, YesToTheExitQuestionEndsTheProcessWithZero)
@@ -198,7 +198,7 @@ TEST_F(ShellTest, CikisAsksTheSameQuestion)
 
 TEST_F(ShellTest, ShellFontIsBoldThirteenPixels)
 {
-    const QFont font = named<QLabel>("kullanicilbl")->font();
+    const QFont font = named<QLabel>("userCaption")->font();
     EXPECT_TRUE(font.bold());
     EXPECT_EQ(font.pixelSize(), 13);
     EXPECT_TRUE(font.families().contains("Tahoma"));

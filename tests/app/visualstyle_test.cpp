@@ -3,6 +3,8 @@
 #include "support/scriptedmessages.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QTabWidget>
 
@@ -53,4 +55,29 @@ TEST(VisualStyle, MissingStyleIsReportedAndTheDefaultLookStays)
     EXPECT_EQ(messages.last().buttons, MsgDlgButtons(mbOK));
     EXPECT_TRUE(messages.last().text.contains("olmayan"));
     EXPECT_TRUE(qApp->styleSheet().isEmpty());
+}
+
+// Every control the style sheet names by its object name is in the main
+// window: a control renamed without its rule loses its look unnoticed.
+TEST(VisualStyle, EveryNamedRuleFindsItsControlInTheMainWindow)
+{
+    QFile sheet(QStringLiteral(":/styles/velkora.qss"));
+    ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+    // Comments out first: they may hold braces and names of their own.
+    static const QRegularExpression comment(QStringLiteral("/\\*.*?\\*/"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    const QString text = QString::fromUtf8(sheet.readAll()).remove(comment);
+    MainWindow window;
+    QStringList named;
+    // Selectors stand before each "{"; colours (#ffffff) only after it.
+    static const QRegularExpression selectors(QStringLiteral("([^{}]*)\\{[^}]*\\}"));
+    static const QRegularExpression objectName(QStringLiteral("#([A-Za-z_][A-Za-z0-9_]*)"));
+    for (const QRegularExpressionMatch& rule : selectors.globalMatch(text)) {
+        for (const QRegularExpressionMatch& name : objectName.globalMatch(rule.captured(1)))
+            named << name.captured(1);
+    }
+    named.removeDuplicates();
+    ASSERT_FALSE(named.isEmpty());
+    for (const QString& name : std::as_const(named))
+        EXPECT_NE(window.findChild<QWidget*>(name), nullptr) << name.toStdString();
 }

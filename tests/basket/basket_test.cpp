@@ -25,7 +25,7 @@ protected:
     QStringList totals() const
     {
         QStringList texts;
-        for (const char* name : {"aratoplaml", "indiriml", "nettutarl", "vergil", "geneltoplaml"})
+        for (const char* name : {"totalLabel", "discountLabel", "subtotalLabel", "vatAmountLabel", "grandTotalLabel"})
             texts << named<QLabel>(name)->text();
         return texts;
     }
@@ -60,9 +60,9 @@ TEST_F(BasketTest, TotalsOfTheSelectedLinesAndTheCountOnTheTab)
     showBasket();
     EXPECT_EQ(caption(), "4=Sepet");
     EXPECT_EQ(totals(), (QStringList{"150,25", "10,00", "140,25", "25,30", "165,55"}));
-    EXPECT_TRUE(rowShown("indiriml"));
-    EXPECT_TRUE(rowShown("vergil"));
-    EXPECT_EQ(named<QLabel>("lbluyarbakiye")->text(), "Vadesi geçmiş bakiyeniz bulunmaktadır.");
+    EXPECT_TRUE(rowShown("discountLabel"));
+    EXPECT_TRUE(rowShown("vatAmountLabel"));
+    EXPECT_EQ(named<QLabel>("balanceWarning")->text(), "Vadesi geçmiş bakiyeniz bulunmaktadır.");
     // The footer: the line count, and the sums of the quantities and net amounts of every line.
     DataGrid* grid = basket->grid();
     EXPECT_EQ(grid->footerText(grid->columnIndex("VERILISTARIHI")), "4");
@@ -91,11 +91,11 @@ TEST(BasketTotals, OptionalRowsShowAboveOneAndNothingSelectedIsZero)
         auto* block = new BasketTotalsBlock(&holder);
         block->showTotals(ComputeBasketTotals(sepet));
         QStringList texts;
-        for (const char* name : {"aratoplaml", "indiriml", "nettutarl", "vergil", "geneltoplaml"})
+        for (const char* name : {"totalLabel", "discountLabel", "subtotalLabel", "vatAmountLabel", "grandTotalLabel"})
             texts << block->findChild<QLabel*>(name)->text();
         EXPECT_EQ(texts, c.texts);
-        EXPECT_EQ(block->findChild<QLabel*>("indiriml")->isVisibleTo(&holder), c.discountShown);
-        EXPECT_EQ(block->findChild<QLabel*>("vergil")->isVisibleTo(&holder), c.vatShown);
+        EXPECT_EQ(block->findChild<QLabel*>("discountLabel")->isVisibleTo(&holder), c.discountShown);
+        EXPECT_EQ(block->findChild<QLabel*>("vatAmountLabel")->isVisibleTo(&holder), c.vatShown);
         EXPECT_EQ(block->grandTotalText(), c.texts.last());
     }
     SetCurrentLocale(QLocale::system());
@@ -113,7 +113,7 @@ TEST_F(BasketTest, DoubleClickOnTheSelectionCellTogglesTheLineWithoutADialog)
     settle();
     EXPECT_EQ(sec(0), 0);
     EXPECT_EQ(totals(), (QStringList{"50,25", "0,00", "50,25", "9,10", "59,35"}));
-    EXPECT_FALSE(rowShown("indiriml"));
+    EXPECT_FALSE(rowShown("discountLabel"));
     ASSERT_EQ(sent("SepetSecimGuncelle").size(), 1u);
     EXPECT_EQ(sent("SepetSecimGuncelle")[0], (QJsonArray{11, 0}));
     QTest::qWait(100);
@@ -132,7 +132,7 @@ TEST_F(BasketTest, DoubleClickElsewhereOpensTheLineInTheDialog)
     QString opened;
     testsupport::ModalWatcher watcher([&](QWidget* modal) {
         if (auto* dialog = qobject_cast<AddToBasketDialog*>(modal)) {
-            opened = dialog->barkod->text() + " x" + dialog->adet->text();
+            opened = dialog->barcodeLabel->text() + " x" + dialog->quantityBox->text();
             dialog->reject();
         }
     });
@@ -221,7 +221,7 @@ TEST_P(BasketDeleteFaultTest, NoConfirmationAndTheDeleteSentAtMostOnce)
     const testsupport::Fault fault = GetParam();
     showBasket();
     basket->grid()->focusRow(1);
-    testsupport::FaultPlayer faults(server, window->session().bagc());
+    testsupport::FaultPlayer faults(server, window->session().connection());
     faults.play(fault, "SepetSatirSil");
     messages.clear();
     messages.answer(mrYes);

@@ -20,14 +20,14 @@ const QString kConnectionMessage = QStringLiteral("Bağlantı Kurulamıyor Lütf
 class OrderTest : public BasketFixture {
 protected:
     QList<QRadioButton*> kinds(const char* box) const { return named<QGroupBox>(box)->findChildren<QRadioButton*>(); }
-    QComboBox* companies() const { return named<QComboBox>("kargocombo"); }
+    QComboBox* companies() const { return named<QComboBox>("cargoCompanyBox"); }
 
     // The choices a dealer makes before sending: a cargo kind, a company, a message.
     void choose()
     {
-        chooseCargoKind(kinds("boxkargo").first());
+        chooseCargoKind(kinds("cargoBox").first());
         companies()->setCurrentIndex(1);
-        named<QPlainTextEdit>("aciklamagir")->setPlainText(QStringLiteral("Acil, öğleden önce"));
+        named<QPlainTextEdit>("messageEdit")->setPlainText(QStringLiteral("Acil, öğleden önce"));
     }
 
     // Presses "Gönder" and answers each confirmation in turn from
@@ -44,12 +44,12 @@ protected:
                 summaries << confirmation->summary();
                 changedNotices << confirmation->basketChangedNotice->isVisibleTo(confirmation);
                 const bool yes = summaries.size() <= int(answers.size()) && answers[size_t(summaries.size() - 1)];
-                (yes ? confirmation->Evet : confirmation->Hayir)->click();
+                (yes ? confirmation->yesButton : confirmation->noButton)->click();
             }
         });
         QTimer::singleShot(0, [this] { named<QPushButton>("sendButton")->click(); });
         QTRY_VERIFY_WITH_TIMEOUT(!summaries.isEmpty() || messages.count() > 0, 30000);
-        // A "Hayır" ends it at once; an "Evet" when the send has ended.
+        // A "Hayır" ends it at once; an "yesButton" when the send has ended.
         QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget() &&
                                      (finished.count() >= summaries.size() || !answers[size_t(summaries.size() - 1)]),
                                  60000);
@@ -69,9 +69,9 @@ TEST_F(OrderTest, KindsAreLoadedWithTheSecondDeliveryKindChosen)
 {
     showBasket();
     QStringList delivery, cargo;
-    for (QRadioButton* b : kinds("teslimbox"))
+    for (QRadioButton* b : kinds("deliveryBox"))
         delivery << b->text() + (b->isChecked() ? "*" : "");
-    for (QRadioButton* b : kinds("boxkargo"))
+    for (QRadioButton* b : kinds("cargoBox"))
         cargo << b->text() + (b->isChecked() ? "*" : "");
     EXPECT_EQ(delivery, (QStringList{"Kargo ile", "Servis Aracı ile*"}));
     EXPECT_EQ(cargo, (QStringList{"Alıcı Ödemeli", "Gönderici Ödemeli"}));
@@ -79,14 +79,14 @@ TEST_F(OrderTest, KindsAreLoadedWithTheSecondDeliveryKindChosen)
     // Showing the tab again rebuilds them: no doubles.
     window->tabScreen<StockListTab>()->activate();
     showBasket();
-    EXPECT_EQ(kinds("teslimbox").size(), 2);
+    EXPECT_EQ(kinds("deliveryBox").size(), 2);
 
     // A single delivery kind is chosen by itself.
     server.setDefault("TeslimVer", testsupport::ScriptedAnswer::Json(ResultOf(makeTable(
         {{"ID", FieldType::Int32}, {"ADI", FieldType::WideString}}, {{3, QStringLiteral("Depodan Teslim")}}))));
     reloadKinds();
-    ASSERT_EQ(kinds("teslimbox").size(), 1);
-    EXPECT_TRUE(kinds("teslimbox").first()->isChecked());
+    ASSERT_EQ(kinds("deliveryBox").size(), 1);
+    EXPECT_TRUE(kinds("deliveryBox").first()->isChecked());
 }
 
 TEST_F(OrderTest, ChecksInTheirOrder)
@@ -105,12 +105,12 @@ TEST_F(OrderTest, ChecksInTheirOrder)
     EXPECT_EQ(messages.last().text, "Lütfen Kargo Türünü Seçiniz !");
 
     // A cargo kind chosen: its companies with the blank entry first, none chosen.
-    chooseCargoKind(kinds("boxkargo").first());
+    chooseCargoKind(kinds("cargoBox").first());
     ASSERT_EQ(sent("KargolarVer").size(), 1u);
     EXPECT_EQ(sent("KargolarVer")[0], (QJsonArray{1}));
     EXPECT_EQ(companies()->count(), 3);
     EXPECT_EQ(companies()->itemText(0), " ");
-    EXPECT_EQ(named<QLabel>("uyarikargo")->text(), "");
+    EXPECT_EQ(named<QLabel>("cargoWarning")->text(), "");
     named<QPushButton>("sendButton")->click();
     EXPECT_EQ(messages.last().text, "Lütfen Kargo  Seçiniz !");
     companies()->setCurrentIndex(0);
@@ -119,9 +119,9 @@ TEST_F(OrderTest, ChecksInTheirOrder)
 
     // A company's note shows under it; one without a note leaves it empty.
     companies()->setCurrentIndex(1);
-    EXPECT_EQ(named<QLabel>("uyarikargo")->text(), "17:00'a kadar çıkar.");
+    EXPECT_EQ(named<QLabel>("cargoWarning")->text(), "17:00'a kadar çıkar.");
     companies()->setCurrentIndex(2);
-    EXPECT_EQ(named<QLabel>("uyarikargo")->text(), "");
+    EXPECT_EQ(named<QLabel>("cargoWarning")->text(), "");
     EXPECT_TRUE(sent("SiparisKaydet").empty());
 }
 
@@ -134,13 +134,13 @@ TEST_F(OrderTest, NoToTheConfirmationSendsNothingAndKeepsTheMessage)
     EXPECT_EQ(summaries[0], "Kullanıcı: BAYI\r\nCari     : Yıldız Motor\r\nTeslim   : Servis Aracı ile\r\n"
                             "Kargo    : Alıcı Ödemeli\r\nTutar    : 165,55\r\nKalem    : 2\r\n"
                             "Kargo    : Yurtiçi Kargo\r\nAçıklama : Acil, öğleden önce");
-    EXPECT_TRUE(summaries[0].contains("Tutar    : " + named<QLabel>("geneltoplaml")->text()));
+    EXPECT_TRUE(summaries[0].contains("Tutar    : " + named<QLabel>("grandTotalLabel")->text()));
     EXPECT_TRUE(sent("SiparisKaydetOnayli").empty());
     EXPECT_TRUE(sent("SiparisKaydet").empty());
-    EXPECT_EQ(named<QPlainTextEdit>("aciklamagir")->toPlainText(), "Acil, öğleden önce");
+    EXPECT_EQ(named<QPlainTextEdit>("messageEdit")->toPlainText(), "Acil, öğleden önce");
 }
 
-// "Evet": the basket is read once more, then exactly the confirmed lines go
+// "yesButton": the basket is read once more, then exactly the confirmed lines go
 // with a request key, and the basket is shown as the server left it.
 TEST_F(OrderTest, YesSendsTheConfirmedLinesThenTheBasketIsReloadedAndTheMessageEmptied)
 {
@@ -167,7 +167,7 @@ TEST_F(OrderTest, YesSendsTheConfirmedLinesThenTheBasketIsReloadedAndTheMessageE
     EXPECT_EQ(messages.last().text, "Siparişiniz Gönderildi !");
     EXPECT_EQ(messages.last().type, MsgDlgType::Information);
     EXPECT_EQ(server.requests("SepetVer2").size(), loads + 2); // read before the send, reloaded after
-    EXPECT_TRUE(named<QPlainTextEdit>("aciklamagir")->toPlainText().isEmpty());
+    EXPECT_TRUE(named<QPlainTextEdit>("messageEdit")->toPlainText().isEmpty());
 }
 
 TEST_F(OrderTest, RefusedOrderKeepsBasketAndMessage)
@@ -181,10 +181,10 @@ TEST_F(OrderTest, RefusedOrderKeepsBasketAndMessage)
     EXPECT_EQ(messages.last().text, "Sipariş Göndermede Hata");
     EXPECT_EQ(messages.last().type, MsgDlgType::Error);
     EXPECT_EQ(server.requests("SepetVer2").size(), loads + 1); // only the read before the send
-    EXPECT_EQ(named<QPlainTextEdit>("aciklamagir")->toPlainText(), "Acil, öğleden önce");
+    EXPECT_EQ(named<QPlainTextEdit>("messageEdit")->toPlainText(), "Acil, öğleden önce");
 }
 
-// A line somebody else changed or added between "Sipariş Onay" and "Evet" is
+// A line somebody else changed or added between "Sipariş Onay" and "yesButton" is
 // not ordered unseen: the basket as it is now is confirmed again, with the
 // words "Sepetiniz değişti".
 TEST_F(OrderTest, ABasketThatChangedIsConfirmedAgainBeforeAnythingIsSent)
@@ -240,7 +240,7 @@ TEST_P(OrderFaultTest, EachMessageOnceTheNoteKeptAndTheOrderNeverTwice)
     showBasket();
     choose();
     const size_t loads = server.requests("SepetVer2").size();
-    testsupport::FaultPlayer faults(server, window->session().bagc());
+    testsupport::FaultPlayer faults(server, window->session().connection());
     faults.play(fault, "SiparisKaydetOnayli");
     send(true);
 
@@ -259,7 +259,7 @@ TEST_P(OrderFaultTest, EachMessageOnceTheNoteKeptAndTheOrderNeverTwice)
     for (const QJsonArray& again : sends)
         EXPECT_EQ(again.at(8), sends.front().at(8)) << "every try carries the one key";
     EXPECT_TRUE(sent("SiparisKaydet").empty());
-    EXPECT_EQ(named<QPlainTextEdit>("aciklamagir")->toPlainText(), "Acil, öğleden önce");
+    EXPECT_EQ(named<QPlainTextEdit>("messageEdit")->toPlainText(), "Acil, öğleden önce");
     const size_t reloads = mayHaveArrived && fault != Fault::ErrorAnswer ? 1 : 0;
     EXPECT_EQ(server.requests("SepetVer2").size(), loads + (mayHaveArrived ? 1 : 0) + reloads);
 }

@@ -28,7 +28,7 @@ protected:
     void paste(QuickOrderWindow& window, const QString& text)
     {
         QSignalSpy looked(&window.order(), &QuickOrder::lookUpFinished);
-        window.yapistir->setPlainText(text);
+        window.pasteBox->setPlainText(text);
         window.onAddToListClicked();
         ASSERT_TRUE(looked.count() > 0 || looked.wait(30000));
     }
@@ -41,7 +41,7 @@ TEST_F(QuickOrderTest, TheDealerChoosesBetweenItemsThatShareACode)
     window.show();
     paste(window, "55100;2");
     ASSERT_EQ(window.order().count(QuickOrderState::Ambiguous), 1);
-    EXPECT_FALSE(window.sepeteEkle->isEnabled());
+    EXPECT_FALSE(window.addToBasketButton->isEnabled());
 
     testsupport::ModalWatcher watcher([](QWidget* modal) {
         if (auto* choice = qobject_cast<MatchChoiceWindow*>(modal)) {
@@ -137,7 +137,7 @@ TEST_P(QuickOrderFaultTest, AMaybeAddedLineIsNeverSentAgain)
     window.show();
     paste(window, "VK200201;2\nVK200202;3");
     ASSERT_EQ(window.order().count(QuickOrderState::Matched), 2);
-    testsupport::FaultPlayer faults(server, this->window->session().bagc());
+    testsupport::FaultPlayer faults(server, this->window->session().connection());
     faults.play(fault, "SepetEkle2");
 
     for (int run = 0; run < 2; ++run) {

@@ -45,7 +45,7 @@ protected:
                 quote->close();
             }
         });
-        QTimer::singleShot(0, basket->page(), [this] { basket->page()->findChild<QPushButton*>("teklifHazirla")->click(); });
+        QTimer::singleShot(0, basket->page(), [this] { basket->page()->findChild<QPushButton*>("quoteButton")->click(); });
         ASSERT_TRUE(QTest::qWaitFor([&] { return shown && !QApplication::activeModalWidget(); }, 30000));
     }
 
@@ -64,32 +64,32 @@ TEST_F(QuoteWindowTest, TheSelectedLinesWithTheirMarkupsGoIntoThePdf)
         // Tab goes through the window as its parts stand: the form, the
         // grid, the line's markup, the bottom bar from left to right.
         QStringList way;
-        for (QWidget* w = quote.musteri; way.size() < 16; w = w->nextInFocusChain()) {
+        for (QWidget* w = quote.customerBox; way.size() < 16; w = w->nextInFocusChain()) {
             const bool inner = w->focusProxy() && w->focusProxy()->isAncestorOf(w); // a spin box's own edit
             if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() && !inner)
                 way << w->objectName();
-            if (way.size() > 1 && w == quote.musteri)
+            if (way.size() > 1 && w == quote.customerBox)
                 break;
         }
-        EXPECT_EQ(way.join(' ').toStdString(), "musteri telefon gecerlilik kar kdvDahil yalnizSecili notlar gridView "
-                                               "satirKari satiraUygula genelKar pdfKaydet closeButton exportButton musteri");
+        EXPECT_EQ(way.join(' ').toStdString(), "customerBox phoneBox validityBox marginBox vatIncludedBox selectedOnlyBox notesBox gridView "
+                                               "lineMarginBox applyToLineButton overallMarginButton savePdfButton closeButton exportButton customerBox");
 
         // Two of the basket's four lines are selected: only they are quoted.
-        EXPECT_TRUE(quote.yalnizSecili->isChecked());
+        EXPECT_TRUE(quote.selectedOnlyBox->isChecked());
         ASSERT_EQ(quote.lines().size(), 2u);
-        quote.musteri->setText(QStringLiteral("Öztürk Oto Servis"));
-        quote.kar->setValue(12.5);
-        quote.gecerlilik->setValue(10);
+        quote.customerBox->setText(QStringLiteral("Öztürk Oto Servis"));
+        quote.marginBox->setValue(12.5);
+        quote.validityBox->setValue(10);
         quote.grid()->focusRow(1);
-        quote.satirKari->setValue(40);
+        quote.lineMarginBox->setValue(40);
         quote.onApplyToLineClicked();
         // 90,00 × 1,125 × 1,18 = 119,475 → 119,48; 50,25 × 1,40 × 1,18 = 83,013 → 83,01.
         EXPECT_DOUBLE_EQ(quote.priced().lines[0].unitPrice, 119.48);
         EXPECT_DOUBLE_EQ(quote.priced().lines[1].unitPrice, 83.01);
         EXPECT_DOUBLE_EQ(quote.priced().totals.total, 202.49);
-        saved = quote.pdfKaydetClick();
+        saved = quote.onSavePdfClicked();
         // All lines at a click.
-        quote.yalnizSecili->setChecked(false);
+        quote.selectedOnlyBox->setChecked(false);
         EXPECT_EQ(quote.lines().size(), 4u);
     });
     ASSERT_FALSE(saved.isEmpty());
@@ -108,8 +108,8 @@ TEST_F(QuoteWindowTest, TheSelectedLinesWithTheirMarkupsGoIntoThePdf)
 
     // The next quote starts with this user's last markup and validity.
     withQuote([](QuoteWindow& quote) {
-        EXPECT_DOUBLE_EQ(quote.kar->value(), 12.5);
-        EXPECT_EQ(quote.gecerlilik->value(), 10);
+        EXPECT_DOUBLE_EQ(quote.marginBox->value(), 12.5);
+        EXPECT_EQ(quote.validityBox->value(), 10);
     });
     SetCurrentLocale(QLocale::system());
 }

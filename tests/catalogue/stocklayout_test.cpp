@@ -132,10 +132,10 @@ TEST_F(StockLayoutTest, GridLookAndMenu)
                                     "Ana Grup", "Özel Kod", "KDV", "Liste Fiyatı", "Yeni", "Kampanyalı",
                                     "İndirim Oran"}));
 
-    QMenu* popstok = window->findChild<QMenu*>(QStringLiteral("popstok"));
-    ASSERT_NE(popstok, nullptr);
+    QMenu* stockMenu = window->findChild<QMenu*>(QStringLiteral("stockMenu"));
+    ASSERT_NE(stockMenu, nullptr);
     QStringList entries;
-    for (QAction* action : popstok->actions())
+    for (QAction* action : stockMenu->actions())
         entries << (action->isSeparator() ? QStringLiteral("-") : action->objectName() + ":" + action->text());
     EXPECT_EQ(entries, (QStringList{"addToBasketEntry:Sepete Ekle", "-", "orderBalancesEntry:Sipariş Bakiyeleriniz", "-", "showOrdersEntry:Siparişleri Göster"}));
 

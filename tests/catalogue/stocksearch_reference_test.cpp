@@ -35,8 +35,8 @@ TEST_F(StockSearchReferenceTest, SearchFillsTheGridWithMoneyFormats)
     EXPECT_EQ(testsupport::Named<QTabWidget>(window.get(), "pageControl")->currentWidget(), tab->page());
     EXPECT_EQ(tab->grid()->rowCount(), stok->recordCount());
     EXPECT_FALSE(tab->grid()->isDetached());
-    EXPECT_TRUE(araedit->isEnabled());
-    EXPECT_TRUE(araedit->hasSelectedText());
+    EXPECT_TRUE(searchBox->isEnabled());
+    EXPECT_TRUE(searchBox->hasSelectedText());
 
     for (const char* money : {"FIYAT", "NETFIYAT", "KDVDAHIL", "LISTEFIYAT1", "KAMPFIYAT"}) {
         EXPECT_EQ(stok->fieldByName(QString::fromLatin1(money)).displayFormat(), QStringLiteral("#,###,##0.00"))
@@ -93,7 +93,7 @@ TEST_F(StockSearchReferenceTest, StoppedServerEmptiesTheListWithOneMessage)
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, kConnectionMessage);
     EXPECT_EQ(messages.last().type, MsgDlgType::Error);
-    EXPECT_TRUE(araedit->isEnabled());
+    EXPECT_TRUE(searchBox->isEnabled());
 }
 
 TEST_F(StockSearchReferenceTest, ClearEmptiesListAndBox)
@@ -106,7 +106,7 @@ TEST_F(StockSearchReferenceTest, ClearEmptiesListAndBox)
 
     EXPECT_EQ(tab->dataSet()->recordCount(), 0);
     EXPECT_EQ(caption(), QStringLiteral("Stok Listesi"));
-    EXPECT_TRUE(araedit->text().isEmpty());
+    EXPECT_TRUE(searchBox->text().isEmpty());
     EXPECT_EQ(testsupport::Named<QTabWidget>(window.get(), "pageControl")->currentWidget(), tab->page());
 }
 
@@ -121,7 +121,7 @@ TEST_F(StockSearchReferenceTest, AnotherCustomerStartsFromAnEmptyList)
     EXPECT_EQ(tab->dataSet()->recordCount(), 0);
     EXPECT_EQ(caption(), QStringLiteral("0=Stok Listesi"));
     EXPECT_EQ(testsupport::Named<QTabWidget>(window.get(), "pageControl")->currentWidget(), tab->page());
-    EXPECT_EQ(araedit->selectedText(), QStringLiteral("FREN"));
+    EXPECT_EQ(searchBox->selectedText(), QStringLiteral("FREN"));
 }
 
 } // namespace

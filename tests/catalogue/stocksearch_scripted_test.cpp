@@ -79,9 +79,9 @@ TEST_F(StockSearchScriptedTest, LetterMappingAndTheThreeLetterRule)
         SCOPED_TRACE(c.typed.toStdString());
         messages.clear();
         const size_t before = sentTexts().size();
-        araedit->clear();
+        searchBox->clear();
         type(c.typed);
-        EXPECT_EQ(araedit->text(), c.box);
+        EXPECT_EQ(searchBox->text(), c.box);
         if (c.enter) {
             pressEnter();
             QTRY_VERIFY_WITH_TIMEOUT(!tab->isSearching(), 30000);
@@ -110,18 +110,18 @@ TEST_F(StockSearchScriptedTest, OneSearchAtATime)
     type(QStringLiteral("fren"));
     pressEnter();
     ASSERT_TRUE(tab->isSearching());
-    EXPECT_FALSE(araedit->isEnabled());
+    EXPECT_FALSE(searchBox->isEnabled());
     pressEnter();
     testsupport::Named<QToolButton>(window.get(), "searchButton")->click();
     // "Temizle" while the search runs changes nothing.
     testsupport::Named<QToolButton>(window.get(), "clearButton")->click();
-    EXPECT_EQ(araedit->text(), QStringLiteral("FREN"));
+    EXPECT_EQ(searchBox->text(), QStringLiteral("FREN"));
 
     QTRY_VERIFY_WITH_TIMEOUT(!tab->isSearching(), 30000);
     EXPECT_EQ(sentTexts().size(), 1u);
     EXPECT_EQ(tab->dataSet()->recordCount(), 2);
     EXPECT_EQ(caption(), QStringLiteral("2=Stok Listesi"));
-    EXPECT_EQ(araedit->text(), QStringLiteral("FREN"));
+    EXPECT_EQ(searchBox->text(), QStringLiteral("FREN"));
 }
 
 // The search is held at the server while the window paints; then Down in the
@@ -133,8 +133,8 @@ TEST_F(StockSearchScriptedTest, TheWindowPaintsWhileASearchIsHeldAndDownGoesToTh
     QTRY_VERIFY_WITH_TIMEOUT(!tab->isSearching(), 30000);
     ASSERT_EQ(tab->grid()->rowCount(), 2);
 
-    araedit->setFocus();
-    QTest::keyClick(araedit, Qt::Key_Down);
+    searchBox->setFocus();
+    QTest::keyClick(searchBox, Qt::Key_Down);
     QTableView* view = tab->grid()->view();
     EXPECT_TRUE(view->hasFocus());
     EXPECT_EQ(view->currentIndex().row(), 0);
@@ -161,7 +161,7 @@ TEST_F(StockSearchScriptedTest, FailedSearchesEmptyTheListWithOneMessage)
         EXPECT_EQ(caption(), QStringLiteral("Stok Listesi"));
         ASSERT_EQ(messages.count(), 1);
         EXPECT_EQ(messages.last().type, MsgDlgType::Error);
-        EXPECT_TRUE(araedit->isEnabled());
+        EXPECT_TRUE(searchBox->isEnabled());
         EXPECT_FALSE(tab->dataSet()->controlsDisabled());
     }
 }
@@ -176,7 +176,7 @@ TEST_P(StockSearchFaultTest, OneMessageAnEmptyListAndTheTextKept)
     search(QStringLiteral("fren"));
     ASSERT_EQ(tab->dataSet()->recordCount(), 2);
     messages.clear();
-    testsupport::FaultPlayer faults(server, window->session().bagc());
+    testsupport::FaultPlayer faults(server, window->session().connection());
     faults.play(GetParam(), "StokAraGetir");
     search(QStringLiteral("fren"));
 
@@ -184,8 +184,8 @@ TEST_P(StockSearchFaultTest, OneMessageAnEmptyListAndTheTextKept)
     EXPECT_EQ(caption(), QStringLiteral("Stok Listesi"));
     ASSERT_EQ(messages.count(), 1) << messages.texts().join(" | ").toStdString();
     EXPECT_EQ(messages.last().type, MsgDlgType::Error);
-    EXPECT_EQ(araedit->text(), QStringLiteral("FREN"));
-    EXPECT_TRUE(araedit->isEnabled());
+    EXPECT_EQ(searchBox->text(), QStringLiteral("FREN"));
+    EXPECT_TRUE(searchBox->isEnabled());
 }
 
 INSTANTIATE_FOR_EVERY_FAULT(StockSearchFaultTest);

@@ -32,17 +32,17 @@ protected:
         waits::SetHandler([](int) {});
         SetCurrentLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
         window = std::make_unique<MainWindow>();
-        window->session().bagc().setHostName(QStringLiteral("127.0.0.1"));
-        window->session().bagc().setPort(QString::number(port));
-        window->session().sbilgi().setADI(QStringLiteral("BAYI"));
-        window->session().sbilgi().setCARINO(1);
-        window->session().sbilgi().setMusteriTipi(0);
+        window->session().connection().setHostName(QStringLiteral("127.0.0.1"));
+        window->session().connection().setPort(QString::number(port));
+        window->session().loginRecord().setADI(QStringLiteral("BAYI"));
+        window->session().loginRecord().setCARINO(1);
+        window->session().loginRecord().setMusteriTipi(0);
         window->setWindowState(Qt::WindowNoState);
         window->resize(1300, 800);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 30000));
         tab = window->tabScreen<StockListTab>();
-        araedit = testsupport::Named<QLineEdit>(window.get(), "araedit");
+        searchBox = testsupport::Named<QLineEdit>(window.get(), "searchBox");
     }
 
     void TearDown() override
@@ -61,15 +61,15 @@ protected:
     {
         for (QChar ch : text) {
             const int key = ch.unicode() < 128 ? QChar(ch).toUpper().unicode() : Qt::Key_unknown;
-            QTest::sendKeyEvent(QTest::KeyAction::Click, araedit, Qt::Key(key), QString(ch), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::KeyAction::Click, searchBox, Qt::Key(key), QString(ch), Qt::NoModifier);
         }
     }
-    void pressEnter() { QTest::keyClick(araedit, Qt::Key_Return); }
+    void pressEnter() { QTest::keyClick(searchBox, Qt::Key_Return); }
 
     // Presses Enter and waits until the search has ended.
     void search(const QString& text)
     {
-        araedit->clear();
+        searchBox->clear();
         type(text);
         pressEnter();
         QTRY_VERIFY_WITH_TIMEOUT(!tab->isSearching(), 30000);
@@ -83,5 +83,5 @@ protected:
     ScriptedMessages messages;
     std::unique_ptr<MainWindow> window;
     StockListTab* tab = nullptr;
-    QLineEdit* araedit = nullptr;
+    QLineEdit* searchBox = nullptr;
 };

@@ -76,8 +76,8 @@ protected:
     // What the four money boxes show.
     QStringList shown() const
     {
-        return {dialog->birimfiyat->text(), dialog->indtutar->text(), dialog->kdvdahiltutar->text(),
-                dialog->geneltutar->text()};
+        return {dialog->unitPriceBox->text(), dialog->discountBox->text(), dialog->vatIncludedTotalBox->text(),
+                dialog->grandTotalBox->text()};
     }
 
     ScriptedMessages messages;
@@ -114,19 +114,19 @@ TEST_F(DialogTest, StockRowOpensWithItsPricesAndTheQuantityRecomputesTheLine)
 {
     AddToBasketDialog& d = open(StockRow());
     EXPECT_EQ(d.windowTitle(), "Sepete Ekle");
-    EXPECT_EQ(d.barkod->text(), "VK100811");
-    EXPECT_EQ(d.adi->text(), "Fren balatası");
-    EXPECT_EQ(d.indirimoran->text(), "İndirim: %10+5");
+    EXPECT_EQ(d.barcodeLabel->text(), "VK100811");
+    EXPECT_EQ(d.nameLabel->text(), "Fren balatası");
+    EXPECT_EQ(d.discountCaption->text(), "İndirim: %10+5");
     EXPECT_EQ(d.priceCaption->text(), "Fiyat:");
-    EXPECT_EQ(d.adet->text(), "1");
+    EXPECT_EQ(d.quantityBox->text(), "1");
     EXPECT_EQ(shown(), (QStringList{"100,00", "85,50", "100,89", "100,89"}));
-    EXPECT_EQ(QApplication::focusWidget(), d.adet);
+    EXPECT_EQ(QApplication::focusWidget(), d.quantityBox);
 
-    d.adet->setValue(2);
+    d.quantityBox->setValue(2);
     EXPECT_EQ(shown(), (QStringList{"100,00", "29,00", "100,89", "201,78"}));
 
     // Quantity 0 computes to nothing; confirming it is refused and sends nothing.
-    d.adet->setValue(0);
+    d.quantityBox->setValue(0);
     EXPECT_EQ(shown(), (QStringList{"100,00", "0,00", "0,00", "0,00"}));
 }
 
@@ -149,16 +149,16 @@ TEST_F(DialogTest, OnlyWholeQuantitiesFromOneTo10000AreConfirmed)
         SCOPED_TRACE(c.typed);
         messages.clear();
         AddToBasketDialog& d = open(StockRow());
-        d.adet->setFocus();
-        d.adet->findChild<QLineEdit*>()->setText(QString::fromLatin1(c.typed));
-        QTest::keyClick(d.adet, Qt::Key_Return); // Enter in the quantity box confirms
+        d.quantityBox->setFocus();
+        d.quantityBox->findChild<QLineEdit*>()->setText(QString::fromLatin1(c.typed));
+        QTest::keyClick(d.quantityBox, Qt::Key_Return); // Enter in the quantity box confirms
         if (c.accepted) {
             EXPECT_EQ(d.result(), QDialog::Accepted);
             EXPECT_EQ(d.quantity(), 3.0);
             EXPECT_EQ(messages.count(), 0);
         } else {
             EXPECT_TRUE(d.isVisible()) << "the dialog stays with what was typed";
-            EXPECT_EQ(d.adet->text(), QString::fromLatin1(c.typed));
+            EXPECT_EQ(d.quantityBox->text(), QString::fromLatin1(c.typed));
             ASSERT_EQ(messages.count(), 1);
             EXPECT_EQ(messages.last().text, QString::fromUtf8(c.message));
         }
@@ -168,21 +168,21 @@ TEST_F(DialogTest, OnlyWholeQuantitiesFromOneTo10000AreConfirmed)
 TEST_F(DialogTest, LeavingTheQuantityBoxHoldsItWithinItsLimits)
 {
     AddToBasketDialog& d = open(StockRow());
-    d.adet->setFocus();
-    d.adet->findChild<QLineEdit*>()->setText("0");
-    d.ParcaliTus2->setFocus(); // the focus leaves the box
-    EXPECT_EQ(d.adet->text(), "1");
-    d.adet->findChild<QLineEdit*>()->setText("20000");
-    d.adet->setFocus();
-    d.ParcaliTus2->setFocus();
-    EXPECT_EQ(d.adet->text(), "10000");
+    d.quantityBox->setFocus();
+    d.quantityBox->findChild<QLineEdit*>()->setText("0");
+    d.cancelButton->setFocus(); // the focus leaves the box
+    EXPECT_EQ(d.quantityBox->text(), "1");
+    d.quantityBox->findChild<QLineEdit*>()->setText("20000");
+    d.quantityBox->setFocus();
+    d.cancelButton->setFocus();
+    EXPECT_EQ(d.quantityBox->text(), "10000");
 }
 
 TEST_F(DialogTest, EnterInThePriceBoxDoesNothing)
 {
     AddToBasketDialog& d = open(StockRow(), 1);
-    d.birimfiyat->setFocus();
-    QTest::keyClick(d.birimfiyat, Qt::Key_Return);
+    d.unitPriceBox->setFocus();
+    QTest::keyClick(d.unitPriceBox, Qt::Key_Return);
     EXPECT_TRUE(d.isVisible());
     EXPECT_NE(d.result(), QDialog::Accepted);
 }
@@ -192,19 +192,19 @@ TEST_F(DialogTest, PriceEditableForSalespersonsOnStockRowsAndNeverForCampaigns)
     for (int type = 0; type <= 4; ++type) {
         SCOPED_TRACE(type);
         AddToBasketDialog& d = open(StockRow(), type);
-        EXPECT_EQ(d.birimfiyat->isReadOnly(), type != 1 && type != 2);
+        EXPECT_EQ(d.unitPriceBox->isReadOnly(), type != 1 && type != 2);
         dialog->PrepareFromCampaign(item);
-        EXPECT_TRUE(d.birimfiyat->isReadOnly());
+        EXPECT_TRUE(d.unitPriceBox->isReadOnly());
         EXPECT_EQ(d.priceCaption->text(), "Kampanyalı Fiyat:");
-        EXPECT_EQ(d.indirimoran->text(), "Kampanyalı 10+5");
+        EXPECT_EQ(d.discountCaption->text(), "Kampanyalı 10+5");
     }
     // A salesperson's own price is what the line is computed with.
     AddToBasketDialog& d = open(StockRow(), 1);
-    d.birimfiyat->setFocus();
-    d.birimfiyat->selectAll();
-    QTest::keyClicks(d.birimfiyat, "200");
+    d.unitPriceBox->setFocus();
+    d.unitPriceBox->selectAll();
+    QTest::keyClicks(d.unitPriceBox, "200");
     EXPECT_EQ(d.unitPrice(), 200.0);
-    EXPECT_EQ(d.geneltutar->text(), "201,78"); // 200 less 10 % and 5 %, with VAT
+    EXPECT_EQ(d.grandTotalBox->text(), "201,78"); // 200 less 10 % and 5 %, with VAT
 }
 
 TEST_F(DialogTest, TheOpenersFillTheirOwnWay)
@@ -212,7 +212,7 @@ TEST_F(DialogTest, TheOpenersFillTheirOwnWay)
     // A campaign row of the stock list names its price and rates as such.
     AddToBasketDialog& campaign = open(StockRow(1));
     EXPECT_EQ(campaign.priceCaption->text(), "Kampanyalı Fiyat:");
-    EXPECT_EQ(campaign.indirimoran->text(), "Kampanyalı 10+5");
+    EXPECT_EQ(campaign.discountCaption->text(), "Kampanyalı 10+5");
     // A negative campaign flag leaves the prices at 0.
     AddToBasketDialog& none = open(StockRow(-1));
     EXPECT_EQ(shown(), (QStringList{"0,00", "0,00", "0,00", "0,00"}));
@@ -221,18 +221,18 @@ TEST_F(DialogTest, TheOpenersFillTheirOwnWay)
     item = StockItemAt(StockRow(), 0);
     dialog = std::make_unique<AddToBasketDialog>(QString());
     dialog->PrepareFromNewProducts(item, 0);
-    EXPECT_EQ(dialog->indirimoran->text(), "İndirim:  % 10+5");
-    EXPECT_EQ(dialog->kdvdahiltutar->text(), "100,89"); // 85,50 with 18 % VAT
+    EXPECT_EQ(dialog->discountCaption->text(), "İndirim:  % 10+5");
+    EXPECT_EQ(dialog->vatIncludedTotalBox->text(), "100,89"); // 85,50 with 18 % VAT
 
     // A basket line opens with its quantity and prices.
     dialog = std::make_unique<AddToBasketDialog>(QString());
     dialog->PrepareFromBasketLine(BasketLineAt(BasketLineRow(3), 0), 0);
-    EXPECT_EQ(dialog->marka->text(), "Toyota");
-    EXPECT_EQ(dialog->adi->text(), "Fren balatası");
-    EXPECT_EQ(dialog->adet->text(), "3");
+    EXPECT_EQ(dialog->brandLabel->text(), "Toyota");
+    EXPECT_EQ(dialog->nameLabel->text(), "Fren balatası");
+    EXPECT_EQ(dialog->quantityBox->text(), "3");
     EXPECT_EQ(dialog->priceCaption->text(), "Fiyat:");
-    EXPECT_EQ(dialog->kdvdahiltutar->text(), "100,89");
-    EXPECT_EQ(dialog->geneltutar->text(), "302,67");
+    EXPECT_EQ(dialog->vatIncludedTotalBox->text(), "100,89");
+    EXPECT_EQ(dialog->grandTotalBox->text(), "302,67");
     EXPECT_EQ(dialog->_stokno, 501);
 }
 

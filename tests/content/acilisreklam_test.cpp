@@ -17,8 +17,8 @@ protected:
         waits::SetHandler([](int) {});
         answer("AcilisReklamAdet", "3");
         setPage("Fren Balatalarında İndirim", "FREN BALATASI");
-        session.bagc().setHostName(QStringLiteral("127.0.0.1"));
-        session.bagc().setPort(QString::number(server.port()));
+        session.connection().setHostName(QStringLiteral("127.0.0.1"));
+        session.connection().setPort(QString::number(server.port()));
     }
     void TearDown() override
     {

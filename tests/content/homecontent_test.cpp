@@ -20,7 +20,7 @@ QByteArray ResourceBytes(const char* path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-const char* const kBadgePages[] = {"ssepet", "syeniler", "skampanyali", "sTabSheetduyuru", "sTabbakiyeler"};
+const char* const kBadgePages[] = {"basketTab", "newProductsTab", "campaignProductsTab", "announcementsTab", "balancesTab"};
 
 class HomeContentTest : public HomeFixture {
 protected:
@@ -54,11 +54,11 @@ protected:
 TEST_F(HomeContentTest, BadgesWriteFiveCaptionsTheLastRowWinning)
 {
     const QStringList layout = badgeCaptions();
-    home()->BalonYaz(); // an empty table
+    home()->loadBadges(); // an empty table
     EXPECT_EQ(badgeCaptions(), layout);
 
     answer("BalonGetir", BadgeTable({{1, 1, 1, 1, 1.0}, {3, 12, 0, 5, 2.0}}));
-    home()->BalonYaz();
+    home()->loadBadges();
     EXPECT_EQ(badgeCaptions(),
               (QStringList{"3=Sepet", "12=Yeni Stoklar", "0=Kampanyalı", "5=Duyurular", "2=Bakiyeler"}));
     // The server got a copy of the login record.
@@ -71,20 +71,20 @@ TEST_F(HomeContentTest, AdvertisementCountZeroWritesTheAnnouncementsCaptionAndSh
 {
     int windows = 0;
     testsupport::ModalWatcher watcher([&](QWidget* modal) {
-        if (modal->objectName() == "acilisreklam") {
+        if (modal->objectName() == "openingAdvertisementDialog") {
             ++windows;
             qobject_cast<QDialog*>(modal)->reject();
         }
     });
     loadHome();
-    EXPECT_EQ(home()->acilisAdet(), 0);
-    EXPECT_EQ(tabText("sTabSheetduyuru"), "0=Duyurular");
+    EXPECT_EQ(home()->advertisementCount(), 0);
+    EXPECT_EQ(tabText("announcementsTab"), "0=Duyurular");
     EXPECT_EQ(windows, 0);
 
     // A count the server cannot give is no advertisement, and no message.
     server.setDefault("AcilisReklamAdet", testsupport::ScriptedAnswer::Error("Sunucu meşgul"));
-    home()->AcilisReklamAdetAl();
-    EXPECT_EQ(home()->acilisAdet(), 0);
+    home()->loadAdvertisementCount();
+    EXPECT_EQ(home()->advertisementCount(), 0);
     EXPECT_EQ(messages.count(), 0);
 }
 
@@ -95,21 +95,21 @@ TEST_F(HomeContentTest, HeaderBannerKeepsItsPictureUnlessOneArrivesWhole)
     const QSize ownSize = banner->pictureSize();
     EXPECT_TRUE(banner->Animate());
 
-    home()->BannerREsimAl(); // size 0
+    home()->loadHeaderBanner(); // size 0
     EXPECT_EQ(banner->pictureSize(), ownSize);
 
     const QByteArray jpeg = testsupport::EncodedPicture("JPG", QSize(60, 40));
     answerBanner("BannerResimVer", jpeg.size() + 100, jpeg); // fewer bytes than announced
-    home()->BannerREsimAl();
+    home()->loadHeaderBanner();
     EXPECT_EQ(banner->pictureSize(), ownSize);
 
     server.setDefault("BannerResimVer", testsupport::ScriptedAnswer::Error("yok"));
-    home()->BannerREsimAl();
+    home()->loadHeaderBanner();
     EXPECT_EQ(banner->pictureSize(), ownSize);
     EXPECT_EQ(messages.count(), 0); // banner failures are silent
 
     answerBanner("BannerResimVer", jpeg.size(), jpeg);
-    home()->BannerREsimAl();
+    home()->loadHeaderBanner();
     EXPECT_EQ(banner->pictureSize(), QSize(60, 40));
     EXPECT_FALSE(banner->isAnimation());
     EXPECT_TRUE(banner->Animate());
@@ -123,7 +123,7 @@ TEST_F(HomeContentTest, TopBannerTakesAGifsHeightAndGoesWithSizeZero)
     ASSERT_FALSE(gif.isEmpty());
 
     answerBanner("BannerResimVer2", gif.size(), gif);
-    home()->BannerREsimAlUst();
+    home()->loadTopBanner();
     EXPECT_TRUE(strip->isAnimation());
     EXPECT_GT(strip->frameCount(), 1);
     EXPECT_TRUE(strip->Animate());
@@ -132,11 +132,11 @@ TEST_F(HomeContentTest, TopBannerTakesAGifsHeightAndGoesWithSizeZero)
     // Not a GIF: the strip stays as it is.
     const QByteArray jpeg = testsupport::EncodedPicture("JPG");
     answerBanner("BannerResimVer2", jpeg.size(), jpeg);
-    home()->BannerREsimAlUst();
+    home()->loadTopBanner();
     EXPECT_TRUE(strip->isAnimation());
 
     answerBanner("BannerResimVer2", 0, {});
-    home()->BannerREsimAlUst();
+    home()->loadTopBanner();
     EXPECT_FALSE(strip->hasPicture());
     QTRY_COMPARE_WITH_TIMEOUT(strip->height(), 0, 30000);
 }
@@ -148,12 +148,12 @@ TEST_F(HomeContentTest, BottomBannerOfMoreThanTenBytesScrollsAboveTheTextLine)
     const QByteArray bmp = testsupport::EncodedPicture("BMP", QSize(200, 30));
 
     answerBanner("BannerResimVer3", 10, bmp.left(10));
-    home()->BannerREsimAlAlt();
+    home()->loadBottomBanner();
     EXPECT_EQ(panel->height(), 40);
     EXPECT_FALSE(line->isVisible());
 
     answerBanner("BannerResimVer3", bmp.size(), bmp);
-    home()->BannerREsimAlAlt();
+    home()->loadBottomBanner();
     QTRY_COMPARE_WITH_TIMEOUT(panel->height(), 30 + 40, 30000);
     EXPECT_TRUE(line->isVisible());
     EXPECT_TRUE(line->isActive());
@@ -166,39 +166,39 @@ TEST_F(HomeContentTest, BottomBannerOfMoreThanTenBytesScrollsAboveTheTextLine)
 
     // Size 0 leaves the line without room; it is not hidden again.
     answerBanner("BannerResimVer3", 0, {});
-    home()->BannerREsimAlAlt();
+    home()->loadBottomBanner();
     QTRY_COMPARE_WITH_TIMEOUT(panel->height(), 40, 30000);
     EXPECT_TRUE(line->isVisible());
 }
 
 TEST_F(HomeContentTest, ScrollingTextKeepsItsSpacesAndRunsEvenWhenBlank)
 {
-    auto* kayanyazi = named<Marquee>("kayanyazi");
+    auto* scrollingText = named<Marquee>("scrollingText");
     answer("KayanYaziGetir", "\"   \"");
-    home()->LoadScrollingText();
-    EXPECT_EQ(kayanyazi->itemCount(), 0);
-    EXPECT_TRUE(kayanyazi->isActive());
+    home()->loadScrollingText();
+    EXPECT_EQ(scrollingText->itemCount(), 0);
+    EXPECT_TRUE(scrollingText->isActive());
 
     answer("KayanYaziGetir", "\"  <b>Haziran</b> kampanyası başladı  \"");
-    home()->LoadScrollingText();
-    ASSERT_EQ(kayanyazi->itemCount(), 1);
-    EXPECT_EQ(kayanyazi->itemText(0), "  <b>Haziran</b> kampanyası başladı  ");
-    EXPECT_EQ(kayanyazi->itemStyle(0), Marquee::ItemStyle::Html);
-    EXPECT_TRUE(kayanyazi->isActive());
-    const int start = kayanyazi->offset();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return kayanyazi->offset() != start; }, 30000));
+    home()->loadScrollingText();
+    ASSERT_EQ(scrollingText->itemCount(), 1);
+    EXPECT_EQ(scrollingText->itemText(0), "  <b>Haziran</b> kampanyası başladı  ");
+    EXPECT_EQ(scrollingText->itemStyle(0), Marquee::ItemStyle::Html);
+    EXPECT_TRUE(scrollingText->isActive());
+    const int start = scrollingText->offset();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scrollingText->offset() != start; }, 30000));
 }
 
 TEST_F(HomeContentTest, ContactLineWithoutTelephoneAndMail)
 {
-    TSonucBilgisi& sbilgi = window->session().sbilgi();
-    sbilgi.setSaticiAdi(QStringLiteral("Murat Erdem"));
-    sbilgi.setSaticiTelefon(QString());
-    sbilgi.setSaticiMail(QString());
-    home()->AnaBilgiAl();
-    EXPECT_EQ(named<QLabel>("saticilbl")->text(), "Murat Erdem Telefonu:  email: ");
-    EXPECT_EQ(named<QLabel>("kullanicilbl")->text(), "BAYI");
-    EXPECT_EQ(named<QLabel>("cariadilbl")->text(), "Yıldız Motor");
+    TSonucBilgisi& loginRecord = window->session().loginRecord();
+    loginRecord.setSaticiAdi(QStringLiteral("Murat Erdem"));
+    loginRecord.setSaticiTelefon(QString());
+    loginRecord.setSaticiMail(QString());
+    home()->loadContactLine();
+    EXPECT_EQ(named<QLabel>("salespersonCaption")->text(), "Murat Erdem Telefonu:  email: ");
+    EXPECT_EQ(named<QLabel>("userCaption")->text(), "BAYI");
+    EXPECT_EQ(named<QLabel>("customerCaption")->text(), "Yıldız Motor");
 }
 
 TEST_F(HomeContentTest, TheWindowAnswersWhileTheServerHoldsALoad)
@@ -209,15 +209,15 @@ TEST_F(HomeContentTest, TheWindowAnswersWhileTheServerHoldsALoad)
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests("KayanYaziGetir").size() == 1; }, 30000));
 
     // The server holds its answer; the window still takes what the user types.
-    auto* araedit = named<QLineEdit>("araedit");
-    QTest::keyClicks(araedit, "fren");
-    EXPECT_EQ(araedit->text(), "FREN");
+    auto* searchBox = named<QLineEdit>("searchBox");
+    QTest::keyClicks(searchBox, "fren");
+    EXPECT_EQ(searchBox->text(), "FREN");
     EXPECT_TRUE(home()->isLoading());
     EXPECT_EQ(finished.count(), 0);
 
     server.enqueue("KayanYaziGetir", testsupport::ScriptedAnswer::Json(ResultOf("\"Hoş geldiniz\"")));
     ASSERT_TRUE(finished.wait(30000));
-    EXPECT_EQ(named<Marquee>("kayanyazi")->itemText(0), "Hoş geldiniz");
+    EXPECT_EQ(named<Marquee>("scrollingText")->itemText(0), "Hoş geldiniz");
 }
 
 TEST_F(HomeContentTest, NotificationsDuringALoadEachRunAFullLoadAfterIt)
@@ -226,8 +226,8 @@ TEST_F(HomeContentTest, NotificationsDuringALoadEachRunAFullLoadAfterIt)
     QSignalSpy finished(home(), &HomeContent::loadFinished);
     home()->load();
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests("KayanYaziGetir").size() == 1; }, 30000));
-    home()->GeriBildirimAlQue(); // as the channel's thread would
-    home()->GeriBildirimAlQue();
+    home()->notificationReceived(); // as the channel's thread would
+    home()->notificationReceived();
     ASSERT_TRUE(QTest::qWaitFor([&] { return home()->queuedLoads() == 2; }, 30000));
 
     for (int i = 0; i < 3; ++i)

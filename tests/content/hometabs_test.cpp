@@ -127,11 +127,11 @@ TEST_F(HomeTabsTest, DoubleClickOnAnAnnouncementFollowsItsSearchText)
         const char* searched;  // what reached the server's stock search, if anything
         const char* message;   // a message shown, if any
     } cases[] = {
-        {"#KAMPANYA#", "skampanyali", nullptr, nullptr},
-        {"#YENİ#", "syeniler", nullptr, nullptr},
-        {" #KAMPANYA#", "sstoklistesi", " #KAMPANYA#", nullptr},
-        {"   ", "sTabSheetduyuru", nullptr, nullptr},
-        {"FR", "sstoklistesi", nullptr, "Lütfen en az 3 harf giriniz !"},
+        {"#KAMPANYA#", "campaignProductsTab", nullptr, nullptr},
+        {"#YENİ#", "newProductsTab", nullptr, nullptr},
+        {" #KAMPANYA#", "stockListTab", " #KAMPANYA#", nullptr},
+        {"   ", "announcementsTab", nullptr, nullptr},
+        {"FR", "stockListTab", nullptr, "Lütfen en az 3 harf giriniz !"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arama);
@@ -153,7 +153,7 @@ TEST_F(HomeTabsTest, DoubleClickOnAnAnnouncementFollowsItsSearchText)
         if (c.message) {
             ASSERT_EQ(messages.count(), 1);
             EXPECT_EQ(messages.last().text, c.message);
-            EXPECT_EQ(named<QLineEdit>("araedit")->text(), c.arama);
+            EXPECT_EQ(named<QLineEdit>("searchBox")->text(), c.arama);
         }
         testsupport::WaitForWorkers();
     }
@@ -179,8 +179,8 @@ TEST_F(HomeTabsTest, ANewItemAlreadyInTheBasketOpensItsBasketLine)
     QString opened;
     testsupport::ModalWatcher watcher([&](QWidget* modal) {
         if (auto* dialog = qobject_cast<AddToBasketDialog*>(modal)) {
-            opened = dialog->barkod->text() + " x" + dialog->adet->text();
-            dialog->adet->setValue(6);
+            opened = dialog->barcodeLabel->text() + " x" + dialog->quantityBox->text();
+            dialog->quantityBox->setValue(6);
             dialog->onAddClicked();
         }
     });
@@ -199,7 +199,7 @@ TEST_F(HomeTabsTest, CustomerKindFourSeesNoCampaign)
 {
     window->ApplyUserTypeRules(4);
     auto* tabs = named<QTabWidget>("pageControl");
-    EXPECT_FALSE(tabs->isTabVisible(tabs->indexOf(named<QWidget>("skampanyali"))));
+    EXPECT_FALSE(tabs->isTabVisible(tabs->indexOf(named<QWidget>("campaignProductsTab"))));
     DataGrid* grid = window->tabScreen<NewProductsTab>()->grid();
     for (const char* field : {"K", "KAMPFIYAT"}) {
         EXPECT_FALSE(grid->isColumnShown(grid->columnIndex(QString::fromLatin1(field)))) << field;
@@ -207,7 +207,7 @@ TEST_F(HomeTabsTest, CustomerKindFourSeesNoCampaign)
     }
     // An announcement leading to the campaign tab leads nowhere for them.
     FollowSearchText(window->tabScreen<AnnouncementsTab>()->context(), QStringLiteral("#KAMPANYA#"));
-    EXPECT_NE(currentPage(), "skampanyali");
+    EXPECT_NE(currentPage(), "campaignProductsTab");
 }
 
 // However adding a new line fails: one message, the line sent at most once
@@ -223,11 +223,11 @@ TEST_P(AddToBasketFaultTest, OneMessageAndTheLineSentAtMostOnce)
     size_t loads = 0;
     messages.clear();
     answer("ResimVer5", "0,\"\""); // no picture
-    testsupport::FaultPlayer faults(server, window->session().bagc());
+    testsupport::FaultPlayer faults(server, window->session().connection());
     bool answered = false;
     testsupport::ModalWatcher watcher([&](QWidget* modal) {
         if (auto* dialog = qobject_cast<AddToBasketDialog*>(modal)) {
-            dialog->adet->setValue(3);
+            dialog->quantityBox->setValue(3);
             loads = server.requests("SepetVer2").size();
             faults.play(fault, "SepetEkle2"); // while the dialog is open
             dialog->onAddClicked();

@@ -25,7 +25,7 @@ protected:
     {
         saved = Deployment();
         Deployment().webSite = QStringLiteral("http://127.0.0.1:%1/").arg(server.port());
-        window->session().sbilgi().setCariAdi(QStringLiteral("Şahin Oto Ltd. Şti."));
+        window->session().loginRecord().setCariAdi(QStringLiteral("Şahin Oto Ltd. Şti."));
         shellopen::SetHandler([this](const shellopen::ShellRequest& request) {
             shell.push_back(request);
             return true;
@@ -64,15 +64,15 @@ TEST_F(VirtualPosTest, TheEmbeddedBrowserGetsTheAddressEncoded)
     if (!WebBrowser::isEmbedded())
         GTEST_SKIP() << "built without the embedded browser";
     show();
-    EXPECT_EQ(tab->sitem->address().toStdString(), expectedAddress().toStdString());
+    EXPECT_EQ(tab->browser->address().toStdString(), expectedAddress().toStdString());
     EXPECT_TRUE(shell.empty());
     EXPECT_EQ(sent("CariDurumVer")[0], (QJsonArray{1}));
 
     // Customer 0 still builds the address.
-    window->session().sbilgi().setCARINO(0);
+    window->session().loginRecord().setCARINO(0);
     window->tabScreen<StockListTab>()->activate();
     show();
-    EXPECT_EQ(tab->sitem->address().toStdString(), expectedAddress(0).toStdString());
+    EXPECT_EQ(tab->browser->address().toStdString(), expectedAddress(0).toStdString());
 }
 
 TEST_F(VirtualPosTest, AnExternalBrowserGetsItEncodedAndNoBrowserAWarning)
@@ -91,7 +91,7 @@ TEST_F(VirtualPosTest, AnExternalBrowserGetsItEncodedAndNoBrowserAWarning)
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, "Sisteminiz Güvenli Değil\r\nÖdeme Alamıyoruz !\r\nLütfen Windows'u güncelleyiniz");
     EXPECT_EQ(messages.last().type, MsgDlgType::Warning);
-    EXPECT_EQ(currentPage(), "ss"); // the tab stays, empty
+    EXPECT_EQ(currentPage(), "virtualPosTab"); // the tab stays, empty
     EXPECT_EQ(shell.size(), 1u);
 }
 
@@ -105,7 +105,7 @@ TEST_F(VirtualPosTest, NoBalanceBringsTheStockListBack)
         ASSERT_EQ(messages.count(), 1);
         EXPECT_EQ(messages.last().text, "Bağlantı Hatası \r\nLütfen Sonra Tekrar Deneyiniz !");
         EXPECT_EQ(messages.last().type, MsgDlgType::Error);
-        EXPECT_EQ(currentPage(), "sstoklistesi");
+        EXPECT_EQ(currentPage(), "stockListTab");
     }
 }
 
@@ -115,13 +115,13 @@ class VirtualPosFaultTest : public VirtualPosTest, public ::testing::WithParamIn
 
 TEST_P(VirtualPosFaultTest, OneMessageAndTheStockListInFront)
 {
-    testsupport::FaultPlayer faults(server, window->session().bagc());
+    testsupport::FaultPlayer faults(server, window->session().connection());
     faults.play(GetParam(), "CariDurumVer");
     messages.clear();
     show();
     EXPECT_EQ(messages.count(), 1) << messages.texts().join(" | ").toStdString();
     EXPECT_EQ(messages.last().type, MsgDlgType::Error);
-    EXPECT_EQ(currentPage(), "sstoklistesi");
+    EXPECT_EQ(currentPage(), "stockListTab");
     EXPECT_TRUE(shell.empty());
 }
 
@@ -135,7 +135,7 @@ TEST_F(VirtualPosTest, TheWebSiteEntryShowsTheDistributorsHostAndOpensIt)
     ASSERT_EQ(shell.size(), 1u);
     EXPECT_EQ(shell[0].kind, shellopen::ShellRequest::Kind::OpenUrl);
     EXPECT_EQ(shell[0].target, "http://www.velkoraparca.com/");
-    EXPECT_EQ(window->focusWidget(), named<QLineEdit>("araedit"));
+    EXPECT_EQ(window->focusWidget(), named<QLineEdit>("searchBox"));
 }
 
 // The embedded browser shows the reference server's payment page.
@@ -148,29 +148,29 @@ TEST(VirtualPosPage, TheReferenceServersPaymentPageLoadsInTheTab)
     Deployment().webSite = reference.baseUrl();
     {
         MainWindow window;
-        window.session().bagc().setHostName(QStringLiteral("127.0.0.1"));
-        window.session().bagc().setPort(QString::number(reference.port()));
+        window.session().connection().setHostName(QStringLiteral("127.0.0.1"));
+        window.session().connection().setPort(QString::number(reference.port()));
         testsupport::LogIn(window.session(), reference, QStringLiteral("BAYI"));
         window.setWindowState(Qt::WindowNoState);
         window.resize(1200, 800);
         window.show();
         VirtualPosTab* tab = window.tabScreen<VirtualPosTab>();
-        QSignalSpy loaded(tab->sitem, &WebBrowser::loadFinished);
+        QSignalSpy loaded(tab->browser, &WebBrowser::loadFinished);
         tab->activate();
         ASSERT_TRUE(loaded.wait(60000));
         EXPECT_TRUE(loaded.at(0).at(0).toBool());
-        EXPECT_EQ(tab->sitem->title(), "Sanal POS Ödeme");
+        EXPECT_EQ(tab->browser->title(), "Sanal POS Ödeme");
         QString text;
-        tab->sitem->toPlainText([&](const QString& page) { text = page; });
+        tab->browser->toPlainText([&](const QString& page) { text = page; });
         ASSERT_TRUE(QTest::qWaitFor([&] { return !text.isEmpty(); }, 30000));
         EXPECT_TRUE(text.contains("Yıldız Motor Sanayi")) << text.toStdString();
         EXPECT_TRUE(text.contains("MERKEZ"));
         // Above the form: the page's host with a lock.
-        auto* host = tab->sitem->findChild<QLabel*>("sayfaAdresi");
+        auto* host = tab->browser->findChild<QLabel*>("hostLabel");
         ASSERT_TRUE(host);
         EXPECT_TRUE(host->isVisible());
         EXPECT_EQ(host->text().toStdString(), "127.0.0.1");
-        EXPECT_TRUE(tab->sitem->findChild<QLabel*>("kilit")->isVisible());
+        EXPECT_TRUE(tab->browser->findChild<QLabel*>("lockIcon")->isVisible());
     }
     Deployment() = saved;
 }
@@ -187,7 +187,7 @@ TEST_F(VirtualPosTest, TheWindowPaintsWhileTheBalanceIsOnItsWayAndALateOneIsLetG
     ASSERT_TRUE(testsupport::WaitUntil([this] { return !tab->isBusy(); }));
     EXPECT_TRUE(shell.empty());
     EXPECT_EQ(messages.count(), 0);
-    EXPECT_EQ(currentPage(), "sstoklistesi");
+    EXPECT_EQ(currentPage(), "stockListTab");
 }
 
 TEST_F(VirtualPosTest, ADealerWhoComesBackWhileTheBalanceIsOnItsWayGetsThePage)

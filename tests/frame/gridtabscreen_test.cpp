@@ -60,9 +60,9 @@ protected:
         waits::SetHandler([](int) {});
         server.setDefault("OncekiSiparisler",
                           testsupport::ScriptedAnswer::Json("{\"result\":[" + dsclient::encodeTable(Orders()) + "]}"));
-        session.bagc().setHostName("127.0.0.1");
-        session.bagc().setPort(QString::number(server.port()));
-        session.sbilgi().setCARINO(42);
+        session.connection().setHostName("127.0.0.1");
+        session.connection().setPort(QString::number(server.port()));
+        session.loginRecord().setCARINO(42);
         tabs.addTab(new QWidget, "Stok Listesi");
         tab = std::make_unique<OrdersTab>(ScreenContext{session, &tabs, &tabs}, TabInfo{"sorders", "Siparişler"});
         tab->addToTabs();
@@ -152,7 +152,7 @@ TEST_F(GridTabScreenTest, MenuEntryReadsTheFocusedRow)
 
 TEST_F(GridTabScreenTest, FailedLoadShowsTheMessageOnceAndKeepsTheCaption)
 {
-    session.bagc().setPort(QString::number(testsupport::UnusedPort()));
+    session.connection().setPort(QString::number(testsupport::UnusedPort()));
     tab->activate();
     QTRY_VERIFY_WITH_TIMEOUT(!tab->isLoading(), 30000);
     EXPECT_EQ(tab->caption(), "Siparişler");
@@ -166,7 +166,7 @@ class GridTabFaultTest : public GridTabScreenTest, public ::testing::WithParamIn
 
 TEST_P(GridTabFaultTest, TheConnectionMessageOnceAndTheCaptionKept)
 {
-    testsupport::FaultPlayer faults(server, session.bagc());
+    testsupport::FaultPlayer faults(server, session.connection());
     faults.play(GetParam(), "OncekiSiparisler");
     tab->activate();
     QTRY_VERIFY_WITH_TIMEOUT(!tab->isLoading(), 30000);

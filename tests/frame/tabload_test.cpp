@@ -35,7 +35,7 @@ struct Tab {
     {
         auto* layout = new QVBoxLayout(&window);
         gif = new BusyPicture(&window);
-        gif->setObjectName("gifyeniler");
+        gif->setObjectName("newProductsBusy");
         grid = new QTableView(&window);
         grid->setObjectName("yenilergrid");
         model.appendRow(new QStandardItem("STOK-1"));

@@ -63,7 +63,7 @@ TEST_F(BalancesTest, EachOpenerSetsTheWindowUpItsOwnWay)
         bilgi.setMusteriTipi(c.kind);
         OrderBalancesWindow balances(window->session(), bilgi, c.opener, window.get());
         EXPECT_EQ(columnState(*balances.grid(), fields), c.columns);
-        EXPECT_EQ(balances.findChild<NamedMenu*>("popbakiye")->entry("changePriceEntry")->isVisible(), c.priceChange);
+        EXPECT_EQ(balances.findChild<NamedMenu*>("balancesMenu")->entry("changePriceEntry")->isVisible(), c.priceChange);
         EXPECT_EQ(balances.closeButton()->isVisibleTo(&balances), c.closeButton);
     }
 }
@@ -76,8 +76,8 @@ TEST_F(BalancesTest, TotalsOfEveryLineAndTheTabFetchesAgainWhenShownAgain)
     ASSERT_TRUE(testsupport::WaitUntil([tab] { return !tab->balances()->isBusy(); }));
     EXPECT_EQ(tab->balances()->dataSet()->recordCount(), 2);
     // 450 with 20 % and 200 with 10 %: each line's own VAT.
-    EXPECT_EQ(tab->balances()->findChild<QLabel*>("geneltoplaml")->text(), "760,00");
-    EXPECT_EQ(tab->balances()->findChild<QLabel*>("vergil")->text(), "110,00");
+    EXPECT_EQ(tab->balances()->findChild<QLabel*>("grandTotalLabel")->text(), "760,00");
+    EXPECT_EQ(tab->balances()->findChild<QLabel*>("vatAmountLabel")->text(), "110,00");
     EXPECT_EQ(sent("BakiyelerVer2").size(), 1u);
     EXPECT_EQ(sent("BakiyelerVer2")[0], (QJsonArray{1}));
 
@@ -92,31 +92,31 @@ TEST_F(BalancesTest, TheBalanceDialogStartsAtOneAndKeepsWithinItsBounds)
 {
     BalanceChangeDialog dialog;
     dialog.show();
-    EXPECT_EQ(dialog.yenibakiye->text(), "1");
-    auto* box = dialog.yenibakiye->findChild<QLineEdit*>();
+    EXPECT_EQ(dialog.newBalanceBox->text(), "1");
+    auto* box = dialog.newBalanceBox->findChild<QLineEdit*>();
     box->setText("0");
-    QTest::keyClick(dialog.yenibakiye, Qt::Key_Return);
+    QTest::keyClick(dialog.newBalanceBox, Qt::Key_Return);
     EXPECT_TRUE(dialog.isVisible()) << "0 is no balance";
     box->setText("1500");
-    dialog.Degistir->click();
+    dialog.changeButton->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.newBalance(), 1000);
 }
 
 TEST_F(BalancesTest, ChangingABalanceSendsTheNewQuantityTwice)
 {
-    OrderBalancesWindow balances(window->session(), window->session().sbilgi(), BalancesOpener::PreviousOrders,
+    OrderBalancesWindow balances(window->session(), window->session().loginRecord(), BalancesOpener::PreviousOrders,
                                window.get());
     auto settled = [&balances] { return testsupport::WaitUntil([&balances] { return !balances.isBusy(); }); };
-    balances.BakiyeAlalim();
+    balances.loadBalances();
     ASSERT_TRUE(settled());
     balances.grid()->focusRow(0);
     ASSERT_TRUE(settled()); // the footer of the focused order
     messages.answer(mrYes);
     testsupport::ModalWatcher watcher([](QWidget* modal) {
         if (auto* dialog = qobject_cast<BalanceChangeDialog*>(modal)) {
-            dialog->yenibakiye->findChild<QLineEdit*>()->setText("1500");
-            dialog->Degistir->click();
+            dialog->newBalanceBox->findChild<QLineEdit*>()->setText("1500");
+            dialog->changeButton->click();
         }
     });
     balances.onChangeBalanceTriggered();
@@ -150,18 +150,18 @@ TEST_F(BalancesTest, ThePriceDialogWorksOutTheNetAndTheLinesVat)
     dialog.setValues(100, 10, 20);
     dialog.show();
     dialog.RecalculatePrice();
-    EXPECT_EQ(dialog.LBLNET->text(), "90,00");
-    EXPECT_EQ(dialog.LABELKDV->text(), "108,00");
-    EXPECT_EQ(dialog._fiyat->text(), "100,00 TL");
+    EXPECT_EQ(dialog.netLabel->text(), "90,00");
+    EXPECT_EQ(dialog.vatLabel->text(), "108,00");
+    EXPECT_EQ(dialog.priceBox->text(), "100,00 TL");
     dialog.setValues(100, 0, 10);
     dialog.RecalculatePrice();
-    EXPECT_EQ(dialog.LBLNET->text(), "100,00");
-    EXPECT_EQ(dialog.LABELKDV->text(), "110,00");
+    EXPECT_EQ(dialog.netLabel->text(), "100,00");
+    EXPECT_EQ(dialog.vatLabel->text(), "110,00");
 }
 
 TEST_F(BalancesTest, AnotherCustomersBalancesLeaveTheLoginRecordAlone)
 {
-    const TSonucBilgisi before = window->session().sbilgi();
+    const TSonucBilgisi before = window->session().loginRecord();
     testsupport::ModalWatcher watcher([](QWidget* modal) {
         if (auto* balances = qobject_cast<OrderBalancesWindow*>(modal)) {
             EXPECT_EQ(balances->bilgi().CARINO(), 7);
@@ -171,7 +171,7 @@ TEST_F(BalancesTest, AnotherCustomersBalancesLeaveTheLoginRecordAlone)
     ShowCustomerBalances(window->session(), window.get(), 7);
     ASSERT_TRUE(testsupport::WaitWhileBusy(window.get()));
     EXPECT_EQ(sent("BakiyelerVer2").back(), (QJsonArray{7}));
-    EXPECT_TRUE(window->session().sbilgi() == before);
+    EXPECT_TRUE(window->session().loginRecord() == before);
 }
 
 TEST_F(BalancesTest, AllOrdersAskForEveryLineOrOneItemsAndKindThreeSeesNoState)
@@ -218,11 +218,11 @@ TEST_F(BalancesTest, AllOrdersAskForEveryLineOrOneItemsAndKindThreeSeesNoState)
 
 TEST_F(BalancesTest, TheWindowPaintsWhileItsListAndAChangeAreOnTheirWay)
 {
-    OrderBalancesWindow balances(window->session(), window->session().sbilgi(), BalancesOpener::PreviousOrders,
+    OrderBalancesWindow balances(window->session(), window->session().loginRecord(), BalancesOpener::PreviousOrders,
                                window.get());
     balances.show();
     EXPECT_TRUE(testsupport::RepaintsWhileHeld(server, "BakiyelerVer2", &balances, [&balances] {
-        balances.BakiyeAlalim();
+        balances.loadBalances();
         EXPECT_TRUE(busymark::Mark::isMarked(balances.grid()));
     }));
     ASSERT_TRUE(testsupport::WaitUntil([&balances] { return !balances.isBusy(); }));

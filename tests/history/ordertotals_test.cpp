@@ -16,7 +16,7 @@ namespace {
 QStringList Shown(const QWidget& group)
 {
     QStringList texts;
-    for (const char* name : {"aratoplaml", "indiriml", "nettutarl", "vergil", "geneltoplaml"})
+    for (const char* name : {"totalLabel", "discountLabel", "subtotalLabel", "vatAmountLabel", "grandTotalLabel"})
         texts << group.findChild<QLabel*>(name)->text();
     return texts;
 }

@@ -43,10 +43,10 @@ protected:
         bool shown = false;
         testsupport::ModalWatcher watcher([&](QWidget* modal) {
             if (auto* collection = qobject_cast<CollectionDetailDialog*>(modal)) {
-                shown = collection->belgeyaz->isVisible();
+                shown = collection->pdfButton->isVisible();
                 if (shown) {
-                    collection->belgeyaz->click();
-                    testsupport::WaitWhileBusy(collection->belgeyaz);
+                    collection->pdfButton->click();
+                    testsupport::WaitWhileBusy(collection->pdfButton);
                 }
                 collection->close();
             }

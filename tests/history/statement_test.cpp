@@ -108,9 +108,9 @@ TEST_F(StatementTest, ARowOpensTheWindowOfItsDocument)
     testsupport::ModalWatcher watcher([&](QWidget* modal) {
         if (auto* invoice = qobject_cast<InvoiceDetailDialog*>(modal)) {
             opened << "fatura " + invoice->findChild<QLabel*>("_evrakno")->text() + " "
-                          + invoice->findChild<QLabel*>("geneltoplaml")->text();
+                          + invoice->findChild<QLabel*>("grandTotalLabel")->text();
         } else if (auto* collection = qobject_cast<CollectionDetailDialog*>(modal)) {
-            opened << QStringLiteral("tahsilat PDF %1").arg(collection->belgeyaz->isVisible() ? "var" : "yok");
+            opened << QStringLiteral("tahsilat PDF %1").arg(collection->pdfButton->isVisible() ? "var" : "yok");
         }
         modal->close();
     });

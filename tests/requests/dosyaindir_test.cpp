@@ -254,16 +254,16 @@ TEST_F(DosyaindirTest, DownloadsFromTheReferenceServerWithProgressAndStartsTheSe
     Deployment().makerWebServer = server.baseUrl();
     UpdateDownloadDialog window(2);
     EXPECT_TRUE(window.messageLabel->text().endsWith("\r\nVersion: 2-1"));
-    EXPECT_EQ(window.bilgi->text(), "bilgi");
+    EXPECT_EQ(window.infoLabel->text(), "bilgi");
 
     runToTheEnd(window);
     const QByteArray bytes = readFile(target);
     EXPECT_EQ(bytes.size(), 64 * 1024);
     EXPECT_TRUE(bytes.startsWith("MZ Velkora set-up program"));
     expectStartedOnce();
-    EXPECT_EQ(window.bilgi->text(), "Bilgi: %100,00  İndirilen: 0,06/0,06 Mb");
-    EXPECT_EQ(window.ProgressBar1->maximum(), 64 * 1024);
-    EXPECT_EQ(window.ProgressBar1->value(), 64 * 1024);
+    EXPECT_EQ(window.infoLabel->text(), "Bilgi: %100,00  İndirilen: 0,06/0,06 Mb");
+    EXPECT_EQ(window.progressBar->maximum(), 64 * 1024);
+    EXPECT_EQ(window.progressBar->value(), 64 * 1024);
     EXPECT_EQ(messages.count(), 0);
     EXPECT_EQ(filesInTargetFolder(), QStringList{"VelkoraSetup.exe"});
 }
@@ -346,8 +346,8 @@ TEST_F(DosyaindirTest, DecodesCompressedAndChunkedAnswersWithoutALength)
         runToTheEnd(window);
         EXPECT_EQ(readFile(target), body);
         expectStartedOnce();
-        EXPECT_EQ(window.bilgi->text(), "bilgi");
-        EXPECT_EQ(window.ProgressBar1->value(), 0);
+        EXPECT_EQ(window.infoLabel->text(), "bilgi");
+        EXPECT_EQ(window.progressBar->value(), 0);
         EXPECT_EQ(web.requests(), 1);
         EXPECT_EQ(web.header("Accept-Encoding"), "gzip, deflate");
         EXPECT_EQ(web.header("Accept-Language"), "en-US,tr-TR;q=0.8,tr;q=0.6,en;q=0.4");
@@ -421,8 +421,8 @@ TEST_F(DosyaindirTest, ASecondActivationStartsNoSecondDownload)
     UpdateDownloadDialog window(5);
     window.show();
     // The first block has arrived and its progress is shown while the rest is held back.
-    ASSERT_TRUE(waitFor([&] { return window.bilgi->text() == "Bilgi: %16,00  İndirilen: 0,03/0,20 Mb"; }))
-        << window.bilgi->text().toStdString();
+    ASSERT_TRUE(waitFor([&] { return window.infoLabel->text() == "Bilgi: %16,00  İndirilen: 0,03/0,20 Mb"; }))
+        << window.infoLabel->text().toStdString();
     EXPECT_TRUE(window.basladi());
 
     window.FormActivate();
@@ -440,7 +440,7 @@ TEST_F(DosyaindirTest, ASecondActivationStartsNoSecondDownload)
     EXPECT_EQ(web.requests(), 1);
     expectStartedOnce();
     EXPECT_EQ(readFile(target), body);
-    EXPECT_EQ(window.ProgressBar1->value(), body.size());
+    EXPECT_EQ(window.progressBar->value(), body.size());
 }
 
 // What cannot be verified is never installed: a package changed on the way

@@ -46,19 +46,19 @@ class RequestFormsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        session.bagc().setHostName(QStringLiteral("127.0.0.1"));
-        session.bagc().setPort(QString::number(env.server.port()));
+        session.connection().setHostName(QStringLiteral("127.0.0.1"));
+        session.connection().setPort(QString::number(env.server.port()));
     }
 
     // The login record of the account (the dealer unless named) this machine is registered to.
     void registerDealer(const QString& user = QStringLiteral("BAYI"))
     {
         env.registerThisMachine(user);
-        ServerMethodsClient proxy(session.bagc());
+        ServerMethodsClient proxy(session.connection());
         const auto record = proxy.GirisDogrula(QString::fromLatin1(LoginEnvironment::kMachineId), user, "1234");
         ASSERT_TRUE(record && record->Varmi());
-        session.sbilgi().Kopyala(*record);
-        session.bagc().close();
+        session.loginRecord().copyFrom(*record);
+        session.connection().close();
     }
 
     LoginEnvironment env;
@@ -73,14 +73,14 @@ TEST_F(RequestFormsTest, PasswordRequestOpensWithTheMachineAndTheCompanyTheServe
     PasswordRequestDialog window(session);
     ASSERT_TRUE(testsupport::WaitUntil([&] { return !window.isBusy(); }));
     EXPECT_EQ(window.windowTitle(), "Şifre Değiştirme İsteği");
-    EXPECT_EQ(window.lblid->text(), QStringLiteral("Bilgisayar ID: ") + LoginEnvironment::kMachineId);
-    EXPECT_EQ(window.firmaadi->text(), session.sbilgi().CariAdi());
-    EXPECT_EQ(window.kullaniciadi->text(), "BAYI");
-    EXPECT_FALSE(window.adres1->text().isEmpty());
-    EXPECT_FALSE(window.telefon->text().isEmpty());
-    EXPECT_TRUE(window.yetkili->text().isEmpty());
-    EXPECT_TRUE(window.sifre->text().isEmpty());
-    EXPECT_EQ(window.sifre->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(window.machineIdLabel->text(), QStringLiteral("Bilgisayar ID: ") + LoginEnvironment::kMachineId);
+    EXPECT_EQ(window.companyBox->text(), session.loginRecord().CariAdi());
+    EXPECT_EQ(window.userNameBox->text(), "BAYI");
+    EXPECT_FALSE(window.address1Box->text().isEmpty());
+    EXPECT_FALSE(window.phoneBox->text().isEmpty());
+    EXPECT_TRUE(window.contactBox->text().isEmpty());
+    EXPECT_TRUE(window.passwordBox->text().isEmpty());
+    EXPECT_EQ(window.passwordBox->echoMode(), QLineEdit::Normal);
     EXPECT_EQ(env.messages.count(), 0);
 }
 
@@ -89,8 +89,8 @@ TEST_F(RequestFormsTest, PasswordRequestChecksItsBoxesInOrder)
     PasswordRequestDialog window(session);
     ASSERT_TRUE(testsupport::WaitUntil([&] { return !window.isBusy(); }));
     window.show();
-    QLineEdit* const boxes[] = {window.firmaadi, window.adres1, window.ilce, window.sehir, window.telefon,
-                                window.yetkili, window.kullaniciadi, window.sifre, window.mail};
+    QLineEdit* const boxes[] = {window.companyBox, window.address1Box, window.districtBox, window.cityBox, window.phoneBox,
+                                window.contactBox, window.userNameBox, window.passwordBox, window.mailBox};
     for (QLineEdit* box : boxes)
         box->clear();
 
@@ -100,31 +100,31 @@ TEST_F(RequestFormsTest, PasswordRequestChecksItsBoxesInOrder)
     ASSERT_TRUE(testsupport::WaitUntil([&] { return !window.isBusy(); }));
     ASSERT_EQ(env.messages.count(), 1);
     EXPECT_EQ(env.messages.last().text, "Firma Adı boş olamaz !");
-    EXPECT_EQ(window.focusWidget(), window.firmaadi);
+    EXPECT_EQ(window.focusWidget(), window.companyBox);
 
     // Only spaces count as empty.
-    window.firmaadi->setText("Işık Oto");
-    window.adres1->setText("Atatürk Cad. 5");
-    window.ilce->setText("Çankaya");
-    window.sehir->setText("Ankara");
-    window.telefon->setText("   ");
+    window.companyBox->setText("Işık Oto");
+    window.address1Box->setText("Atatürk Cad. 5");
+    window.districtBox->setText("Çankaya");
+    window.cityBox->setText("Ankara");
+    window.phoneBox->setText("   ");
     env.messages.clear();
     window.onSendClicked();
     ASSERT_TRUE(testsupport::WaitUntil([&] { return !window.isBusy(); }));
     ASSERT_EQ(env.messages.count(), 1);
     EXPECT_EQ(env.messages.last().text, "Telefon  boş olamaz !");
-    EXPECT_EQ(window.telefon->selectedText(), "   ");
+    EXPECT_EQ(window.phoneBox->selectedText(), "   ");
 
     // Password and mail both empty: only the password is named.
-    window.telefon->setText("0312 555 00 00");
-    window.yetkili->setText("Ayşe Işık");
-    window.kullaniciadi->setText("BAYI");
+    window.phoneBox->setText("0312 555 00 00");
+    window.contactBox->setText("Ayşe Işık");
+    window.userNameBox->setText("BAYI");
     env.messages.clear();
     window.onSendClicked();
     ASSERT_TRUE(testsupport::WaitUntil([&] { return !window.isBusy(); }));
     ASSERT_EQ(env.messages.count(), 1);
     EXPECT_EQ(env.messages.last().text, "Şifre  boş olamaz !");
-    EXPECT_EQ(window.focusWidget(), window.sifre);
+    EXPECT_EQ(window.focusWidget(), window.passwordBox);
     EXPECT_TRUE(StoredMails(env.server.databaseFile()).empty());
 }
 
@@ -134,9 +134,9 @@ TEST_F(RequestFormsTest, PasswordRequestIsSentAsTypedEachTime)
     PasswordRequestDialog window(session);
     ASSERT_TRUE(testsupport::WaitUntil([&] { return !window.isBusy(); }));
     window.show();
-    window.yetkili->setText("  Ayşe Işık  ");
-    window.sifre->setText("yeni şifre");
-    window.mail->setText("ayse@isikoto.com.tr");
+    window.contactBox->setText("  Ayşe Işık  ");
+    window.passwordBox->setText("yeni şifre");
+    window.mailBox->setText("ayse@isikoto.com.tr");
     window.onSendClicked();
     ASSERT_TRUE(testsupport::WaitUntil([&] { return !window.isBusy(); }));
     window.onSendClicked();
@@ -152,7 +152,7 @@ TEST_F(RequestFormsTest, PasswordRequestIsSentAsTypedEachTime)
     EXPECT_EQ(sent.value("baslik").toString(), "Şifre Değiştirme İsteği");
     EXPECT_EQ(sent.value("idsi").toString(), LoginEnvironment::kMachineId);
     EXPECT_EQ(sent.value("yetkili").toString(), "  Ayşe Işık  ");
-    EXPECT_EQ(sent.value("firmaadi").toString(), session.sbilgi().CariAdi());
+    EXPECT_EQ(sent.value("firmaadi").toString(), session.loginRecord().CariAdi());
     // The new password the dealer asks for is kept as its hash only.
     EXPECT_TRUE(sent.value("sifre").toString().startsWith("$argon2id$")) << sent.value("sifre").toString().toStdString();
 }
@@ -179,20 +179,20 @@ TEST_F(RequestFormsTest, MailChecksSubjectThenMessageAndSendsEachTime)
     registerDealer();
     MailDialog window(session);
     window.show();
-    window.baslik->setText("   ");
-    window.konu->setPlainText("Merhaba");
+    window.subjectBox->setText("   ");
+    window.messageEdit->setPlainText("Merhaba");
     window.onSendClicked();
     ASSERT_EQ(env.messages.count(), 1);
     EXPECT_EQ(env.messages.last().text, "Lütfen Başlık Giriniz !");
-    EXPECT_EQ(window.focusWidget(), window.baslik);
+    EXPECT_EQ(window.focusWidget(), window.subjectBox);
 
-    window.baslik->setText("Sipariş hakkında");
-    window.konu->setPlainText("\n  \n\n");
+    window.subjectBox->setText("Sipariş hakkında");
+    window.messageEdit->setPlainText("\n  \n\n");
     window.onSendClicked();
     EXPECT_EQ(env.messages.last().text, "Lütfen Konu Giriniz !");
-    EXPECT_EQ(window.focusWidget(), window.konu);
+    EXPECT_EQ(window.focusWidget(), window.messageEdit);
 
-    window.konu->setPlainText("Siparişim\nVK100,VK200 ne zaman gelir?");
+    window.messageEdit->setPlainText("Siparişim\nVK100,VK200 ne zaman gelir?");
     QSignalSpy finished(&window, &MailDialog::sendFinished);
     window.onSendClicked();
     ASSERT_TRUE(finished.wait(30000));
@@ -207,7 +207,7 @@ TEST_F(RequestFormsTest, MailChecksSubjectThenMessageAndSendsEachTime)
     EXPECT_EQ(mails.back().first, "MailGonserCariNormal");
     EXPECT_EQ(sent.value("baslik").toString(), "Sipariş hakkında");
     EXPECT_EQ(sent.value("konu").toString(), "Siparişim,\"VK100,VK200 ne zaman gelir?\"");
-    EXPECT_EQ(sent.value("firmaadi").toString(), session.sbilgi().CariAdi());
+    EXPECT_EQ(sent.value("firmaadi").toString(), session.loginRecord().CariAdi());
     EXPECT_EQ(sent.value("kargoambar").toString(), "");
 }
 
@@ -219,17 +219,17 @@ TEST_F(RequestFormsTest, ASalespersonsMailAndPasswordRequestReachTheServer)
     registerDealer(QStringLiteral("SATICI"));
     PasswordRequestDialog request(session);
     ASSERT_TRUE(testsupport::WaitUntil([&] { return !request.isBusy(); }));
-    EXPECT_EQ(request.kullaniciadi->text(), "SATICI");
-    EXPECT_EQ(request.adres1->text(), QStringLiteral("İkitelli OSB Atatürk Bulvarı No:112"));
-    EXPECT_EQ(request.ilce->text(), QStringLiteral("Başakşehir"));
-    EXPECT_EQ(request.sehir->text(), QStringLiteral("İstanbul"));
-    EXPECT_EQ(request.telefon->text(), QStringLiteral("0212 555 40 40"));
+    EXPECT_EQ(request.userNameBox->text(), "SATICI");
+    EXPECT_EQ(request.address1Box->text(), QStringLiteral("İkitelli OSB Atatürk Bulvarı No:112"));
+    EXPECT_EQ(request.districtBox->text(), QStringLiteral("Başakşehir"));
+    EXPECT_EQ(request.cityBox->text(), QStringLiteral("İstanbul"));
+    EXPECT_EQ(request.phoneBox->text(), QStringLiteral("0212 555 40 40"));
     EXPECT_EQ(env.messages.count(), 0);
 
     MailDialog window(session);
     window.show();
-    window.baslik->setText(QStringLiteral("Müşteri ziyareti"));
-    window.konu->setPlainText(QStringLiteral("Yarın Ankara bayisine uğruyorum."));
+    window.subjectBox->setText(QStringLiteral("Müşteri ziyareti"));
+    window.messageEdit->setPlainText(QStringLiteral("Yarın Ankara bayisine uğruyorum."));
     QSignalSpy finished(&window, &MailDialog::sendFinished);
     window.onSendClicked();
     ASSERT_TRUE(finished.wait(30000));
@@ -250,8 +250,8 @@ TEST_F(RequestFormsTest, ASalespersonsMailAndPasswordRequestReachTheServer)
 TEST_F(RequestFormsTest, MailFromAMachineWithoutACustomerFails)
 {
     MailDialog window(session); // this machine is registered to nobody
-    window.baslik->setText("Konu");
-    window.konu->setPlainText("Metin");
+    window.subjectBox->setText("Konu");
+    window.messageEdit->setPlainText("Metin");
     QSignalSpy finished(&window, &MailDialog::sendFinished);
     window.onSendClicked();
     ASSERT_TRUE(finished.wait(30000));
@@ -273,12 +273,12 @@ protected:
                               "{\"result\":[" + QJsonDocument(cari.toJson()).toJson(QJsonDocument::Compact).toStdString() + "]}"));
         server.setDefault("MailGonserCariNormal", testsupport::ScriptedAnswer::Json("{\"result\":[1]}"));
         server.setHold("MailGonserCariNormal", 60000);
-        session.bagc().setHostName(QStringLiteral("127.0.0.1"));
-        session.bagc().setPort(QString::number(server.port()));
+        session.connection().setHostName(QStringLiteral("127.0.0.1"));
+        session.connection().setPort(QString::number(server.port()));
         window = std::make_unique<MailDialog>(session);
         window->show();
-        window->baslik->setText("Konu");
-        window->konu->setPlainText("Metin");
+        window->subjectBox->setText("Konu");
+        window->messageEdit->setPlainText("Metin");
     }
     void TearDown() override
     {
@@ -336,13 +336,13 @@ TEST_P(MailFaultTest, TheFailureMessageOnceAndTheMailKept)
     using testsupport::Fault;
     const Fault fault = GetParam();
     server.setHold("MailGonserCariNormal", 0);
-    testsupport::FaultPlayer faults(server, session.bagc());
+    testsupport::FaultPlayer faults(server, session.connection());
     faults.play(fault, "MailGonserCariNormal");
     // The window works on a copy of the connection taken when it opens.
     window = std::make_unique<MailDialog>(session);
     window->show();
-    window->baslik->setText("Konu");
-    window->konu->setPlainText("Metin");
+    window->subjectBox->setText("Konu");
+    window->messageEdit->setPlainText("Metin");
     QSignalSpy finished(window.get(), &MailDialog::sendFinished);
     window->onSendClicked();
     ASSERT_TRUE(finished.wait(30000));
@@ -353,8 +353,8 @@ TEST_P(MailFaultTest, TheFailureMessageOnceAndTheMailKept)
                                      : QStringList{QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"), failed};
     EXPECT_EQ(messages.texts(), expected);
     EXPECT_EQ(server.requests("MailGonserCariNormal").size(), testsupport::MayHaveArrived(fault) ? 1u : 0u);
-    EXPECT_EQ(window->baslik->text(), "Konu");
-    EXPECT_EQ(window->konu->toPlainText(), "Metin");
+    EXPECT_EQ(window->subjectBox->text(), "Konu");
+    EXPECT_EQ(window->messageEdit->toPlainText(), "Metin");
     EXPECT_TRUE(window->sendButton->isEnabled());
 }
 
@@ -368,13 +368,13 @@ TEST_P(PasswordRequestFaultTest, NoConfirmationAndTheBoxesKept)
 {
     using testsupport::Fault;
     const Fault fault = GetParam();
-    testsupport::FaultPlayer faults(server, session.bagc());
+    testsupport::FaultPlayer faults(server, session.connection());
     faults.play(fault, "MailGonserCari");
     PasswordRequestDialog form(session); // with the connection down it opens with the connection message
     ASSERT_TRUE(testsupport::WaitUntil([&] { return !form.isBusy(); }));
     form.show();
-    for (QLineEdit* box : {form.firmaadi, form.adres1, form.ilce, form.sehir, form.telefon, form.yetkili,
-                           form.kullaniciadi, form.sifre, form.mail})
+    for (QLineEdit* box : {form.companyBox, form.address1Box, form.districtBox, form.cityBox, form.phoneBox, form.contactBox,
+                           form.userNameBox, form.passwordBox, form.mailBox})
         box->setText(QStringLiteral("Işık ") + box->objectName());
     messages.clear();
     form.onSendClicked();
@@ -386,8 +386,8 @@ TEST_P(PasswordRequestFaultTest, NoConfirmationAndTheBoxesKept)
         EXPECT_EQ(messages.last().text, "Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!");
     EXPECT_EQ(server.requests("MailGonserCari").size(), testsupport::MayHaveArrived(fault) ? 1u : 0u);
     EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(form.sifre->text(), "Işık sifre");
-    EXPECT_EQ(form.yetkili->text(), "Işık yetkili");
+    EXPECT_EQ(form.passwordBox->text(), "Işık passwordBox");
+    EXPECT_EQ(form.contactBox->text(), "Işık contactBox");
 }
 
 INSTANTIATE_FOR_EVERY_FAULT(PasswordRequestFaultTest);
@@ -397,9 +397,9 @@ TEST_F(MailSendTest, ThePasswordRequestPaintsWhileItIsOnItsWay)
     PasswordRequestDialog form(session);
     form.show();
     ASSERT_TRUE(testsupport::WaitUntil([&] { return !form.isBusy(); }));
-    EXPECT_EQ(form.firmaadi->text(), session.sbilgi().CariAdi());
-    for (QLineEdit* box : {form.firmaadi, form.adres1, form.ilce, form.sehir, form.telefon, form.yetkili,
-                           form.kullaniciadi, form.sifre, form.mail})
+    EXPECT_EQ(form.companyBox->text(), session.loginRecord().CariAdi());
+    for (QLineEdit* box : {form.companyBox, form.address1Box, form.districtBox, form.cityBox, form.phoneBox, form.contactBox,
+                           form.userNameBox, form.passwordBox, form.mailBox})
         box->setText(QStringLiteral("Işık ") + box->objectName());
     server.setDefault("MailGonserCari", testsupport::ScriptedAnswer::Json("{\"result\":[1]}"));
     EXPECT_TRUE(testsupport::RepaintsWhileHeld(server, "MailGonserCari", &form, [&form] {

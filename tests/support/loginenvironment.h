@@ -109,7 +109,7 @@ private:
     QTemporaryDir m_base;
     ModalWatcher m_advertisements{[this](QWidget* modal) {
         auto* window = qobject_cast<QDialog*>(modal);
-        if (!window || modal->objectName() != QLatin1String("acilisreklam"))
+        if (!window || modal->objectName() != QLatin1String("openingAdvertisementDialog"))
             return;
         ++advertisementWindows;
         if (onAdvertisements)

@@ -28,12 +28,12 @@ inline void LogIn(Session& session, ReferenceServer& server, const QString& user
     const QString machine = TestMachine(user);
     server.registerMachine(machine, user);
     {
-        ServerMethodsClient proxy(session.bagc());
+        ServerMethodsClient proxy(session.connection());
         const auto record = proxy.GirisDogrula(machine, user, kDemoPassword);
         ASSERT_TRUE(record && record->Varmi()) << user.toStdString();
-        session.sbilgi().Kopyala(*record);
+        session.loginRecord().copyFrom(*record);
     }
-    session.bagc().close();
+    session.connection().close();
 }
 
 } // namespace testsupport

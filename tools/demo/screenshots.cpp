@@ -231,7 +231,7 @@ private:
             once->deleteLater();
             shootWindow(QStringLiteral("stocksearch.png"), [this] { addToBasket(); });
         });
-        named<QLineEdit>("araedit")->setText(QStringLiteral("FREN"));
+        named<QLineEdit>("searchBox")->setText(QStringLiteral("FREN"));
         named<QToolButton>("searchButton")->click();
     }
 
@@ -241,7 +241,7 @@ private:
         WhenModal<AddToBasketDialog>([this, row](AddToBasketDialog* dialog) {
             if (!dialog)
                 return finish();
-            dialog->adet->setValue(row == 0 ? 3 : 2);
+            dialog->quantityBox->setValue(row == 0 ? 3 : 2);
             QTimer::singleShot(300, dialog, [this, dialog, row] {
                 if (row == 0)
                     m_saved = Save(dialog, m_options.dir, QStringLiteral("stokayarinti.png")) && m_saved;
@@ -270,16 +270,16 @@ private:
         // The basket, its warning and the kinds come in the background; then
         // the choices a dealer makes before sending.
         WhenTrue([this, basket] {
-            return !basket->isBusy() && !named<QGroupBox>("boxkargo")->findChildren<QRadioButton*>().isEmpty();
+            return !basket->isBusy() && !named<QGroupBox>("cargoBox")->findChildren<QRadioButton*>().isEmpty();
         }, [this] {
-            auto kinds = named<QGroupBox>("boxkargo")->findChildren<QRadioButton*>();
+            auto kinds = named<QGroupBox>("cargoBox")->findChildren<QRadioButton*>();
             if (!kinds.isEmpty())
                 kinds.first()->click();
-            auto* companies = named<QComboBox>("kargocombo");
+            auto* companies = named<QComboBox>("cargoCompanyBox");
             WhenTrue([companies] { return companies->count() > 1; }, [this, companies] {
                 if (companies->count() > 1)
                     companies->setCurrentIndex(1);
-                named<QPlainTextEdit>("aciklamagir")->setPlainText(QStringLiteral("Cuma gününe kadar teslim rica ederiz."));
+                named<QPlainTextEdit>("messageEdit")->setPlainText(QStringLiteral("Cuma gününe kadar teslim rica ederiz."));
                 shootWindow(QStringLiteral("sepet.png"), [this] { showQuote(); });
             });
         });
@@ -291,16 +291,16 @@ private:
         WhenModal<QuoteWindow>([this](QuoteWindow* quote) {
             if (!quote)
                 return finish();
-            quote->musteri->setText(QStringLiteral("Öztürk Oto Servis"));
-            quote->telefon->setText(QStringLiteral("0532 418 27 90"));
-            quote->notlar->setPlainText(QStringLiteral("Montaj ve balans fiyata dahil değildir."));
-            quote->kar->setValue(25);
-            quote->gecerlilik->setValue(7);
+            quote->customerBox->setText(QStringLiteral("Öztürk Oto Servis"));
+            quote->phoneBox->setText(QStringLiteral("0532 418 27 90"));
+            quote->notesBox->setPlainText(QStringLiteral("Montaj ve balans fiyata dahil değildir."));
+            quote->marginBox->setValue(25);
+            quote->validityBox->setValue(7);
             QTimer::singleShot(300, quote, [this, quote] {
                 m_saved = Save(quote, m_options.dir, QStringLiteral("teklif.png")) && m_saved;
                 // The saved quote is not opened in a viewer during the tour.
                 shellopen::SetHandler([](const shellopen::ShellRequest&) { return true; });
-                const QString file = quote->pdfKaydetClick();
+                const QString file = quote->onSavePdfClicked();
                 shellopen::SetHandler({});
                 const QString picture = QDir(m_options.dir).filePath(QStringLiteral("teklif-pdf"));
                 if (file.isEmpty() || QProcess::execute(QStringLiteral("pdftoppm"), {"-png", "-r", "80", "-singlefile",
@@ -314,7 +314,7 @@ private:
                 QTimer::singleShot(0, this, [this] { confirmOrder(); });
             });
         });
-        auto* button = m_window->tabScreen<BasketTab>()->page()->findChild<QPushButton*>(QStringLiteral("teklifHazirla"));
+        auto* button = m_window->tabScreen<BasketTab>()->page()->findChild<QPushButton*>(QStringLiteral("quoteButton"));
         QTimer::singleShot(0, button, [button] { button->click(); });
     }
 
@@ -329,7 +329,7 @@ private:
                     sent->accept(); // "Siparişiniz Gönderildi !"
                 QTimer::singleShot(0, this, [this] { showPreviousOrders(); });
             });
-            confirmation->Evet->click();
+            confirmation->yesButton->click();
         });
         auto* send = m_window->tabScreen<BasketTab>()->page()->findChild<QPushButton*>(QStringLiteral("sendButton"));
         QTimer::singleShot(0, send, [send] { send->click(); });
@@ -395,7 +395,7 @@ private:
         }
         auto* tab = m_window->tabScreen<VirtualPosTab>();
         auto* once = new QObject(this);
-        connect(tab->sitem, &WebBrowser::loadFinished, once, [this, once] {
+        connect(tab->browser, &WebBrowser::loadFinished, once, [this, once] {
             once->deleteLater();
             shootWindow(QStringLiteral("sanalpos.png"), [this] { showMail(); });
         });
@@ -407,8 +407,8 @@ private:
     {
         WhenModal<MailDialog>([this](MailDialog* mail) {
             if (mail) {
-                mail->baslik->setText(QStringLiteral("Fren balatası siparişim hakkında"));
-                mail->konu->setPlainText(QStringLiteral("Merhaba,\nDün verdiğim siparişteki fren balatalarını "
+                mail->subjectBox->setText(QStringLiteral("Fren balatası siparişim hakkında"));
+                mail->messageEdit->setPlainText(QStringLiteral("Merhaba,\nDün verdiğim siparişteki fren balatalarını "
                                                         "cuma gününe kadar gönderebilir misiniz?\nTeşekkürler."));
                 m_saved = Save(mail, m_options.dir, QStringLiteral("mail.png")) && m_saved;
                 mail->reject();
@@ -430,7 +430,7 @@ private:
     {
         WhenModal<ReportsWindow>([this](ReportsWindow* reports) {
             if (reports) {
-                reports->tarih1->setDate(QDate::currentDate().addMonths(-3));
+                reports->firstDate->setDate(QDate::currentDate().addMonths(-3));
                 reports->onShowClicked();
                 QTimer::singleShot(300, reports, [this, reports] {
                     m_saved = Save(reports, m_options.dir, QStringLiteral("raporlar.png")) && m_saved;
@@ -446,9 +446,9 @@ private:
     {
         // The document is drawn to a picture instead of opening a viewer.
         shellopen::SetHandler([](const shellopen::ShellRequest&) { return true; });
-        const TSonucBilgisi& sbilgi = m_window->session().sbilgi();
+        const TSonucBilgisi& loginRecord = m_window->session().loginRecord();
         const bool asked = FetchPdfReport(m_window->session(), m_window,
-                                          {6, sbilgi.CARINO(), sbilgi.SaticiAdi(), QDate::currentDate(),
+                                          {6, loginRecord.CARINO(), loginRecord.SaticiAdi(), QDate::currentDate(),
                                            QDate::currentDate()},
                                           [this](const QString& file) { drawPdfReport(file); });
         if (!asked)
@@ -480,11 +480,11 @@ private:
             connect(&window->order(), &QuickOrder::lookUpFinished, once, [this, window, once] {
                 delete once;
                 QTimer::singleShot(300, window, [this, window] {
-                    m_saved = Save(window, m_options.dir, QStringLiteral("hizlisiparis.png")) && m_saved;
+                    m_saved = Save(window, m_options.dir, QStringLiteral("quickOrderWindow.png")) && m_saved;
                     showScanSession(window);
                 });
             });
-            window->yapistir->setPlainText(QStringLiteral("VK100811;2\nVK100549 4\n56 695 811\nF52433;1\n"
+            window->pasteBox->setPlainText(QStringLiteral("VK100811;2\nVK100549 4\n56 695 811\nF52433;1\n"
                                                           "GAT200017\t6\nXY-4471;3\nVK101625;1,5\nVK100811;1\n"));
             window->onAddToListClicked();
         });
@@ -496,7 +496,7 @@ private:
     void showScanSession(QuickOrderWindow* window)
     {
         window->onClearListClicked();
-        window->okuyucuModu->setChecked(true);
+        window->scannerModeBox->setChecked(true);
         auto* once = new QObject(window);
         connect(&window->order(), &QuickOrder::lookUpFinished, once, [this, window, once] {
             if (window->order().isLookingUp())
@@ -510,7 +510,7 @@ private:
         });
         for (const char* code : {"VK100811", "VK100549", "VK100811", "F52433", "VK101625", "8690000123456",
                                  "VK100549", "VK100811", "GAT200017"}) {
-            window->okuyucu->setText(QString::fromLatin1(code));
+            window->scannerBox->setText(QString::fromLatin1(code));
             window->scanned();
         }
     }
@@ -567,7 +567,7 @@ void ScheduleScreenshots(MainWindow& form, const QStringList& arguments)
                     // The demo account's password, typed as a dealer would
                     // (it is never written into a file of the demo).
                     const QString password = qEnvironmentVariable("VELKORA_DEMO_PASSWORD");
-                    auto* box = login->findChild<QLineEdit*>(QStringLiteral("sifre"));
+                    auto* box = login->findChild<QLineEdit*>(QStringLiteral("passwordBox"));
                     if (box && !password.isEmpty())
                         box->setText(password);
                     if (auto* button = login->findChild<QPushButton*>(QStringLiteral("loginButton")))

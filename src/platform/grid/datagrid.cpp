@@ -700,7 +700,7 @@ void DataGrid::showCustomizeMenu()
     }
     menu->addSeparator();
     QAction* defaults = menu->addAction(QStringLiteral("Varsayılan Düzen"));
-    defaults->setObjectName(QStringLiteral("varsayilanDuzen"));
+    defaults->setObjectName(QStringLiteral("defaultLayoutEntry"));
     connect(defaults, &QAction::triggered, this, &DataGrid::restoreDefaultLayout);
     m_menu = menu;
     menu->popup(m_customizeButton->mapToGlobal(QPoint(0, m_customizeButton->height())));

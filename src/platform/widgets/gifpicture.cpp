@@ -126,13 +126,13 @@ void GifPicture::tick(qint64 now)
     update(pictureRect());
 }
 
-void GifPicture::GizleDurdur()
+void GifPicture::stopAndHide()
 {
     hide();
     setAnimate(false);
 }
 
-void GifPicture::GosterAnim()
+void GifPicture::startAnimation()
 {
     setAnimate(true);
     show();

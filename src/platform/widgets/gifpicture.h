@@ -47,9 +47,9 @@ public:
     bool Animate() const { return FAnimate; }
     void setAnimate(bool animate);
     // Hides the control, then stops the animation.
-    void GizleDurdur();
+    void stopAndHide();
     // Starts the animation, then shows the control.
-    void GosterAnim();
+    void startAnimation();
 
     // 100: the picture fits the control.
     void setZoom(int percent);

@@ -66,17 +66,17 @@ WebBrowser::WebBrowser(QWidget* parent) : QWidget(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     m_addressStrip = new QWidget(this);
-    m_addressStrip->setObjectName(QStringLiteral("sayfaAdresiSeridi"));
+    m_addressStrip->setObjectName(QStringLiteral("addressStrip"));
     m_addressStrip->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_addressStrip->setAttribute(Qt::WA_StyledBackground);
     m_addressStrip->setStyleSheet(QStringLiteral(
-        "#sayfaAdresiSeridi { background: palette(window); border-bottom: 1px solid palette(mid); }"));
+        "#addressStrip { background: palette(window); border-bottom: 1px solid palette(mid); }"));
     auto* stripLayout = new QHBoxLayout(m_addressStrip);
     stripLayout->setContentsMargins(8, 4, 8, 4);
     m_lock = new QLabel(m_addressStrip);
-    m_lock->setObjectName(QStringLiteral("kilit"));
+    m_lock->setObjectName(QStringLiteral("lockIcon"));
     m_host = new QLabel(m_addressStrip);
-    m_host->setObjectName(QStringLiteral("sayfaAdresi"));
+    m_host->setObjectName(QStringLiteral("hostLabel"));
     m_host->setTextInteractionFlags(Qt::TextSelectableByMouse);
     stripLayout->addWidget(m_lock);
     stripLayout->addWidget(m_host, 1);
@@ -85,7 +85,7 @@ WebBrowser::WebBrowser(QWidget* parent) : QWidget(parent)
     // The embedded view comes with the first page; the note stands in for it
     // without the browser module.
     m_note = new QLabel(this);
-    m_note->setObjectName(QStringLiteral("adres"));
+    m_note->setObjectName(QStringLiteral("noteLabel"));
     m_note->setWordWrap(true);
     m_note->setAlignment(Qt::AlignCenter);
     m_note->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -73,7 +73,7 @@ TEST_F(GridLayoutsEndToEnd, AHiddenAndAWidenedColumnAreBackAfterARestart)
     // "Varsayılan Düzen": the program's layout, and the file forgets it.
     menu = customizeMenu();
     ASSERT_NE(menu, nullptr);
-    menu->findChild<QAction*>("varsayilanDuzen")->trigger();
+    menu->findChild<QAction*>("defaultLayoutEntry")->trigger();
     EXPECT_FALSE(hidden("MARKA"));
     EXPECT_NE(stockGrid()->columnWidth(column("ADI")), 420);
     SaveGridLayouts();
@@ -92,7 +92,7 @@ TEST_F(GridLayoutsEndToEnd, ACorruptFileGivesTheDefaultsAndLeavesAyarIniAlone)
     ini.close();
     QFile layouts(GridLayoutsFile());
     ASSERT_TRUE(layouts.open(QIODevice::WriteOnly));
-    layouts.write("{\"BAYI\": {\"sstoklistesi/stockGrid\": [1, 2, \x01 bozuk");
+    layouts.write("{\"BAYI\": {\"stockListTab/stockGrid\": [1, 2, \x01 bozuk");
     layouts.close();
 
     openWindow();
@@ -116,31 +116,76 @@ TEST_F(GridLayoutsEndToEnd, ACorruptFileGivesTheDefaultsAndLeavesAyarIniAlone)
 
 } // namespace
 
-// A dealer's file from before the grids had their present names: the
-// arrangement is found under the old name, applied, and kept under the new.
-TEST_F(GridLayoutsEndToEnd, AnArrangementSavedUnderAGridsOldNameStillApplies)
+// A dealer's file from before the windows and grids had their present
+// names: the arrangement is found under an old key, applied, and kept under
+// the new one.
+class OldLayoutKeys : public GridLayoutsEndToEnd {
+protected:
+    // Hides "Marka", saves, and returns the file's text.
+    QByteArray savedWithMarkaHidden()
+    {
+        search("fren");
+        QMenu* menu = customizeMenu();
+        if (!menu)
+            return {};
+        entry(menu, "Marka")->trigger();
+        menu->close();
+        SaveGridLayouts();
+        QFile file(GridLayoutsFile());
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return file.readAll();
+    }
+
+    void rewrite(const QByteArray& text)
+    {
+        QFile file(GridLayoutsFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    }
+
+    QByteArray read()
+    {
+        QFile file(GridLayoutsFile());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    static constexpr const char* kNewKey = "\"stockListTab/stockGrid\"";
+};
+
+TEST_F(OldLayoutKeys, AnArrangementUnderTheOldestKeyStillApplies)
 {
-    search("fren");
-    QMenu* menu = customizeMenu();
-    ASSERT_NE(menu, nullptr);
-    entry(menu, "Marka")->trigger();
-    menu->close();
-    SaveGridLayouts();
-    QFile file(GridLayoutsFile());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QByteArray saved = file.readAll();
-    file.close();
-    ASSERT_TRUE(saved.contains("\"sstoklistesi/stockGrid\""));
-    saved.replace("\"sstoklistesi/stockGrid\"", "\"sstoklistesi/cxGrid1\"");
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(saved);
-    file.close();
+    QByteArray saved = savedWithMarkaHidden();
+    ASSERT_TRUE(saved.contains(kNewKey));
+    saved.replace(kNewKey, "\"sstoklistesi/cxGrid1\"");
+    rewrite(saved);
 
     openWindow(); // the new program starts on the old file
     search("fren");
     EXPECT_TRUE(QTest::qWaitFor([&] { return hidden("MARKA"); }, kLimitMs));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray moved = file.readAll();
-    EXPECT_TRUE(moved.contains("\"sstoklistesi/stockGrid\""));
+    const QByteArray moved = read();
+    EXPECT_TRUE(moved.contains(kNewKey));
     EXPECT_FALSE(moved.contains("cxGrid1"));
+    EXPECT_FALSE(moved.contains("sstoklistesi"));
+}
+
+// A file that holds both an arrangement of the oldest names and a later one
+// written after only the grids were renamed: the later one wins.
+TEST_F(OldLayoutKeys, TheLaterOfTwoOldKeysWins)
+{
+    QByteArray saved = savedWithMarkaHidden();
+    ASSERT_TRUE(saved.contains(kNewKey));
+    saved.replace(kNewKey, "\"sstoklistesi/stockGrid\"");
+    // Beside it, an older arrangement of the same grid that shows every column.
+    const qsizetype users = saved.indexOf("{", 1);
+    ASSERT_GT(users, 0);
+    saved.insert(users + 1, "\"sstoklistesi/cxGrid1\": {},");
+    rewrite(saved);
+
+    openWindow();
+    search("fren");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hidden("MARKA"); }, kLimitMs));
+    const QByteArray moved = read();
+    EXPECT_TRUE(moved.contains(kNewKey));
+    EXPECT_FALSE(moved.contains("sstoklistesi"));
 }

@@ -68,11 +68,11 @@ protected:
         window.reset();
         window = std::make_unique<MainWindow>();
         Session& session = window->session();
-        session.bagc().setHostName("127.0.0.1");
-        session.bagc().setPort(QString::number(server.port()));
+        session.connection().setHostName("127.0.0.1");
+        session.connection().setPort(QString::number(server.port()));
         testsupport::LogIn(session, server, user());
         loggedIn(session);
-        window->ApplyUserTypeRules(session.sbilgi().MusteriTipi());
+        window->ApplyUserTypeRules(session.loginRecord().MusteriTipi());
         window->setWindowState(Qt::WindowNoState);
         window->resize(1300, 860);
         window->show();
@@ -93,9 +93,9 @@ protected:
     template <class Call>
     auto ask(Call call)
     {
-        const auto connection = window->session().bagc().clone();
+        const auto connection = window->session().connection().clone();
         ServerMethodsClient proxy(*connection);
-        return call(proxy, window->session().sbilgi().CARINO());
+        return call(proxy, window->session().loginRecord().CARINO());
     }
     static std::unique_ptr<ClientDataSet> Rows(DataTable table)
     {
@@ -106,10 +106,10 @@ protected:
 
     void search(const QString& text)
     {
-        auto* araedit = Named<QLineEdit>(window.get(), "araedit");
-        araedit->setText(text);
+        auto* searchBox = Named<QLineEdit>(window.get(), "searchBox");
+        searchBox->setText(text);
         QSignalSpy finished(stock, &StockListTab::searchFinished);
-        QTest::keyClick(araedit, Qt::Key_Return);
+        QTest::keyClick(searchBox, Qt::Key_Return);
         ASSERT_TRUE(finished.wait(kLimitMs));
     }
 
@@ -138,7 +138,7 @@ protected:
         basket->activate();
         EXPECT_TRUE(QTest::qWaitFor([&] {
             return !basket->isBusy() &&
-                   !basket->orderPanel()->findChild<QGroupBox*>(QStringLiteral("boxkargo"))->findChildren<QRadioButton*>().isEmpty();
+                   !basket->orderPanel()->findChild<QGroupBox*>(QStringLiteral("cargoBox"))->findChildren<QRadioButton*>().isEmpty();
         }, kLimitMs)) << "the basket tab did not load";
     }
 
@@ -146,9 +146,9 @@ protected:
     void chooseFirstCargo()
     {
         QSignalSpy companies(basket->orderPanel(), &OrderPanel::companiesLoaded);
-        basket->orderPanel()->findChild<QGroupBox*>(QStringLiteral("boxkargo"))->findChildren<QRadioButton*>().first()->click();
+        basket->orderPanel()->findChild<QGroupBox*>(QStringLiteral("cargoBox"))->findChildren<QRadioButton*>().first()->click();
         EXPECT_TRUE(companies.wait(kLimitMs)) << "no cargo companies";
-        basket->orderPanel()->findChild<QComboBox*>(QStringLiteral("kargocombo"))->setCurrentIndex(1);
+        basket->orderPanel()->findChild<QComboBox*>(QStringLiteral("cargoCompanyBox"))->setCurrentIndex(1);
     }
 
     void addWithDoubleClick(DataGrid* grid, int viewRow, const QString& quantity)
@@ -156,8 +156,8 @@ protected:
         bool answered = false;
         testsupport::ModalWatcher watcher([&](QWidget* modal) {
             if (auto* dialog = qobject_cast<AddToBasketDialog*>(modal)) {
-                dialog->adet->findChild<QLineEdit*>()->setText(quantity);
-                QTest::keyClick(dialog->adet, Qt::Key_Return);
+                dialog->quantityBox->findChild<QLineEdit*>()->setText(quantity);
+                QTest::keyClick(dialog->quantityBox, Qt::Key_Return);
                 answered = true;
             }
         });

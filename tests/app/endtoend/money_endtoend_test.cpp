@@ -82,23 +82,23 @@ protected:
     QString user() const override { return QString::fromLatin1(GetParam().user); }
     void loggedIn(Session& session) override
     {
-        TSonucBilgisi& sbilgi = session.sbilgi();
-        if (sbilgi.MusteriTipi() == 1 || sbilgi.MusteriTipi() == 2) {
+        TSonucBilgisi& loginRecord = session.loginRecord();
+        if (loginRecord.MusteriTipi() == 1 || loginRecord.MusteriTipi() == 2) {
             // What the customer window writes into the record.
-            sbilgi.setCARINO(GetParam().carino);
-            sbilgi.setcarikod(QStringLiteral("120.%1").arg(GetParam().carino, 4, 10, QChar('0')));
-            sbilgi.setCariAdi(QStringLiteral("Müşteri %1").arg(GetParam().carino));
+            loginRecord.setCARINO(GetParam().carino);
+            loginRecord.setcarikod(QStringLiteral("120.%1").arg(GetParam().carino, 4, 10, QChar('0')));
+            loginRecord.setCariAdi(QStringLiteral("Müşteri %1").arg(GetParam().carino));
         }
     }
 
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        ASSERT_EQ(window->session().sbilgi().CARINO(), GetParam().carino);
-        salesperson = window->session().sbilgi().MusteriTipi() == 1 || window->session().sbilgi().MusteriTipi() == 2;
+        ASSERT_EQ(window->session().loginRecord().CARINO(), GetParam().carino);
+        salesperson = window->session().loginRecord().MusteriTipi() == 1 || window->session().loginRecord().MusteriTipi() == 2;
         readTerms();
         ask([this](ServerMethodsClient& p, qint32) {
-            return p.SepetHepsiniSil(CopyLoginRecord(window->session().sbilgi()));
+            return p.SepetHepsiniSil(CopyLoginRecord(window->session().loginRecord()));
         });
         watcher = std::make_unique<testsupport::ModalWatcher>([this](QWidget* modal) {
             if (onModal) {
@@ -271,7 +271,7 @@ protected:
     QStringList footer() const
     {
         QStringList texts;
-        for (const char* name : {"aratoplaml", "indiriml", "nettutarl", "vergil", "geneltoplaml"})
+        for (const char* name : {"totalLabel", "discountLabel", "subtotalLabel", "vatAmountLabel", "grandTotalLabel"})
             texts << Named<QLabel>(window.get(), name)->text();
         return texts;
     }
@@ -290,12 +290,12 @@ protected:
                 return;
             }
             if (typedPrice) {
-                dialog->birimfiyat->setFocus();
-                dialog->birimfiyat->selectAll();
-                QTest::keyClicks(dialog->birimfiyat, FormatFloat(QStringLiteral("0.00"), *typedPrice));
+                dialog->unitPriceBox->setFocus();
+                dialog->unitPriceBox->selectAll();
+                QTest::keyClicks(dialog->unitPriceBox, FormatFloat(QStringLiteral("0.00"), *typedPrice));
             }
-            dialog->adet->findChild<QLineEdit*>()->setText(QString::number(typedQuantity));
-            QTest::keyClick(dialog->adet, Qt::Key_Return);
+            dialog->quantityBox->findChild<QLineEdit*>()->setText(QString::number(typedQuantity));
+            QTest::keyClick(dialog->quantityBox, Qt::Key_Return);
             answered = true;
         };
     }
@@ -424,8 +424,8 @@ protected:
         basket->follow(quick.order());
         quick.show();
         QSignalSpy looked(&quick.order(), &QuickOrder::lookUpFinished);
-        quick.yapistir->setPlainText(text);
-        QTest::mouseClick(quick.listeyeEkle, Qt::LeftButton);
+        quick.pasteBox->setPlainText(text);
+        QTest::mouseClick(quick.addToListButton, Qt::LeftButton);
         if (!check(looked.count() > 0 || looked.wait(kLimitMs), QStringLiteral("the lookup did not end")))
             return;
         // A code several items hold: the dealer picks the one meant.
@@ -439,10 +439,10 @@ protected:
                     quick.order().choose(e, c);
         }
         if (!check(quick.order().count(QuickOrderState::Matched) == int(quick.order().entries().size()),
-                   QStringLiteral("not every code was found: %1").arg(quick.ozet->text())))
+                   QStringLiteral("not every code was found: %1").arg(quick.summaryLabel->text())))
             return;
         QSignalSpy added(&quick.order(), &QuickOrder::addFinished);
-        QTest::mouseClick(quick.sepeteEkle, Qt::LeftButton);
+        QTest::mouseClick(quick.addToBasketButton, Qt::LeftButton);
         if (!check(added.count() > 0 || added.wait(kLimitMs), QStringLiteral("the quick order did not end")))
             return;
         settleBasket();
@@ -587,7 +587,7 @@ protected:
             line.sec = all;
     }
 
-    // "Gönder" and "Evet": the order is the selected lines at the
+    // "Gönder" and "yesButton": the order is the selected lines at the
     // distributor's terms, its totals those the footer and the confirmation
     // showed.
     void sendOrder()
@@ -598,22 +598,22 @@ protected:
         step(QStringLiteral("send (%1 selected)").arg(std::count_if(model.begin(), model.end(), [](const auto& l) {
                                                         return l.second.sec;
                                                     })));
-        const QList<QRadioButton*> kinds = Named<QGroupBox>(window.get(), "boxkargo")->findChildren<QRadioButton*>();
+        const QList<QRadioButton*> kinds = Named<QGroupBox>(window.get(), "cargoBox")->findChildren<QRadioButton*>();
         if (!check(!kinds.isEmpty(), QStringLiteral("no cargo kinds")))
             return;
         QSignalSpy companies(basket->orderPanel(), &OrderPanel::companiesLoaded);
         kinds.at(pick(int(kinds.size())))->click();
         if (!check(companies.wait(kLimitMs), QStringLiteral("no cargo companies")))
             return;
-        Named<QComboBox>(window.get(), "kargocombo")->setCurrentIndex(1);
-        Named<QPlainTextEdit>(window.get(), "aciklamagir")->setPlainText(QStringLiteral("Oturum %1").arg(sessionNo));
-        const QString footerTotal = Named<QLabel>(window.get(), "geneltoplaml")->text();
+        Named<QComboBox>(window.get(), "cargoCompanyBox")->setCurrentIndex(1);
+        Named<QPlainTextEdit>(window.get(), "messageEdit")->setPlainText(QStringLiteral("Oturum %1").arg(sessionNo));
+        const QString footerTotal = Named<QLabel>(window.get(), "grandTotalLabel")->text();
         const int ordersBefore = ask([](ServerMethodsClient& p, qint32 c) { return p.OncekiSiparisler(c); }).rowCount();
         QString confirmed;
         onModal = [&confirmed](QWidget* modal) {
             if (auto* confirmation = qobject_cast<OrderConfirmationDialog*>(modal)) {
                 confirmed = confirmation->summary();
-                confirmation->Evet->click();
+                confirmation->yesButton->click();
             }
         };
         messages.clear();
@@ -693,7 +693,7 @@ protected:
         QStringList shown;
         onModal = [&shown](QWidget* modal) {
             if (auto* detail = qobject_cast<OrderDetailDialog*>(modal)) {
-                for (const char* name : {"aratoplaml", "indiriml", "nettutarl", "vergil", "geneltoplaml"})
+                for (const char* name : {"totalLabel", "discountLabel", "subtotalLabel", "vatAmountLabel", "grandTotalLabel"})
                     shown << detail->findChild<QLabel*>(name)->text();
                 detail->close();
             }
@@ -724,8 +724,8 @@ protected:
             d = Money(d + cell(lines, "INDIRIMTUTAR", r).toDouble());
             v = Money(v + cell(lines, "VERGITUTARI", r).toDouble());
         }
-        const QString total = tab->balances()->findChild<QLabel*>("geneltoplaml")->text();
-        const QString vat = tab->balances()->findChild<QLabel*>("vergil")->text();
+        const QString total = tab->balances()->findChild<QLabel*>("grandTotalLabel")->text();
+        const QString vat = tab->balances()->findChild<QLabel*>("vatAmountLabel")->text();
         check(total == FormatFloat(kGrandTotalFormat, Money(t - d + v)) && vat == Shown(v),
               QStringLiteral("the balances show %1 with VAT %2; their %3 lines make %4 with VAT %5")
                   .arg(total, vat)
@@ -819,14 +819,14 @@ protected:
     QString user() const override { return QStringLiteral("SATICI2"); }
     void loggedIn(Session& session) override
     {
-        session.sbilgi().setCARINO(2);
-        session.sbilgi().setcarikod(QStringLiteral("120.0002"));
+        session.loginRecord().setCARINO(2);
+        session.loginRecord().setcarikod(QStringLiteral("120.0002"));
     }
     void SetUp() override
     {
         MainWindowFixture::SetUp();
         ask([this](ServerMethodsClient& p, qint32) {
-            return p.SepetHepsiniSil(CopyLoginRecord(window->session().sbilgi()));
+            return p.SepetHepsiniSil(CopyLoginRecord(window->session().loginRecord()));
         });
     }
 
@@ -853,10 +853,10 @@ protected:
         bool answered = false;
         testsupport::ModalWatcher watcher([&](QWidget* modal) {
             if (auto* dialog = qobject_cast<AddToBasketDialog*>(modal)) {
-                dialog->birimfiyat->setFocus();
-                dialog->birimfiyat->selectAll();
-                QTest::keyClicks(dialog->birimfiyat, price);
-                QTest::keyClick(dialog->adet, Qt::Key_Return);
+                dialog->unitPriceBox->setFocus();
+                dialog->unitPriceBox->selectAll();
+                QTest::keyClicks(dialog->unitPriceBox, price);
+                QTest::keyClick(dialog->quantityBox, Qt::Key_Return);
                 answered = true;
             }
         });
@@ -873,7 +873,7 @@ protected:
         basket->follow(quick.order());
         quick.show();
         QSignalSpy looked(&quick.order(), &QuickOrder::lookUpFinished);
-        quick.yapistir->setPlainText(text);
+        quick.pasteBox->setPlainText(text);
         quick.onAddToListClicked();
         ASSERT_TRUE(looked.count() > 0 || looked.wait(kLimitMs));
         QSignalSpy added(&quick.order(), &QuickOrder::addFinished);
@@ -888,7 +888,7 @@ protected:
         chooseFirstCargo();
         testsupport::ModalWatcher watcher([](QWidget* modal) {
             if (auto* confirmation = qobject_cast<OrderConfirmationDialog*>(modal))
-                confirmation->Evet->click();
+                confirmation->yesButton->click();
         });
         QSignalSpy sendFinished(basket->orderPanel(), &OrderPanel::orderSendFinished);
         Named<QPushButton>(basket->page(), "sendButton")->click();

@@ -61,17 +61,17 @@ TEST_F(OrderEndToEnd, FindAddAndSendTheSelectedLines)
     QTest::mouseDClick(basketGrid->view()->viewport(), Qt::LeftButton, {}, selection);
     settleBasket();
 
-    // The kinds, a company, a message, "Gönder", "Evet".
+    // The kinds, a company, a message, "Gönder", "yesButton".
     QSignalSpy companiesLoaded(basket->orderPanel(), &OrderPanel::companiesLoaded);
-    Named<QGroupBox>(window.get(), "boxkargo")->findChildren<QRadioButton*>().first()->click();
+    Named<QGroupBox>(window.get(), "cargoBox")->findChildren<QRadioButton*>().first()->click();
     ASSERT_TRUE(companiesLoaded.wait(kLimitMs));
-    Named<QComboBox>(window.get(), "kargocombo")->setCurrentIndex(1);
+    Named<QComboBox>(window.get(), "cargoCompanyBox")->setCurrentIndex(1);
     const QString message = QStringLiteral("Öğleden önce teslim, şoföre uğrayın");
-    Named<QPlainTextEdit>(window.get(), "aciklamagir")->setPlainText(message);
+    Named<QPlainTextEdit>(window.get(), "messageEdit")->setPlainText(message);
     const int ordersBefore = Rows(ask([](ServerMethodsClient& p, qint32 c) { return p.OncekiSiparisler(c); }))->recordCount();
     testsupport::ModalWatcher watcher([](QWidget* modal) {
         if (auto* confirmation = qobject_cast<OrderConfirmationDialog*>(modal))
-            confirmation->Evet->click();
+            confirmation->yesButton->click();
     });
     QTimer::singleShot(0, [this] { basket->page()->findChild<QPushButton*>("sendButton")->click(); });
     QTRY_VERIFY_WITH_TIMEOUT(messages.count() > 0, kLimitMs);
@@ -94,7 +94,7 @@ TEST_F(OrderEndToEnd, FindAddAndSendTheSelectedLines)
     ASSERT_EQ(held->recordCount(), 1);
     EXPECT_EQ(held->fieldByName("STOKNO").asInteger(), second);
     EXPECT_EQ(basket->caption(), "1=Sepet");
-    EXPECT_TRUE(Named<QPlainTextEdit>(window.get(), "aciklamagir")->toPlainText().isEmpty());
+    EXPECT_TRUE(Named<QPlainTextEdit>(window.get(), "messageEdit")->toPlainText().isEmpty());
 
     // The order heads "Önceki Siparişler"; its detail shows the line, the message and the totals.
     auto* previous = window->tabScreen<PreviousOrdersTab>();
@@ -114,7 +114,7 @@ TEST_F(OrderEndToEnd, FindAddAndSendTheSelectedLines)
         if (auto* window = qobject_cast<OrderDetailDialog*>(modal)) {
             shownLines = window->dataSet()->recordCount();
             shownMessage = window->findChild<QPlainTextEdit*>("_sizin")->toPlainText();
-            shownTotal = window->findChild<QLabel*>("geneltoplaml")->text();
+            shownTotal = window->findChild<QLabel*>("grandTotalLabel")->text();
             window->close();
         }
     });
@@ -140,7 +140,7 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        ask([this](ServerMethodsClient& p, qint32) { return p.SepetHepsiniSil(CopyLoginRecord(window->session().sbilgi())); });
+        ask([this](ServerMethodsClient& p, qint32) { return p.SepetHepsiniSil(CopyLoginRecord(window->session().loginRecord())); });
         search("fren");
         first = int(stock->dataSet()->value(stock->grid()->dataSetRow(0), stock->dataSet()->fieldIndex("STOK_STOKNO")).toInt());
         second = int(stock->dataSet()->value(stock->grid()->dataSetRow(1), stock->dataSet()->fieldIndex("STOK_STOKNO")).toInt());
@@ -179,15 +179,15 @@ protected:
 } // namespace
 
 // A line a salesperson adds while the dealer reads "Sipariş Onay" is not
-// ordered unseen: "Evet" finds the basket changed and asks again with the
+// ordered unseen: "yesButton" finds the basket changed and asks again with the
 // words "Sepetiniz değişti".
 TEST_F(ConfirmedOrderEndToEnd, ALineAddedWhileTheDealerConfirmsIsShownBeforeItIsOrdered)
 {
     Session salesperson;
-    salesperson.bagc().setHostName("127.0.0.1");
-    salesperson.bagc().setPort(QString::number(server.port()));
+    salesperson.connection().setHostName("127.0.0.1");
+    salesperson.connection().setPort(QString::number(server.port()));
     testsupport::LogIn(salesperson, server, "SATICI2");
-    salesperson.ChooseCustomer(window->session().sbilgi().CARINO(), {}, {});
+    salesperson.ChooseCustomer(window->session().loginRecord().CARINO(), {}, {});
 
     QStringList summaries;
     QList<bool> notices;
@@ -196,13 +196,13 @@ TEST_F(ConfirmedOrderEndToEnd, ALineAddedWhileTheDealerConfirmsIsShownBeforeItIs
         notices << confirmation.basketChangedNotice->isVisibleTo(&confirmation);
         if (summaries.size() == 1) {
             // Meanwhile, on the salesperson's machine.
-            ServerMethodsClient proxy(salesperson.bagc());
-            ASSERT_EQ(proxy.SepetEkle2(CopyLoginRecord(salesperson.sbilgi()), salesperson.sbilgi().CARINO(), second,
-                                       "", "Parça", 3, 20, 0, 0, salesperson.sbilgi().Sirano(), 0, 0, 0, 0),
+            ServerMethodsClient proxy(salesperson.connection());
+            ASSERT_EQ(proxy.SepetEkle2(CopyLoginRecord(salesperson.loginRecord()), salesperson.loginRecord().CARINO(), second,
+                                       "", "Parça", 3, 20, 0, 0, salesperson.loginRecord().Sirano(), 0, 0, 0, 0),
                       1);
-            confirmation.Evet->click();
+            confirmation.yesButton->click();
         } else {
-            confirmation.Hayir->click();
+            confirmation.noButton->click();
         }
     });
     ASSERT_EQ(summaries.size(), 2);
@@ -213,7 +213,7 @@ TEST_F(ConfirmedOrderEndToEnd, ALineAddedWhileTheDealerConfirmsIsShownBeforeItIs
     EXPECT_EQ(Rows(ask([](ServerMethodsClient& p, qint32 c) { return p.SepetVer2(c); }))->recordCount(), 2);
 
     // Seen and confirmed, both lines go.
-    send([](OrderConfirmationDialog& confirmation) { confirmation.Evet->click(); });
+    send([](OrderConfirmationDialog& confirmation) { confirmation.yesButton->click(); });
     ASSERT_EQ(orders(), ordersBefore + 1);
     const int idno = int(Rows(ask([](ServerMethodsClient& p, qint32 c) { return p.OncekiSiparisler(c); }))
                              ->fieldByName("IDNO")
@@ -231,10 +231,10 @@ TEST_F(ConfirmedOrderEndToEnd, AnOrderWhoseAnswerIsLostIsReportedAsSentAndStored
     testsupport::RecordingServer between;
     between.forwardTo(server.port());
     between.enqueue("SiparisKaydetOnayli", testsupport::ScriptedAnswer::ForwardedButLost());
-    window->session().bagc().setPort(QString::number(between.port()));
+    window->session().connection().setPort(QString::number(between.port()));
 
     messages.clear();
-    send([](OrderConfirmationDialog& confirmation) { confirmation.Evet->click(); });
+    send([](OrderConfirmationDialog& confirmation) { confirmation.yesButton->click(); });
     EXPECT_EQ(messages.texts(), QStringList{"Siparişiniz Gönderildi !"});
     const auto sends = between.requests("SiparisKaydetOnayli");
     ASSERT_EQ(sends.size(), 2u);

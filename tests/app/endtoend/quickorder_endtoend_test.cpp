@@ -23,7 +23,7 @@ protected:
     TSonucBilgisi LoginOf(ServerMethodsClient&) const
     {
         TSonucBilgisi record;
-        record.Kopyala(window->session().sbilgi());
+        record.copyFrom(window->session().loginRecord());
         return record;
     }
 
@@ -40,8 +40,8 @@ protected:
     void paste(QuickOrderWindow& window, const QString& text)
     {
         QSignalSpy looked(&window.order(), &QuickOrder::lookUpFinished);
-        window.yapistir->setPlainText(text);
-        QTest::mouseClick(window.listeyeEkle, Qt::LeftButton);
+        window.pasteBox->setPlainText(text);
+        QTest::mouseClick(window.addToListButton, Qt::LeftButton);
         ASSERT_TRUE(looked.count() > 0 || looked.wait(120000));
         ASSERT_FALSE(window.order().isLookingUp());
     }
@@ -49,8 +49,8 @@ protected:
     void addToBasket(QuickOrderWindow& window)
     {
         QSignalSpy finished(&window.order(), &QuickOrder::addFinished);
-        ASSERT_TRUE(window.sepeteEkle->isEnabled());
-        QTest::mouseClick(window.sepeteEkle, Qt::LeftButton);
+        ASSERT_TRUE(window.addToBasketButton->isEnabled());
+        QTest::mouseClick(window.addToBasketButton, Qt::LeftButton);
         ASSERT_TRUE(finished.wait(120000));
     }
 };
@@ -91,7 +91,7 @@ TEST_F(QuickOrderEndToEnd, TwoHundredLinesPutExactlyTheMatchedOnesIntoTheBasketO
     EXPECT_EQ(basket->dataSet()->recordCount(), 150) << "the basket tab shows what was added";
 
     // Pressed again: nothing is sent twice; the lines that did not match stay.
-    EXPECT_FALSE(window.sepeteEkle->isEnabled());
+    EXPECT_FALSE(window.addToBasketButton->isEnabled());
     window.onAddToBasketClicked();
     EXPECT_EQ(basketQuantities(), wanted);
     EXPECT_EQ(order.count(QuickOrderState::NotFound), 50);
@@ -123,7 +123,7 @@ TEST_F(QuickOrderEndToEnd, AServerThatIsDownLeavesTheLinesToBeLookedUpAgain)
     server.stop();
     paste(window, "VK100811;3\nVK100812;1");
     EXPECT_EQ(window.order().count(QuickOrderState::LookupFailed), 2);
-    EXPECT_FALSE(window.sepeteEkle->isEnabled());
+    EXPECT_FALSE(window.addToBasketButton->isEnabled());
     server.start();
     QSignalSpy looked(&window.order(), &QuickOrder::lookUpFinished);
     window.order().lookUp();
@@ -193,7 +193,7 @@ TEST_F(ReorderEndToEnd, AnItemNoLongerOfferedIsNamedAndTheRestIsAdded)
     // From the order's detail window, through its button.
     testsupport::ModalWatcher watcher([](QWidget* modal) {
         if (auto* detail = qobject_cast<OrderDetailDialog*>(modal))
-            QTimer::singleShot(0, detail, [detail] { Named<QPushButton>(detail, "tekrarSiparis")->click(); });
+            QTimer::singleShot(0, detail, [detail] { Named<QPushButton>(detail, "reorderButton")->click(); });
     });
     QSignalSpy finished(basket, &BasketTab::reorderFinished);
     QTimer::singleShot(0, [this] { window->tabScreen<PreviousOrdersTab>()->onShowOrderTriggered(); });
@@ -230,14 +230,14 @@ TEST_F(QuickOrderEndToEnd, ThirtyScansOfTwelveCodesBecomeTwelveCountedLines)
     basket->follow(window.order());
     window.show();
     window.activateWindow();
-    QTest::mouseClick(window.okuyucuModu, Qt::LeftButton);
-    ASSERT_TRUE(window.okuyucu->isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == window.okuyucu; }, kLimitMs));
+    QTest::mouseClick(window.scannerModeBox, Qt::LeftButton);
+    ASSERT_TRUE(window.scannerBox->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == window.scannerBox; }, kLimitMs));
     for (const QString& code : scans) {
         QTest::keyClicks(QApplication::focusWidget(), code);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     }
-    EXPECT_TRUE(window.okuyucu->text().isEmpty());
+    EXPECT_TRUE(window.scannerBox->text().isEmpty());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window.order().isLookingUp() && window.dataSet()->recordCount() == 12; },
                                 kLimitMs));
     QTest::qWait(10); // the grid's redraw after the last answer
@@ -252,7 +252,7 @@ TEST_F(QuickOrderEndToEnd, ThirtyScansOfTwelveCodesBecomeTwelveCountedLines)
                   codes[r].startsWith("YOK") ? "Bulunamadı" : "Bulundu");
     }
     // The latest answer is said in words, beside its flash.
-    const QString said = window.okuyucuSonuc->text();
+    const QString said = window.scanResultLabel->text();
     const QString code = said.mid(2).section(':', 0, 0);
     ASSERT_TRUE(codes.contains(code)) << said.toStdString();
     EXPECT_TRUE(said.startsWith(code.startsWith("YOK") ? "✗" : "✓")) << said.toStdString();

@@ -99,7 +99,7 @@ TEST_F(StartupTest, TheMainJobByKeyboardAlone)
     auto* stock = form->tabScreen<StockListTab>();
 
     // Search: the search box has the focus.
-    ASSERT_EQ(focusName(), "araedit (QLineEdit)");
+    ASSERT_EQ(focusName(), "searchBox (QLineEdit)");
     QSignalSpy searched(stock, &StockListTab::searchFinished);
     type("fren");
     press(Qt::Key_Return);
@@ -143,7 +143,7 @@ TEST_F(StartupTest, TheMainJobByKeyboardAlone)
             if (qobject_cast<AddToBasketDialog*>(modal)) {
                 modal->activateWindow();
                 EXPECT_TRUE(QTest::qWaitFor([&] { return modal->isAncestorOf(QApplication::focusWidget()); }, kLimitMs));
-                EXPECT_TRUE(focusName().startsWith("adet")) << focusName().toStdString();
+                EXPECT_TRUE(focusName().startsWith("quantityBox")) << focusName().toStdString();
                 press(Qt::Key_A, Qt::ControlModifier);
                 type("3");
                 press(Qt::Key_Return);
@@ -174,17 +174,17 @@ TEST_F(StartupTest, TheMainJobByKeyboardAlone)
         press(Qt::Key_Tab);
     }
     EXPECT_EQ(way.join(' ').toStdString(),
-              "basketGridView selectAllButton clearSelectionButton hizliSiparis teklifHazirla teslimbox_1 boxkargo_1 kargocombo aciklamagir sendButton exportButton "
+              "basketGridView selectAllButton clearSelectionButton quickOrderButton quoteButton deliveryBox_1 cargoBox_1 cargoCompanyBox messageEdit sendButton exportButton "
               "generalMenuButton");
     ASSERT_TRUE(tabTo([&](QWidget* w) { return basket->grid()->isAncestorOf(w); }));
 
     // A cargo kind (arrow keys in its group), a cargo company, "Gönder".
     ASSERT_TRUE(tabTo([](QWidget* w) { return qobject_cast<QRadioButton*>(w) && w->parentWidget() &&
-                                              isNamed(w->parentWidget(), "boxkargo"); }));
+                                              isNamed(w->parentWidget(), "cargoBox"); }));
     press(Qt::Key_Space);
-    ASSERT_TRUE(tabTo([](QWidget* w) { return isNamed(w, "kargocombo"); }));
+    ASSERT_TRUE(tabTo([](QWidget* w) { return isNamed(w, "cargoCompanyBox"); }));
     // The companies of the kind come from the server: the dealer waits for them.
-    auto* company = testsupport::Named<QComboBox>(form.get(), "kargocombo");
+    auto* company = testsupport::Named<QComboBox>(form.get(), "cargoCompanyBox");
     ASSERT_TRUE(QTest::qWaitFor([&] { return company->count() > 1; }, kLimitMs));
     press(Qt::Key_Down); // the list's empty first line
     press(Qt::Key_Down);
@@ -193,16 +193,16 @@ TEST_F(StartupTest, TheMainJobByKeyboardAlone)
     EXPECT_FALSE(chosenCompany.isEmpty());
     ASSERT_TRUE(tabTo([](QWidget* w) { return isNamed(w, "sendButton"); }));
 
-    const auto connection = form->session().bagc().clone();
+    const auto connection = form->session().connection().clone();
     ServerMethodsClient probe(*connection);
-    const int ordersBefore = probe.OncekiSiparisler(form->session().sbilgi().CARINO()).rowCount();
+    const int ordersBefore = probe.OncekiSiparisler(form->session().loginRecord().CARINO()).rowCount();
     bool confirmed = false;
     {
         ModalWatcher watcher([&](QWidget* modal) {
             if (qobject_cast<OrderConfirmationDialog*>(modal)) {
                 modal->activateWindow();
                 EXPECT_TRUE(QTest::qWaitFor([&] { return modal->isAncestorOf(QApplication::focusWidget()); }, kLimitMs));
-                EXPECT_EQ(focusName(), "Evet (QPushButton)");
+                EXPECT_EQ(focusName(), "yesButton (QPushButton)");
                 press(Qt::Key_Return);
                 confirmed = true;
             }
@@ -215,10 +215,10 @@ TEST_F(StartupTest, TheMainJobByKeyboardAlone)
     EXPECT_EQ(messages.last().text, "Siparişiniz Gönderildi !");
 
     // What reached the server: one order of the item, three pieces at the listed terms.
-    const DataTable orders = probe.OncekiSiparisler(form->session().sbilgi().CARINO());
+    const DataTable orders = probe.OncekiSiparisler(form->session().loginRecord().CARINO());
     ASSERT_EQ(orders.rowCount(), ordersBefore + 1);
     const int idno = first(orders, "IDNO").toInt();
-    const DataTable lines = probe.SiparisAyrintisi2(form->session().sbilgi().CARINO(), idno);
+    const DataTable lines = probe.SiparisAyrintisi2(form->session().loginRecord().CARINO(), idno);
     ASSERT_EQ(lines.rowCount(), 1);
     EXPECT_EQ(first(lines, "STOKNO").toInt(), stokno);
     EXPECT_EQ(first(lines, "MIKTAR").toDouble(), 3.0);

@@ -69,12 +69,12 @@ TEST_F(NotificationTest, EachNotificationReloadsEverythingOnceInTheFixedOrder)
     EXPECT_EQ(contentCallsSince(0), kLoad + kAdvertisementPage);
 
     int mark = env.server.calledMethods().size();
-    testsupport::Named<QLabel>(form.get(), "kullanicilbl")->clear();
+    testsupport::Named<QLabel>(form.get(), "userCaption")->clear();
     notifyOnce();
     ASSERT_TRUE(waitForLoads(2));
     EXPECT_EQ(contentCallsSince(mark), kLoad + kAdvertisementPage);
     EXPECT_EQ(advertisementWindows, 2);
-    EXPECT_EQ(testsupport::Named<QLabel>(form.get(), "kullanicilbl")->text(), "BAYI");
+    EXPECT_EQ(testsupport::Named<QLabel>(form.get(), "userCaption")->text(), "BAYI");
 
     // Two in quick succession: two whole reloads, one after the other.
     mark = env.server.calledMethods().size();
@@ -94,18 +94,18 @@ TEST_F(NotificationTest, WithoutAdvertisementsAReloadShowsNoWindow)
     }
     start(QStringLiteral("BAYI"));
     ASSERT_TRUE(waitForLoads(1));
-    EXPECT_EQ(form->homeContent()->acilisAdet(), 0);
+    EXPECT_EQ(form->homeContent()->advertisementCount(), 0);
 
     const int mark = env.server.calledMethods().size();
-    testsupport::Named<QLabel>(form.get(), "kullanicilbl")->clear();
+    testsupport::Named<QLabel>(form.get(), "userCaption")->clear();
     auto* tabs = testsupport::Named<QTabWidget>(form.get(), "pageControl");
-    const int duyuru = tabs->indexOf(testsupport::Named<QWidget>(form.get(), "sTabSheetduyuru"));
+    const int duyuru = tabs->indexOf(testsupport::Named<QWidget>(form.get(), "announcementsTab"));
     tabs->setTabText(duyuru, QStringLiteral("Duyurular"));
     notifyOnce();
     ASSERT_TRUE(waitForLoads(2));
     EXPECT_EQ(contentCallsSince(mark), kLoad);
     EXPECT_EQ(advertisementWindows, 0);
-    EXPECT_EQ(testsupport::Named<QLabel>(form.get(), "kullanicilbl")->text(), "BAYI");
+    EXPECT_EQ(testsupport::Named<QLabel>(form.get(), "userCaption")->text(), "BAYI");
     // The badge table has the last word on the announcements' count.
     EXPECT_EQ(tabs->tabText(duyuru), "4=Duyurular");
 }

@@ -8,11 +8,11 @@ TEST_F(StartupTest, DealerGetsTheDesignDefaultsTheHeaderAndTheChannel)
     EXPECT_EQ(form->windowTitle(), "Velkora B2B Programı");
     // The host of the distributor's own site (the test points it at the server).
     EXPECT_EQ(testsupport::Named<QAction>(form.get(), "webSiteEntry")->text(), "127.0.0.1");
-    EXPECT_EQ(form->session().bagc().hostName(), "127.0.0.1");
-    EXPECT_EQ(form->session().bagc().port(), QString::number(env.server.port()));
-    EXPECT_EQ(form->session().sbilgi().BILGISAYARID(), LoginEnvironment::kMachineId);
-    EXPECT_EQ(form->session().sbilgi().MusteriTipi(), 0);
-    EXPECT_FALSE(testsupport::Named<QPushButton>(form.get(), "musteritus")->isVisibleTo(form.get()));
+    EXPECT_EQ(form->session().connection().hostName(), "127.0.0.1");
+    EXPECT_EQ(form->session().connection().port(), QString::number(env.server.port()));
+    EXPECT_EQ(form->session().loginRecord().BILGISAYARID(), LoginEnvironment::kMachineId);
+    EXPECT_EQ(form->session().loginRecord().MusteriTipi(), 0);
+    EXPECT_FALSE(testsupport::Named<QPushButton>(form.get(), "changeCustomerButton")->isVisibleTo(form.get()));
     EXPECT_FALSE(testsupport::Named<QAction>(form.get(), "reportsEntry")->isVisible());
     EXPECT_TRUE(campaignTabVisible());
 
@@ -23,27 +23,27 @@ TEST_F(StartupTest, DealerGetsTheDesignDefaultsTheHeaderAndTheChannel)
     EXPECT_EQ(form->callbackChannel()->settings().port, QString::number(env.server.port()));
 
     // Typing and Enter search at once.
-    EXPECT_EQ(form->focusWidget(), testsupport::Named<QLineEdit>(form.get(), "araedit"));
+    EXPECT_EQ(form->focusWidget(), testsupport::Named<QLineEdit>(form.get(), "searchBox"));
 
     ASSERT_TRUE(waitForHomeContent());
-    const TSonucBilgisi& record = form->session().sbilgi();
-    EXPECT_EQ(testsupport::Named<QLabel>(form.get(), "kullanicilbl")->text(), "BAYI");
-    EXPECT_EQ(testsupport::Named<QLabel>(form.get(), "cariadilbl")->text(), record.CariAdi());
+    const TSonucBilgisi& record = form->session().loginRecord();
+    EXPECT_EQ(testsupport::Named<QLabel>(form.get(), "userCaption")->text(), "BAYI");
+    EXPECT_EQ(testsupport::Named<QLabel>(form.get(), "customerCaption")->text(), record.CariAdi());
     EXPECT_FALSE(record.CariAdi().isEmpty());
-    EXPECT_EQ(testsupport::Named<QLabel>(form.get(), "saticilbl")->text(), record.SaticiAdi() + " Telefonu: " + record.SaticiTelefon()
+    EXPECT_EQ(testsupport::Named<QLabel>(form.get(), "salespersonCaption")->text(), record.SaticiAdi() + " Telefonu: " + record.SaticiTelefon()
                                            + " email: " + record.SaticiMail());
     // Minimised during start-up, back maximised once the home content is in.
     EXPECT_FALSE(form->windowState() & Qt::WindowMinimized);
     EXPECT_TRUE(form->windowState() & Qt::WindowMaximized);
 
     // A server notification reloads the header.
-    testsupport::Named<QLabel>(form.get(), "kullanicilbl")->clear();
+    testsupport::Named<QLabel>(form.get(), "userCaption")->clear();
     int polls = 0;
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             if (polls++ % 50 == 0)
                 env.server.notify(); // again until the channel stands
-            return testsupport::Named<QLabel>(form.get(), "kullanicilbl")->text() == "BAYI";
+            return testsupport::Named<QLabel>(form.get(), "userCaption")->text() == "BAYI";
         },
         kLimitMs));
 }
@@ -64,7 +64,7 @@ TEST_F(StartupTest, UserTypesShowWhatTheirRulesAllow)
         SCOPED_TRACE(c.user);
         start(QString::fromLatin1(c.user), &StartupTest::chooseFirstCustomer);
         ASSERT_TRUE(env.ends.isEmpty());
-        EXPECT_EQ(testsupport::Named<QPushButton>(form.get(), "musteritus")->isVisibleTo(form.get()), c.customerButton);
+        EXPECT_EQ(testsupport::Named<QPushButton>(form.get(), "changeCustomerButton")->isVisibleTo(form.get()), c.customerButton);
         EXPECT_EQ(testsupport::Named<QAction>(form.get(), "reportsEntry")->isVisible(), c.reports);
         EXPECT_EQ(campaignTabVisible(), c.campaignTab);
         ASSERT_TRUE(waitForHomeContent());
@@ -75,7 +75,7 @@ TEST_F(StartupTest, SalespersonsChoiceChangesOnlyTheCustomerFields)
 {
     start(QStringLiteral("SATICI"), &StartupTest::chooseFirstCustomer);
     ASSERT_TRUE(env.ends.isEmpty());
-    const TSonucBilgisi& after = form->session().sbilgi();
+    const TSonucBilgisi& after = form->session().loginRecord();
     EXPECT_EQ(after.MusteriTipi(), 1);
     EXPECT_GT(after.CARINO(), 0);
     EXPECT_NE(after.CARINO(), atSelection.CARINO());
@@ -88,14 +88,14 @@ TEST_F(StartupTest, SalespersonsChoiceChangesOnlyTheCustomerFields)
     EXPECT_TRUE(after == expected);
 
     ASSERT_TRUE(waitForHomeContent());
-    EXPECT_EQ(testsupport::Named<QLabel>(form.get(), "cariadilbl")->text(), after.CariAdi());
+    EXPECT_EQ(testsupport::Named<QLabel>(form.get(), "customerCaption")->text(), after.CariAdi());
 }
 
 TEST_F(StartupTest, AnotherCustomerFromTheMainWindowRefreshesTheHeader)
 {
     start(QStringLiteral("SATICI"), &StartupTest::chooseFirstCustomer);
     ASSERT_TRUE(waitForHomeContent());
-    const TSonucBilgisi first = form->session().sbilgi();
+    const TSonucBilgisi first = form->session().loginRecord();
     testsupport::Named<QTabWidget>(form.get(), "pageControl")->setCurrentIndex(2);
 
     ModalWatcher watcher([&](QWidget* modal) {
@@ -109,16 +109,16 @@ TEST_F(StartupTest, AnotherCustomerFromTheMainWindowRefreshesTheHeader)
         grid->focusRow(grid->dataSetRow(1));
         window->onChooseClicked();
     });
-    QTest::mouseClick(testsupport::Named<QPushButton>(form.get(), "musteritus"), Qt::LeftButton);
+    QTest::mouseClick(testsupport::Named<QPushButton>(form.get(), "changeCustomerButton"), Qt::LeftButton);
 
-    const TSonucBilgisi& now = form->session().sbilgi();
+    const TSonucBilgisi& now = form->session().loginRecord();
     EXPECT_NE(now.CARINO(), first.CARINO());
     TSonucBilgisi expected = first;
     expected.setCARINO(now.CARINO());
     expected.setcarikod(now.carikod());
     expected.setCariAdi(now.CariAdi());
     EXPECT_TRUE(now == expected);
-    EXPECT_EQ(testsupport::Named<QLabel>(form.get(), "cariadilbl")->text(), now.CariAdi());
+    EXPECT_EQ(testsupport::Named<QLabel>(form.get(), "customerCaption")->text(), now.CariAdi());
     EXPECT_EQ(testsupport::Named<QTabWidget>(form.get(), "pageControl")->currentIndex(), 0);
     EXPECT_EQ(form->tabScreen<StockListTab>()->caption(), "0=Stok Listesi");
 
@@ -139,7 +139,7 @@ TEST_F(StartupTest, EveryCancelledStartEndsTheProcessWithoutTheMainWindow)
     ASSERT_FALSE(env.ends.isEmpty());
     EXPECT_EQ(env.ends.count(0), env.ends.size());
     EXPECT_EQ(form->callbackChannel(), nullptr);
-    EXPECT_FALSE(testsupport::Named<QPushButton>(form.get(), "musteritus")->isVisibleTo(form.get()));
+    EXPECT_FALSE(testsupport::Named<QPushButton>(form.get(), "changeCustomerButton")->isVisibleTo(form.get()));
 
     env.ends.clear();
     form.reset();

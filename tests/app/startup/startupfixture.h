@@ -52,11 +52,11 @@ protected:
                 if (beforeLogin)
                     beforeLogin();
                 loginShown = true;
-                login->adi->setText(user);
-                login->sifre->setText(QStringLiteral("1234"));
+                login->userNameBox->setText(user);
+                login->passwordBox->setText(QStringLiteral("1234"));
                 QTest::mouseClick(login->loginButton, Qt::LeftButton);
             } else if (auto* customers = qobject_cast<CustomerChoiceDialog*>(modal)) {
-                atSelection = form->session().sbilgi();
+                atSelection = form->session().loginRecord();
                 if (onCustomers)
                     onCustomers(*customers);
             }
@@ -81,7 +81,7 @@ protected:
     bool campaignTabVisible() const
     {
         return testsupport::Named<QTabWidget>(form.get(), "pageControl")->isTabVisible(testsupport::Named<QTabWidget>(form.get(), "pageControl")->indexOf(
-            testsupport::Named<QTabWidget>(form.get(), "pageControl")->findChild<QWidget*>(QStringLiteral("skampanyali"))));
+            testsupport::Named<QTabWidget>(form.get(), "pageControl")->findChild<QWidget*>(QStringLiteral("campaignProductsTab"))));
     }
 
     LoginEnvironment env;

@@ -46,8 +46,8 @@ class LoginWindowTest : public ::testing::Test {
 protected:
     LoginWindowTest()
     {
-        bagc.setHostName(QStringLiteral("127.0.0.1"));
-        bagc.setPort(QString::number(env.server.port()));
+        connection.setHostName(QStringLiteral("127.0.0.1"));
+        connection.setPort(QString::number(env.server.port()));
     }
 
     // A fresh window, as the start-up creates it.
@@ -87,8 +87,8 @@ protected:
 
     LoginEnvironment env;
     Session session;
-    dsclient::DSConnection& bagc = session.bagc();
-    TSonucBilgisi& sbilgi = session.sbilgi();
+    dsclient::DSConnection& connection = session.connection();
+    TSonucBilgisi& loginRecord = session.loginRecord();
     std::unique_ptr<LoginDialog> window;
 };
 
@@ -99,14 +99,14 @@ TEST_F(LoginWindowTest, StartsWithTheDesignDefaultsWithoutASettingsFile)
     LoginDialog& login = open();
     EXPECT_EQ(login.windowTitle(), "Giriş");
     EXPECT_EQ(login.size(), QSize(368, 550));
-    EXPECT_TRUE(named<QLineEdit>("adi")->text().isEmpty());
-    EXPECT_TRUE(named<QLineEdit>("sifre")->text().isEmpty());
-    EXPECT_EQ(named<QLineEdit>("sifre")->echoMode(), QLineEdit::Password);
-    EXPECT_TRUE(named<QCheckBox>("benihatirla")->isChecked());
+    EXPECT_TRUE(named<QLineEdit>("userNameBox")->text().isEmpty());
+    EXPECT_TRUE(named<QLineEdit>("passwordBox")->text().isEmpty());
+    EXPECT_EQ(named<QLineEdit>("passwordBox")->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(named<QCheckBox>("rememberBox")->isChecked());
     EXPECT_EQ(named<QPushButton>("loginButton")->text(), "Giriş");
     EXPECT_EQ(named<QPushButton>("cancelButton")->text(), "Vazgeç");
-    EXPECT_FALSE(named<BusyPicture>("RxGIFAnimator1")->isVisible());
-    EXPECT_EQ(login.idsi, LoginEnvironment::kMachineId);
+    EXPECT_FALSE(named<BusyPicture>("busyPicture")->isVisible());
+    EXPECT_EQ(login.m_machineId, LoginEnvironment::kMachineId);
 }
 
 TEST_F(LoginWindowTest, EnterOnAnEmptyBoxWarnsAndSendsNothing)
@@ -117,15 +117,15 @@ TEST_F(LoginWindowTest, EnterOnAnEmptyBoxWarnsAndSendsNothing)
         const char* warning;
     };
     const Case cases[] = {
-        {"   ", "adi", "Lütfen kullanıcı adını giriniz !"},
-        {"BAYI", "sifre", "Lütfen kullanıcı şifresini giriniz !"},
+        {"   ", "userNameBox", "Lütfen kullanıcı adını giriniz !"},
+        {"BAYI", "passwordBox", "Lütfen kullanıcı şifresini giriniz !"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box);
         open();
-        type("adi", QString::fromLatin1(c.name));
-        if (QByteArray(c.box) == "sifre")
-            type("sifre", QStringLiteral("  "));
+        type("userNameBox", QString::fromLatin1(c.name));
+        if (QByteArray(c.box) == "passwordBox")
+            type("passwordBox", QStringLiteral("  "));
         QStringList warnings;
         ModalWatcher watcher([&](QWidget* modal) {
             if (auto* box = qobject_cast<QMessageBox*>(modal)) {
@@ -151,8 +151,8 @@ TEST_F(LoginWindowTest, KeyboardAloneLogsIn)
     env.registerThisMachine(QStringLiteral("BAYI"));
     LoginDialog& login = open();
     login.activateWindow();
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), named<QLineEdit>("adi"), kLimitMs);
-    auto* password = named<QLineEdit>("sifre");
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), named<QLineEdit>("userNameBox"), kLimitMs);
+    auto* password = named<QLineEdit>("passwordBox");
 
     // Name, Tab, password, Tab reaches "Giriş", Shift+Tab back, Enter.
     QTest::keyClicks(QApplication::focusWidget(), "bayi");
@@ -169,7 +169,7 @@ TEST_F(LoginWindowTest, KeyboardAloneLogsIn)
     ASSERT_TRUE(waitForOutcome());
     EXPECT_EQ(window->result(), QDialog::Accepted);
     EXPECT_EQ(env.messages.count(), 0);
-    EXPECT_EQ(sbilgi.ADI(), "BAYI");
+    EXPECT_EQ(loginRecord.ADI(), "BAYI");
 }
 
 TEST_F(LoginWindowTest, EnterOnAFocusedButtonPressesIt)
@@ -185,12 +185,12 @@ TEST_F(LoginWindowTest, LowerCaseTypingLogsInUpperCaseAndRemembers)
 {
     env.registerThisMachine(QStringLiteral("BAYI"));
     open();
-    type("adi", QStringLiteral("bayi"));
-    EXPECT_EQ(named<QLineEdit>("adi")->text(), "BAYI");
-    enterIn("adi");
-    EXPECT_EQ(window->focusWidget(), named<QLineEdit>("sifre"));
-    type("sifre", QStringLiteral("1234"));
-    enterIn("sifre"); // Enter in the password box logs in
+    type("userNameBox", QStringLiteral("bayi"));
+    EXPECT_EQ(named<QLineEdit>("userNameBox")->text(), "BAYI");
+    enterIn("userNameBox");
+    EXPECT_EQ(window->focusWidget(), named<QLineEdit>("passwordBox"));
+    type("passwordBox", QStringLiteral("1234"));
+    enterIn("passwordBox"); // Enter in the password box logs in
 
     EXPECT_EQ(named<QPushButton>("loginButton")->isEnabled(), false);
     ASSERT_TRUE(waitForOutcome());
@@ -198,17 +198,17 @@ TEST_F(LoginWindowTest, LowerCaseTypingLogsInUpperCaseAndRemembers)
     EXPECT_EQ(env.messages.count(), 0);
     EXPECT_TRUE(env.ends.isEmpty());
 
-    EXPECT_EQ(sbilgi.ADI(), "BAYI");
-    EXPECT_EQ(sbilgi.MusteriTipi(), 0);
-    EXPECT_EQ(sbilgi.Disip(), "127.0.0.1");
-    EXPECT_EQ(sbilgi.BILGISAYARID(), LoginEnvironment::kMachineId);
-    EXPECT_EQ(sbilgi.BilgiSayarAdi(), "TESTPC");
-    EXPECT_EQ(sbilgi.BilgisayarKullanici(), "tester");
+    EXPECT_EQ(loginRecord.ADI(), "BAYI");
+    EXPECT_EQ(loginRecord.MusteriTipi(), 0);
+    EXPECT_EQ(loginRecord.Disip(), "127.0.0.1");
+    EXPECT_EQ(loginRecord.BILGISAYARID(), LoginEnvironment::kMachineId);
+    EXPECT_EQ(loginRecord.BilgiSayarAdi(), "TESTPC");
+    EXPECT_EQ(loginRecord.BilgisayarKullanici(), "tester");
 
     // The name in the file, the password in the keyring only.
     const QString text = settingsText();
     EXPECT_TRUE(text.contains("isim=BAYI"));
-    EXPECT_FALSE(text.contains("sifre"));
+    EXPECT_FALSE(text.contains("passwordBox"));
     EXPECT_FALSE(text.contains("1234"));
     EXPECT_TRUE(text.contains(QString::fromUtf8("hatırla=1")));
     EXPECT_EQ(QFile::permissions(LoginDialog::SettingsFile()) & (QFile::ReadGroup | QFile::ReadOther), 0);
@@ -216,9 +216,9 @@ TEST_F(LoginWindowTest, LowerCaseTypingLogsInUpperCaseAndRemembers)
 
     // The next start fills the boxes in, the password once the keyring answers.
     open();
-    EXPECT_EQ(named<QLineEdit>("adi")->text(), "BAYI");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return named<QLineEdit>("sifre")->text() == "1234"; }, kLimitMs));
-    EXPECT_TRUE(named<QCheckBox>("benihatirla")->isChecked());
+    EXPECT_EQ(named<QLineEdit>("userNameBox")->text(), "BAYI");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return named<QLineEdit>("passwordBox")->text() == "1234"; }, kLimitMs));
+    EXPECT_TRUE(named<QCheckBox>("rememberBox")->isChecked());
 }
 
 TEST_F(LoginWindowTest, UncheckedRememberKeepsNoPasswordAndTheNextStartIsEmpty)
@@ -226,9 +226,9 @@ TEST_F(LoginWindowTest, UncheckedRememberKeepsNoPasswordAndTheNextStartIsEmpty)
     env.registerThisMachine(QStringLiteral("BAYI"));
     env.keys->entries.insert("BAYI", "1234"); // remembered before
     open();
-    named<QCheckBox>("benihatirla")->setChecked(false);
-    type("adi", QStringLiteral("BAYI"));
-    type("sifre", QStringLiteral("1234"));
+    named<QCheckBox>("rememberBox")->setChecked(false);
+    type("userNameBox", QStringLiteral("BAYI"));
+    type("passwordBox", QStringLiteral("1234"));
     clickLogin();
     ASSERT_TRUE(waitForOutcome());
     ASSERT_EQ(window->result(), QDialog::Accepted);
@@ -238,14 +238,14 @@ TEST_F(LoginWindowTest, UncheckedRememberKeepsNoPasswordAndTheNextStartIsEmpty)
     const QString text = settingsText();
     EXPECT_TRUE(text.contains("[kullanici]"));
     EXPECT_TRUE(text.contains("isim=BAYI"));
-    EXPECT_FALSE(text.contains("sifre"));
+    EXPECT_FALSE(text.contains("passwordBox"));
     EXPECT_TRUE(text.contains(QString::fromUtf8("hatırla=0")));
     EXPECT_TRUE(env.keys->entries.isEmpty());
 
     open();
-    EXPECT_TRUE(named<QLineEdit>("adi")->text().isEmpty());
-    EXPECT_TRUE(named<QLineEdit>("sifre")->text().isEmpty());
-    EXPECT_FALSE(named<QCheckBox>("benihatirla")->isChecked());
+    EXPECT_TRUE(named<QLineEdit>("userNameBox")->text().isEmpty());
+    EXPECT_TRUE(named<QLineEdit>("passwordBox")->text().isEmpty());
+    EXPECT_FALSE(named<QCheckBox>("rememberBox")->isChecked());
 }
 
 TEST_F(LoginWindowTest, RejectedCredentialsGiveTheSameMessage)
@@ -264,8 +264,8 @@ TEST_F(LoginWindowTest, RejectedCredentialsGiveTheSameMessage)
         env.messages.clear();
         env.registerThisMachine(QString::fromLatin1(c.user));
         open();
-        type("adi", QString::fromLatin1(c.user));
-        type("sifre", QString::fromLatin1(c.password));
+        type("userNameBox", QString::fromLatin1(c.user));
+        type("passwordBox", QString::fromLatin1(c.password));
         clickLogin();
         ASSERT_TRUE(waitForOutcome());
         ASSERT_EQ(env.messages.count(), 1);
@@ -277,7 +277,7 @@ TEST_F(LoginWindowTest, RejectedCredentialsGiveTheSameMessage)
         // Try again possible.
         EXPECT_TRUE(named<QPushButton>("loginButton")->isEnabled());
         EXPECT_EQ(named<QPushButton>("loginButton")->text(), "Giriş!");
-        EXPECT_EQ(window->focusWidget(), named<QLineEdit>("adi"));
+        EXPECT_EQ(window->focusWidget(), named<QLineEdit>("userNameBox"));
         EXPECT_EQ(QFile::exists(LoginDialog::SettingsFile()), c.settingsWritten);
         EXPECT_TRUE(env.keys->entries.isEmpty());
     }
@@ -292,15 +292,15 @@ TEST_F(LoginWindowTest, TheServerChecksThePasswordAndNoFileHoldsIt)
     env.server.setPassword(QStringLiteral("BAYI"), password);
     ASSERT_TRUE(env.server.baseUrl().startsWith("https://"));
     open();
-    type("adi", QStringLiteral("BAYI"));
-    type("sifre", password.toLower()); // typed as capitals
-    ASSERT_TRUE(named<QCheckBox>("benihatirla")->isChecked());
+    type("userNameBox", QStringLiteral("BAYI"));
+    type("passwordBox", password.toLower()); // typed as capitals
+    ASSERT_TRUE(named<QCheckBox>("rememberBox")->isChecked());
     clickLogin();
     ASSERT_TRUE(waitForOutcome());
     ASSERT_EQ(window->result(), QDialog::Accepted) << env.messages.texts().join(" | ").toStdString();
-    EXPECT_FALSE(bagc.serverSession()->id().isEmpty()) << "the check opened the session";
-    EXPECT_TRUE(sbilgi.SIFRE().isEmpty());
-    EXPECT_EQ(sbilgi.CARINO(), 1);
+    EXPECT_FALSE(connection.serverSession()->id().isEmpty()) << "the check opened the session";
+    EXPECT_TRUE(loginRecord.SIFRE().isEmpty());
+    EXPECT_EQ(loginRecord.CARINO(), 1);
     EXPECT_EQ(env.keys->entries.value("BAYI"), password);
 
     QDirIterator files(env.basePath(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
@@ -324,10 +324,10 @@ TEST_F(LoginWindowTest, AnOldSettingsFilesPasswordMovesToTheKeyring)
         file.write(QStringLiteral("[kullanici]\nisim=BAYI\nsifre=1234\nhatırla=1\n").toUtf8());
     }
     open();
-    EXPECT_EQ(named<QLineEdit>("adi")->text(), "BAYI");
-    EXPECT_EQ(named<QLineEdit>("sifre")->text(), "1234");
+    EXPECT_EQ(named<QLineEdit>("userNameBox")->text(), "BAYI");
+    EXPECT_EQ(named<QLineEdit>("passwordBox")->text(), "1234");
     EXPECT_TRUE(QTest::qWaitFor([&] { return env.keys->entries.value("BAYI") == "1234"; }, kLimitMs));
-    EXPECT_FALSE(settingsText().contains("sifre"));
+    EXPECT_FALSE(settingsText().contains("passwordBox"));
     EXPECT_TRUE(settingsText().contains("isim=BAYI"));
 }
 
@@ -337,18 +337,18 @@ TEST_F(LoginWindowTest, WithoutAKeyringTheBoxSaysItCannotRemember)
     env.keys->available = false;
     env.registerThisMachine(QStringLiteral("BAYI"));
     open();
-    type("adi", QStringLiteral("BAYI"));
-    type("sifre", QStringLiteral("1234"));
+    type("userNameBox", QStringLiteral("BAYI"));
+    type("passwordBox", QStringLiteral("1234"));
     clickLogin();
     ASSERT_TRUE(waitForOutcome());
     ASSERT_EQ(window->result(), QDialog::Accepted);
 
     open();
-    auto* remember = named<QCheckBox>("benihatirla");
+    auto* remember = named<QCheckBox>("rememberBox");
     EXPECT_TRUE(QTest::qWaitFor([&] { return remember->text().contains("yalnız kullanıcı adı"); }, kLimitMs));
     EXPECT_FALSE(remember->toolTip().isEmpty());
-    EXPECT_EQ(named<QLineEdit>("adi")->text(), "BAYI");
-    EXPECT_TRUE(named<QLineEdit>("sifre")->text().isEmpty());
+    EXPECT_EQ(named<QLineEdit>("userNameBox")->text(), "BAYI");
+    EXPECT_TRUE(named<QLineEdit>("passwordBox")->text().isEmpty());
     EXPECT_FALSE(settingsText().contains("1234"));
 }
 
@@ -362,8 +362,8 @@ TEST_F(LoginWindowTest, AServerThatCannotBeVerifiedIsRefusedWithTheWordSertifika
     Deployment().makerWebServer = QStringLiteral("http://127.0.0.1:%1/").arg(echo.port());
     env.registerThisMachine(QStringLiteral("BAYI"));
     open();
-    type("adi", QStringLiteral("BAYI"));
-    type("sifre", QStringLiteral("1234"));
+    type("userNameBox", QStringLiteral("BAYI"));
+    type("passwordBox", QStringLiteral("1234"));
     ASSERT_TRUE(http::TrustAuthorityFile(testsupport::OtherAuthority()));
     clickLogin();
     const bool ended = waitForOutcome();
@@ -394,14 +394,14 @@ TEST_F(LoginWindowTest, AServerWithoutThePasswordCheckLeavesTheComparisonToTheCl
         QJsonDocument(QJsonObject{{"result", QJsonArray{account.toJson()}}}).toJson(QJsonDocument::Compact).toStdString();
     old.setDefault("BuyukGetir", testsupport::ScriptedAnswer::Json(answer));
     old.setDefault("GirisDogrula", testsupport::ScriptedAnswer::Error("unknown method GirisDogrula"));
-    bagc.setPort(QString::number(old.port()));
+    connection.setPort(QString::number(old.port()));
 
     for (const char* password : {"9999", "1234"}) {
         SCOPED_TRACE(password);
         env.messages.clear();
         open();
-        type("adi", QStringLiteral("BAYI"));
-        type("sifre", QString::fromLatin1(password));
+        type("userNameBox", QStringLiteral("BAYI"));
+        type("passwordBox", QString::fromLatin1(password));
         clickLogin();
         ASSERT_TRUE(waitForOutcome());
         const bool right = QByteArray(password) == "1234";
@@ -439,8 +439,8 @@ TEST_F(LoginWindowTest, ServerDownGivesTheConnectionMessageAndAllowsARetry)
     env.registerThisMachine(QStringLiteral("BAYI"));
     env.server.stop();
     open();
-    type("adi", QStringLiteral("BAYI"));
-    type("sifre", QStringLiteral("1234"));
+    type("userNameBox", QStringLiteral("BAYI"));
+    type("passwordBox", QStringLiteral("1234"));
     clickLogin();
     ASSERT_TRUE(waitForOutcome());
     ASSERT_EQ(env.messages.count(), 1);
@@ -450,7 +450,7 @@ TEST_F(LoginWindowTest, ServerDownGivesTheConnectionMessageAndAllowsARetry)
 
     // With the server back the same window logs in.
     env.server.start();
-    bagc.setPort(QString::number(env.server.port()));
+    connection.setPort(QString::number(env.server.port()));
     env.messages.clear();
     clickLogin();
     ASSERT_TRUE(waitForOutcome());
@@ -468,12 +468,12 @@ TEST_P(LoginFaultTest, TheFailureOnceAndWhatWasTypedKept)
     testsupport::RecordingServer scripted;
     scripted.setDefault("/ip.php", testsupport::ScriptedAnswer::Json("10.1.2.3", 200));
     Deployment().makerWebServer = QStringLiteral("https://127.0.0.1:%1/").arg(scripted.port());
-    bagc.setPort(QString::number(scripted.port()));
-    testsupport::FaultPlayer faults(scripted, bagc);
+    connection.setPort(QString::number(scripted.port()));
+    testsupport::FaultPlayer faults(scripted, connection);
     faults.play(fault, "BuyukGetir");
     open();
-    type("adi", QStringLiteral("BAYI"));
-    type("sifre", QStringLiteral("1234"));
+    type("userNameBox", QStringLiteral("BAYI"));
+    type("passwordBox", QStringLiteral("1234"));
     clickLogin();
     auto* login = named<QPushButton>("loginButton");
     ASSERT_TRUE(QTest::qWaitFor([&] { return login->isEnabled() || !env.ends.isEmpty(); }, kLimitMs));
@@ -486,8 +486,8 @@ TEST_P(LoginFaultTest, TheFailureOnceAndWhatWasTypedKept)
     EXPECT_FALSE(shown.contains("Bağlantı Kurulamadı !"));
     EXPECT_NE(window->result(), QDialog::Accepted);
     EXPECT_TRUE(env.ends.isEmpty());
-    EXPECT_EQ(named<QLineEdit>("adi")->text(), "BAYI");
-    EXPECT_EQ(named<QLineEdit>("sifre")->text(), "1234");
+    EXPECT_EQ(named<QLineEdit>("userNameBox")->text(), "BAYI");
+    EXPECT_EQ(named<QLineEdit>("passwordBox")->text(), "1234");
 }
 
 INSTANTIATE_FOR_EVERY_FAULT(LoginFaultTest);
@@ -513,7 +513,7 @@ TEST_F(LoginWindowTest, SilentAddressServiceKeepsConnectingUntilVazgec)
     clickLogin();
     auto* login = named<QPushButton>("loginButton");
     EXPECT_EQ(login->text(), "Bağlanıyor...");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return named<BusyPicture>("RxGIFAnimator1")->isRunning(); }, kLimitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return named<BusyPicture>("busyPicture")->isRunning(); }, kLimitMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return attempts >= 2; }, kLimitMs));
     EXPECT_EQ(login->text(), "Bağlanıyor...");
     EXPECT_FALSE(login->isEnabled());
@@ -543,8 +543,8 @@ TEST_F(LoginWindowTest, AnotherVersionOnTheServerOpensTheUpdateWindow)
     } spy;
     qApp->installEventFilter(&spy);
     bool& updateShown = spy.shown;
-    type("adi", QStringLiteral("BAYI"));
-    type("sifre", QStringLiteral("1234"));
+    type("userNameBox", QStringLiteral("BAYI"));
+    type("passwordBox", QStringLiteral("1234"));
     clickLogin();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !env.ends.isEmpty(); }, kLimitMs));
     EXPECT_TRUE(updateShown);

@@ -82,7 +82,7 @@ TEST_F(ColumnLayoutTest, TheDefaultLayoutEntryReturnsToWhatTheProgramSetUp)
     QTest::mouseClick(grid->customizeButton(), Qt::LeftButton);
     QMenu* menu = openMenu("columnCustomizeMenu");
     ASSERT_NE(menu, nullptr);
-    menu->findChild<QAction*>("varsayilanDuzen")->trigger();
+    menu->findChild<QAction*>("defaultLayoutEntry")->trigger();
     EXPECT_EQ(restored.count(), 1);
     EXPECT_EQ(captionsInOrder(*grid), programs);
     EXPECT_FALSE(grid->isSizedByHand(col("ADI")));

@@ -86,8 +86,8 @@ TEST_F(WebBrowserTest, ThePageStaysOnItsHostsAndAnotherSiteOpensInTheSystemsBrow
     EXPECT_EQ(opened[0].target, "https://baska-site.example/kampanya?kod=1");
     EXPECT_EQ(browser.title(), "Ödeme");
 
-    auto* host = browser.findChild<QLabel*>("sayfaAdresi");
-    auto* lock = browser.findChild<QLabel*>("kilit");
+    auto* host = browser.findChild<QLabel*>("hostLabel");
+    auto* lock = browser.findChild<QLabel*>("lockIcon");
     ASSERT_TRUE(host && lock);
     EXPECT_TRUE(host->isVisible());
     EXPECT_EQ(host->text(), "127.0.0.1");
@@ -101,7 +101,7 @@ TEST_F(WebBrowserTest, PlainHttpOutsideThisMachineIsNotShown)
 {
     WebBrowser browser;
     browser.navigate(QUrl("http://www.velkora.com.tr/dervano.html?carino=1"));
-    auto* note = browser.findChild<QLabel*>("adres");
+    auto* note = browser.findChild<QLabel*>("noteLabel");
     ASSERT_TRUE(note);
     EXPECT_TRUE(note->text().startsWith("Bu sayfa güvenli bir bağlantı (https) ile açılamadığı için gösterilmedi"));
     EXPECT_FALSE(browser.hasBrowser());

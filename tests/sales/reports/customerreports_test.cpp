@@ -70,12 +70,12 @@ protected:
                                          {{100, "120.0100", "Işık Oto", "Murat Erdem"},
                                           {0, "120.0000", "Merkez", "Murat Erdem"}}))));
         answerPdf(OneLinePdf("rapor"));
-        session.bagc().setHostName(QStringLiteral("127.0.0.1"));
-        session.bagc().setPort(QString::number(server.port()));
-        session.sbilgi().setADI(QStringLiteral("SATICI"));
-        session.sbilgi().setMusteriTipi(1);
-        session.sbilgi().setCARINO(99);
-        session.sbilgi().setSirano(5);
+        session.connection().setHostName(QStringLiteral("127.0.0.1"));
+        session.connection().setPort(QString::number(server.port()));
+        session.loginRecord().setADI(QStringLiteral("SATICI"));
+        session.loginRecord().setMusteriTipi(1);
+        session.loginRecord().setCARINO(99);
+        session.loginRecord().setSirano(5);
         window = std::make_unique<CustomerChoiceDialog>(session);
         window->show();
         window->onListAllClicked();
@@ -157,7 +157,7 @@ TEST_F(CustomerReportsTest, EachEntryAsksItsDatesAndSendsItsRequest)
 
     EXPECT_EQ(run(&CustomerChoiceDialog::onReceivablesDueTriggered, d2), 1);
     EXPECT_EQ(lastReportRequest(), (QJsonArray{6, 6, 5, 0, "SATICI", n2, n2}));
-    session.sbilgi().setMusteriTipi(2);
+    session.loginRecord().setMusteriTipi(2);
     run(&CustomerChoiceDialog::onReceivablesDueTriggered, d2);
     EXPECT_EQ(lastReportRequest().at(4).toString(), ".");
     EXPECT_TRUE(QFile::exists(documents.file("rapor6.pdf")));
@@ -213,17 +213,17 @@ TEST(ReferenceReports, EachIsAPdfWithTheCustomersName)
     testsupport::ReferenceServer reference;
     DocumentsFolder documents;
     Session session;
-    session.bagc().setHostName(QStringLiteral("127.0.0.1"));
-    session.bagc().setPort(QString::number(reference.port()));
+    session.connection().setHostName(QStringLiteral("127.0.0.1"));
+    session.connection().setPort(QString::number(reference.port()));
     testsupport::LogIn(session, reference, QStringLiteral("SATICI2"));
     QString name;
     {
-        ServerMethodsClient proxy(session.bagc());
+        ServerMethodsClient proxy(session.connection());
         const auto customer = proxy.MobilCariBilgisiGetir(3, QString());
         ASSERT_TRUE(customer);
         name = customer->CARIADI();
     }
-    session.bagc().close();
+    session.connection().close();
     const QDate today = QDate::currentDate();
     struct Case {
         PdfReportRequest request;

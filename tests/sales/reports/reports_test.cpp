@@ -51,10 +51,10 @@ protected:
         waits::SetHandler([](int) {});
         SetCurrentLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
         server.setDefault("RaporAlinanSiparisler", testsupport::ScriptedAnswer::Json(ResultOf(OrdersReport())));
-        session.bagc().setHostName(QStringLiteral("127.0.0.1"));
-        session.bagc().setPort(QString::number(server.port()));
-        session.sbilgi().setADI(QStringLiteral("SATICI"));
-        session.sbilgi().setMusteriTipi(1);
+        session.connection().setHostName(QStringLiteral("127.0.0.1"));
+        session.connection().setPort(QString::number(server.port()));
+        session.loginRecord().setADI(QStringLiteral("SATICI"));
+        session.loginRecord().setMusteriTipi(1);
         window = std::make_unique<ReportsWindow>(session);
         window->show();
     }
@@ -91,13 +91,13 @@ protected:
 TEST_F(ReportsWindowTest, OrdersTakenShowOneCollapsedGroupPerSalespersonWithItsSumAndCount)
 {
     EXPECT_EQ(window->windowTitle(), "Raporlar");
-    EXPECT_EQ(window->tarih1->date(), QDate::currentDate());
-    EXPECT_EQ(window->tarih2->date(), QDate::currentDate());
-    EXPECT_EQ(window->pageControl->currentWidget(), window->tabsiparis);
+    EXPECT_EQ(window->firstDate->date(), QDate::currentDate());
+    EXPECT_EQ(window->lastDate->date(), QDate::currentDate());
+    EXPECT_EQ(window->pageControl->currentWidget(), window->ordersPage);
     EXPECT_EQ(window->ordersGrid->rowCount(), 0);
 
-    window->tarih1->setDate(QDate(2026, 12, 1));
-    window->tarih2->setDate(QDate(2026, 12, 31));
+    window->firstDate->setDate(QDate(2026, 12, 1));
+    window->lastDate->setDate(QDate(2026, 12, 31));
     window->showButton->click();
     settle(*window);
     const QJsonArray sent = lastParameters("RaporAlinanSiparisler");
@@ -126,8 +126,8 @@ TEST_F(ReportsWindowTest, OrdersTakenShowOneCollapsedGroupPerSalespersonWithItsS
 
 TEST_F(ReportsWindowTest, AStartAfterTheEndIsSentAsItIs)
 {
-    window->tarih1->setDate(QDate(2026, 12, 31));
-    window->tarih2->setDate(QDate(2026, 12, 1));
+    window->firstDate->setDate(QDate(2026, 12, 31));
+    window->lastDate->setDate(QDate(2026, 12, 1));
     window->showButton->click();
     settle(*window);
     const QJsonArray sent = lastParameters("RaporAlinanSiparisler");
@@ -138,7 +138,7 @@ TEST_F(ReportsWindowTest, APacketWithoutTheDeclaredFieldsIsReportedAndShowsNothi
 {
     server.setDefault("RaporEnCokSatilanStoklar", testsupport::ScriptedAnswer::Json(ResultOf(
                                                       makeTable({{"BARKOD", FieldType::WideString}}, {{"VK1"}}))));
-    window->pageControl->setCurrentWidget(window->tabstok);
+    window->pageControl->setCurrentWidget(window->soldStockPage);
     window->showButton->click();
     settle(*window);
     ASSERT_EQ(messages.count(), 1);
@@ -151,7 +151,7 @@ TEST_F(ReportsWindowTest, AServerThatCannotBeReachedLeavesTheGridsWithoutAMessag
     window->showButton->click();
     settle(*window);
     ASSERT_EQ(window->ordersGrid->rowCount(), 4);
-    session.bagc().setPort(QString::number(testsupport::UnusedPort()));
+    session.connection().setPort(QString::number(testsupport::UnusedPort()));
     ReportsWindow other(session);
     other.showButton->click();
     settle(other);
@@ -166,16 +166,16 @@ class ReportsFaultTest : public ReportsWindowTest, public ::testing::WithParamIn
 TEST_P(ReportsFaultTest, AtMostOneMessageAndTheDatesKept)
 {
     const testsupport::Fault fault = GetParam();
-    testsupport::FaultPlayer faults(server, session.bagc());
+    testsupport::FaultPlayer faults(server, session.connection());
     faults.play(fault, "RaporAlinanSiparisler");
     ReportsWindow other(session); // it works on the connection as it is when it opens
-    other.tarih1->setDate(QDate(2026, 12, 1));
+    other.firstDate->setDate(QDate(2026, 12, 1));
     other.showButton->click();
     settle(other);
     EXPECT_EQ(messages.count(), testsupport::MayHaveArrived(fault) ? 1 : 0) << messages.texts().join(" | ").toStdString();
     EXPECT_EQ(other.ordersGrid->rowCount(), 0);
-    EXPECT_EQ(other.tarih1->date(), QDate(2026, 12, 1));
-    EXPECT_EQ(other.tarih2->date(), QDate::currentDate());
+    EXPECT_EQ(other.firstDate->date(), QDate(2026, 12, 1));
+    EXPECT_EQ(other.lastDate->date(), QDate::currentDate());
 }
 
 INSTANTIATE_FOR_EVERY_FAULT(ReportsFaultTest);

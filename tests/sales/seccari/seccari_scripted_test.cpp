@@ -75,10 +75,10 @@ protected:
         server.setDefault("CariAra", ScriptedAnswer::Json(tableAnswer(customersTable())));
         bag.setHostName("127.0.0.1");
         bag.setPort(QString::number(server.port()));
-        sbilgi.setADI("SATICI");
-        sbilgi.setMusteriTipi(1);
-        sbilgi.setSaticiNo(1);
-        sbilgi.setBILGISAYARID("M1");
+        loginRecord.setADI("SATICI");
+        loginRecord.setMusteriTipi(1);
+        loginRecord.setSaticiNo(1);
+        loginRecord.setBILGISAYARID("M1");
         window = std::make_unique<CustomerChoiceDialog>(session);
         window->resize(1200, 600);
         window->show();
@@ -111,8 +111,8 @@ protected:
 
     RecordingServer server;
     Session session;
-    dsclient::DSConnection& bag = session.bagc();
-    TSonucBilgisi& sbilgi = session.sbilgi();
+    dsclient::DSConnection& bag = session.connection();
+    TSonucBilgisi& loginRecord = session.loginRecord();
     std::unique_ptr<CustomerChoiceDialog> window;
     ScriptedMessages messages;
 };
@@ -141,7 +141,7 @@ TEST_F(SeccariScriptedTest, DotlessIAndDottedISearchAlikeAndBlanksAreTrimmed)
     settle();
     EXPECT_EQ(window->searchBox->text(), "");
     EXPECT_EQ(sentSearchText(), "");
-    EXPECT_EQ(window->CARILER().recordCount(), 3);
+    EXPECT_EQ(window->customers().recordCount(), 3);
     EXPECT_EQ(messages.count(), 0);
 }
 
@@ -151,29 +151,29 @@ TEST_F(SeccariScriptedTest, BasketCountBelowOneLeavesItsCaptionEmptyWhileStateCo
     counters.setOnaylandi(3);
     counters.setSevkEdildi(12);
     server.setDefault("TusSonuclariVer", ScriptedAnswer::Json(resultOf(counters.toJson())));
-    window->TusSonuclari();
+    window->showStateCounts();
     settle();
-    EXPECT_EQ(window->alinditus->text(), "0");
-    EXPECT_EQ(window->onaylanditus->text(), "3");
-    EXPECT_EQ(window->goruldutus->text(), "0");
-    EXPECT_EQ(window->parcalihazirlandi->text(), "0");
-    EXPECT_EQ(window->hazirlanditus->text(), "0");
-    EXPECT_EQ(window->sevktus->text(), "12");
+    EXPECT_EQ(window->receivedButton->text(), "0");
+    EXPECT_EQ(window->approvedButton->text(), "3");
+    EXPECT_EQ(window->seenButton->text(), "0");
+    EXPECT_EQ(window->partlyPreparedButton->text(), "0");
+    EXPECT_EQ(window->preparedButton->text(), "0");
+    EXPECT_EQ(window->shippedButton->text(), "12");
 
     for (const auto& [count, caption] : {std::pair{0, ""}, std::pair{5, "5"}, std::pair{-2, ""}, std::pair{1, "1"}}) {
         server.setDefault("SepetSayisi", ScriptedAnswer::Json(resultOf(count)));
-        window->SepetSayisiYaz();
+        window->showBasketCount();
         settle();
-        EXPECT_EQ(window->sepettus->text(), caption) << count;
+        EXPECT_EQ(window->inBasketButton->text(), caption) << count;
     }
 }
 
 TEST_F(SeccariScriptedTest, OnlyARowWithAPositiveNumberCanBeChosen)
 {
-    const TSonucBilgisi before = sbilgi;
+    const TSonucBilgisi before = loginRecord;
     QTest::keyClick(window->searchBox, Qt::Key_Return);
     settle();
-    ASSERT_EQ(window->CARILER().recordCount(), 3);
+    ASSERT_EQ(window->customers().recordCount(), 3);
     // The details follow the focused row, null values shown empty.
     EXPECT_EQ(window->findChild<QLabel*>("ilce")->text(), "Kadıköy/İstanbul");
     EXPECT_EQ(window->findChild<QLabel*>("cariadi")->text(), "Merkez Şube");
@@ -182,7 +182,7 @@ TEST_F(SeccariScriptedTest, OnlyARowWithAPositiveNumberCanBeChosen)
         doubleClickRow(row);
         EXPECT_TRUE(window->isVisible()) << row;
         EXPECT_EQ(window->result(), 0) << row;
-        EXPECT_EQ(sbilgi, before) << row;
+        EXPECT_EQ(loginRecord, before) << row;
     }
     EXPECT_EQ(window->findChild<QLabel*>("ilce")->text(), "/Bursa");
     EXPECT_EQ(window->findChild<QLabel*>("bakiye")->text(), " Pasif");
@@ -193,25 +193,25 @@ TEST_F(SeccariScriptedTest, OnlyARowWithAPositiveNumberCanBeChosen)
     expected.setCARINO(7);
     expected.setcarikod("120.0007");
     expected.setCariAdi("Işık Oto Ltd. Şti.");
-    EXPECT_EQ(sbilgi, expected);
+    EXPECT_EQ(loginRecord, expected);
 }
 
 TEST_F(SeccariScriptedTest, AServerErrorIsShownAndKeepsTheList)
 {
     QTest::keyClick(window->searchBox, Qt::Key_Return);
     settle();
-    ASSERT_EQ(window->CARILER().recordCount(), 3);
+    ASSERT_EQ(window->customers().recordCount(), 3);
     server.enqueue("CariSepetVer", ScriptedAnswer::Error("Satıcı bulunamadı"));
     server.enqueue("CariSepetVer", ScriptedAnswer::Json(R"({"result":[{"table":"not a table"}]})"));
     for (const char* shown : {"Satıcı bulunamadı", ""}) {
-        QTest::mouseClick(window->hazirlanditus, Qt::LeftButton);
+        QTest::mouseClick(window->preparedButton, Qt::LeftButton);
         settle();
         ASSERT_GT(messages.count(), 0);
         if (*shown) {
             EXPECT_EQ(messages.last().text, shown);
         }
         EXPECT_EQ(messages.last().type, MsgDlgType::Error);
-        EXPECT_EQ(window->CARILER().recordCount(), 3);
+        EXPECT_EQ(window->customers().recordCount(), 3);
     }
     EXPECT_EQ(messages.count(), 2);
 }
@@ -224,7 +224,7 @@ TEST_P(SeccariFaultTest, OneMessageTheListAndTheTextKept)
 {
     QTest::keyClick(window->searchBox, Qt::Key_Return);
     settle();
-    ASSERT_EQ(window->CARILER().recordCount(), 3);
+    ASSERT_EQ(window->customers().recordCount(), 3);
     testsupport::FaultPlayer faults(server, bag);
     faults.play(GetParam(), "CariAra");
     typeInto(window->searchBox, "yıldız");
@@ -232,7 +232,7 @@ TEST_P(SeccariFaultTest, OneMessageTheListAndTheTextKept)
     settle();
     EXPECT_EQ(messages.count(), 1) << messages.texts().join(" | ").toStdString();
     EXPECT_EQ(messages.last().type, MsgDlgType::Error);
-    EXPECT_EQ(window->CARILER().recordCount(), 3);
+    EXPECT_EQ(window->customers().recordCount(), 3);
     EXPECT_EQ(window->searchBox->text(), "YILDIZ"); // as the box wrote it
 }
 
@@ -245,7 +245,7 @@ TEST_F(SeccariScriptedTest, TheWindowPaintsWhileAListIsOnItsWayAndTheListAskedFo
         EXPECT_TRUE(busymark::Mark::isMarked(window->searchBox));
     }));
     settle();
-    ASSERT_EQ(window->CARILER().recordCount(), 3);
+    ASSERT_EQ(window->customers().recordCount(), 3);
 
     // A search held while a state list is asked for and answered: the state
     // list stays, the late search does not replace it.
@@ -255,12 +255,12 @@ TEST_F(SeccariScriptedTest, TheWindowPaintsWhileAListIsOnItsWayAndTheListAskedFo
     server.setHold("CariAra", 60000);
     QTest::keyClick(window->searchBox, Qt::Key_Return);
     ASSERT_TRUE(testsupport::WaitUntil([this] { return server.held("CariAra") > 0; }));
-    QTest::mouseClick(window->sevktus, Qt::LeftButton);
-    ASSERT_TRUE(testsupport::WaitUntil([this] { return window->CARILER().recordCount() == 1; }));
+    QTest::mouseClick(window->shippedButton, Qt::LeftButton);
+    ASSERT_TRUE(testsupport::WaitUntil([this] { return window->customers().recordCount() == 1; }));
     server.release("CariAra");
     settle();
-    ASSERT_EQ(window->CARILER().recordCount(), 1);
-    EXPECT_EQ(window->CARILER().fieldByName("CARIKOD").asString(), "120.0009");
+    ASSERT_EQ(window->customers().recordCount(), 1);
+    EXPECT_EQ(window->customers().fieldByName("CARIKOD").asString(), "120.0009");
     EXPECT_EQ(messages.count(), 0);
 }
 
@@ -273,5 +273,5 @@ TEST_F(SeccariScriptedTest, EnterPressedTwiceWhileTheListIsOnItsWayStillShowsIt)
     server.release("CariAra");
     settle();
     EXPECT_EQ(server.requests("CariAra").size(), 1u);
-    EXPECT_EQ(window->CARILER().recordCount(), 3);
+    EXPECT_EQ(window->customers().recordCount(), 3);
 }

@@ -47,7 +47,7 @@ protected:
         ServerMethodsClient proxy(bag);
         const auto record = proxy.GirisDogrula(kMachine, "SATICI", "1234");
         ASSERT_TRUE(record && record->MusteriTipi() == 1);
-        sbilgi = *record;
+        loginRecord = *record;
         bag.close();
         processend::SetHandler([this](int code) { exitCodes.push_back(code); });
         window = std::make_unique<CustomerChoiceDialog>(session);
@@ -92,8 +92,8 @@ protected:
 
     static ReferenceServer* server;
     Session session;
-    dsclient::DSConnection& bag = session.bagc();
-    TSonucBilgisi& sbilgi = session.sbilgi();
+    dsclient::DSConnection& bag = session.connection();
+    TSonucBilgisi& loginRecord = session.loginRecord();
     std::unique_ptr<CustomerChoiceDialog> window;
     std::vector<int> exitCodes;
     ScriptedMessages messages;
@@ -105,41 +105,41 @@ ReferenceServer* SeccariTest::server = nullptr;
 
 TEST_F(SeccariTest, OpeningFetchesTheCountersAndStartsEmpty)
 {
-    window->SepetSayisiYaz();
-    window->TusSonuclari();
+    window->showBasketCount();
+    window->showStateCounts();
     EXPECT_TRUE(window->isBusy());
     settle();
     ServerMethodsClient proxy(bag);
-    const qint32 baskets = proxy.SepetSayisi(CopyLoginRecord(sbilgi));
-    const auto counters = proxy.TusSonuclariVer(CopyLoginRecord(sbilgi));
+    const qint32 baskets = proxy.SepetSayisi(CopyLoginRecord(loginRecord));
+    const auto counters = proxy.TusSonuclariVer(CopyLoginRecord(loginRecord));
     bag.close();
     ASSERT_TRUE(counters);
-    EXPECT_EQ(window->sepettus->text(), baskets < 1 ? QString() : QString::number(baskets));
-    EXPECT_EQ(window->alinditus->text(), QString::number(counters->Alindi()));
-    EXPECT_EQ(window->onaylanditus->text(), QString::number(counters->Onaylandi()));
-    EXPECT_EQ(window->goruldutus->text(), QString::number(counters->Goruldu()));
-    EXPECT_EQ(window->parcalihazirlandi->text(), QString::number(counters->ParcaliHazirlandi()));
-    EXPECT_EQ(window->hazirlanditus->text(), QString::number(counters->Hazirlandi()));
-    EXPECT_EQ(window->sevktus->text(), QString::number(counters->SevkEdildi()));
-    EXPECT_EQ(window->CARILER().recordCount(), 0);
-    EXPECT_TRUE(window->cariBilgileri->isHidden());
+    EXPECT_EQ(window->inBasketButton->text(), baskets < 1 ? QString() : QString::number(baskets));
+    EXPECT_EQ(window->receivedButton->text(), QString::number(counters->Alindi()));
+    EXPECT_EQ(window->approvedButton->text(), QString::number(counters->Onaylandi()));
+    EXPECT_EQ(window->seenButton->text(), QString::number(counters->Goruldu()));
+    EXPECT_EQ(window->partlyPreparedButton->text(), QString::number(counters->ParcaliHazirlandi()));
+    EXPECT_EQ(window->preparedButton->text(), QString::number(counters->Hazirlandi()));
+    EXPECT_EQ(window->shippedButton->text(), QString::number(counters->SevkEdildi()));
+    EXPECT_EQ(window->customers().recordCount(), 0);
+    EXPECT_TRUE(window->customerInfo->isHidden());
     EXPECT_EQ(messages.count(), 0);
 }
 
 TEST_F(SeccariTest, BlankTextListsAllAndChoosingWritesOnlyTheCustomerFields)
 {
-    const QStringList all = codesFromServer([&](auto& p) { return p.CariAra(CopyLoginRecord(sbilgi), ""); });
+    const QStringList all = codesFromServer([&](auto& p) { return p.CariAra(CopyLoginRecord(loginRecord), ""); });
     ASSERT_GT(all.size(), 2);
 
     search("   ");
-    EXPECT_EQ(codesOf(window->CARILER()), all);
+    EXPECT_EQ(codesOf(window->customers()), all);
     DataGrid* grid = window->customerGrid;
     EXPECT_EQ(grid->footerText(grid->columnIndex("CARIKOD")), QString::number(all.size()));
     EXPECT_FALSE(grid->isColumnShown(grid->columnIndex("CARINO")));
     EXPECT_TRUE(grid->isColumnOffered(grid->columnIndex("CARINO")));
     EXPECT_EQ(window->searchBox->selectedText(), "   ");
     // The first row is focused and fills the details.
-    ASSERT_FALSE(window->cariBilgileri->isHidden());
+    ASSERT_FALSE(window->customerInfo->isHidden());
     EXPECT_EQ(detail("carikod"), all.front());
     EXPECT_TRUE(detail("bakiye").contains(' '));
     EXPECT_TRUE(detail("ilce").contains('/'));
@@ -147,36 +147,36 @@ TEST_F(SeccariTest, BlankTextListsAllAndChoosingWritesOnlyTheCustomerFields)
     // Blanks around a code are ignored; the one customer found is chosen.
     const QString code = all.at(2);
     search("  " + code + " ");
-    ASSERT_EQ(window->CARILER().recordCount(), 1);
-    ClientDataSet& ds = window->CARILER();
+    ASSERT_EQ(window->customers().recordCount(), 1);
+    ClientDataSet& ds = window->customers();
     const qint32 carino = qint32(ds.fieldByName("CARINO").asInteger());
     const QString cariadi = ds.fieldByName("CARIADI").asString();
 
-    TSonucBilgisi expected = sbilgi;
+    TSonucBilgisi expected = loginRecord;
     expected.setCARINO(carino);
     expected.setcarikod(code);
     expected.setCariAdi(cariadi);
     QTest::mouseClick(window->chooseButton, Qt::LeftButton);
     EXPECT_EQ(window->result(), QDialog::Accepted);
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(sbilgi, expected);
+    EXPECT_EQ(loginRecord, expected);
     EXPECT_GT(carino, 0);
 }
 
 TEST_F(SeccariTest, EveryStateButtonListsItsState)
 {
     const std::pair<QToolButton*, int> buttons[] = {
-        {window->sepettus, 1},          {window->alinditus, 2},     {window->onaylanditus, 3},
-        {window->goruldutus, 4},        {window->parcalihazirlandi, 5}, {window->hazirlanditus, 6},
-        {window->sevktus, 7}};
+        {window->inBasketButton, 1},          {window->receivedButton, 2},     {window->approvedButton, 3},
+        {window->seenButton, 4},        {window->partlyPreparedButton, 5}, {window->preparedButton, 6},
+        {window->shippedButton, 7}};
     for (const auto& [button, code] : buttons) {
         SCOPED_TRACE(button->objectName().toStdString());
         const QStringList expected =
-            codesFromServer([&, code = code](auto& p) { return p.CariSepetVer(CopyLoginRecord(sbilgi), code); });
+            codesFromServer([&, code = code](auto& p) { return p.CariSepetVer(CopyLoginRecord(loginRecord), code); });
         QTest::mouseClick(button, Qt::LeftButton);
         settle();
-        EXPECT_EQ(codesOf(window->CARILER()), expected);
-        EXPECT_EQ(window->cariBilgileri->isHidden(), expected.isEmpty());
+        EXPECT_EQ(codesOf(window->customers()), expected);
+        EXPECT_EQ(window->customerInfo->isHidden(), expected.isEmpty());
     }
     EXPECT_EQ(messages.count(), 0);
 }
@@ -184,10 +184,10 @@ TEST_F(SeccariTest, EveryStateButtonListsItsState)
 TEST_F(SeccariTest, NoMatchHidesTheDetails)
 {
     search("");
-    ASSERT_FALSE(window->cariBilgileri->isHidden());
+    ASSERT_FALSE(window->customerInfo->isHidden());
     search("BÖYLEBİRCARİYOK");
-    EXPECT_EQ(window->CARILER().recordCount(), 0);
-    EXPECT_TRUE(window->cariBilgileri->isHidden());
+    EXPECT_EQ(window->customers().recordCount(), 0);
+    EXPECT_TRUE(window->customerInfo->isHidden());
     QTest::mouseClick(window->chooseButton, Qt::LeftButton);
     EXPECT_TRUE(window->isVisible());
 }
@@ -208,16 +208,16 @@ TEST_F(SeccariTest, VazgecEndsTheProgram)
 TEST_F(SeccariTest, AServerThatIsDownKeepsTheListAndSaysSo)
 {
     search("");
-    const int rows = window->CARILER().recordCount();
+    const int rows = window->customers().recordCount();
     ASSERT_GT(rows, 0);
     server->stop();
-    const QString basketCaption = window->sepettus->text();
+    const QString basketCaption = window->inBasketButton->text();
     QTest::mouseClick(window->listAllButton, Qt::LeftButton);
-    window->SepetSayisiYaz();
+    window->showBasketCount();
     settle();
     server->start();
-    EXPECT_EQ(window->sepettus->text(), basketCaption);
-    EXPECT_EQ(window->CARILER().recordCount(), rows);
+    EXPECT_EQ(window->inBasketButton->text(), basketCaption);
+    EXPECT_EQ(window->customers().recordCount(), rows);
     ASSERT_EQ(messages.count(), 2);
     EXPECT_EQ(messages.last().text, "Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!");
     EXPECT_TRUE(window->isVisible());

@@ -231,10 +231,10 @@ TEST_F(ProxyTest, EveryCatalogueMethodRoundTrips)
 TEST_F(ProxyTest, TypedOperationsCallTheirMethodsWithTheirInputsInOrder)
 {
     ServerMethodsClient proxy(connection);
-    TSonucBilgisi sbilgi;
-    sbilgi.setCARINO(31);
-    auto copy = [&] { return CopyLoginRecord(sbilgi); };
-    const QJsonValue R = sbilgi.toJson();
+    TSonucBilgisi loginRecord;
+    loginRecord.setCARINO(31);
+    auto copy = [&] { return CopyLoginRecord(loginRecord); };
+    const QJsonValue R = loginRecord.toJson();
     qint64 size = 0;
     struct Case {
         const char* method;
@@ -349,14 +349,14 @@ TEST_F(ProxyTest, NullRecordAndMissingRecordParameter)
 
 TEST_F(ProxyTest, ACallWithACopyLeavesTheMainRecordIntact)
 {
-    TSonucBilgisi sbilgi;
-    sbilgi.setADI("BAYI");
-    sbilgi.setCARINO(12);
-    sbilgi.setMusteriTipi(0);
-    const TSonucBilgisi before = sbilgi;
+    TSonucBilgisi loginRecord;
+    loginRecord.setADI("BAYI");
+    loginRecord.setCARINO(12);
+    loginRecord.setMusteriTipi(0);
+    const TSonucBilgisi before = loginRecord;
     ServerMethodsClient proxy(connection);
-    proxy.SepetSayisi(CopyLoginRecord(sbilgi));
-    EXPECT_EQ(sbilgi, before);
+    proxy.SepetSayisi(CopyLoginRecord(loginRecord));
+    EXPECT_EQ(loginRecord, before);
     const QJsonObject sent = SentParameters("SepetSayisi")[0].toObject();
     EXPECT_EQ(sent.value("type").toString(), "baglantiu.TSonucBilgisi");
     EXPECT_EQ(sent.value("fields").toObject().value("FCARINO").toInt(), 12);

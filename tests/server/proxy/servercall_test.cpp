@@ -27,9 +27,9 @@ protected:
 
     void pointAt(int port)
     {
-        session.bagc().setHostName("127.0.0.1");
-        session.bagc().setPort(QString::number(port));
-        session.bagc().setConnectTimeoutMs(1000);
+        session.connection().setHostName("127.0.0.1");
+        session.connection().setPort(QString::number(port));
+        session.connection().setConnectTimeoutMs(1000);
     }
 
     RecordingServer server;
@@ -46,24 +46,24 @@ TEST_F(ServerCallTest, AClonesCallLeavesTheMainConnectionAloneAndTheMainOneIsClo
         CallServer(CallTarget::CloneOf(session), {}, [](ServerMethodsClient& proxy) { return proxy.EchoString("x"); });
     ASSERT_TRUE(echoed);
     EXPECT_EQ(*echoed, "x");
-    EXPECT_FALSE(session.bagc().isOpen());
+    EXPECT_FALSE(session.connection().isOpen());
 
     bool wasOpen = false;
     EXPECT_TRUE(CallServer(CallTarget::MainOf(session), {}, [&](ServerMethodsClient& proxy) {
-        wasOpen = session.bagc().isOpen();
+        wasOpen = session.connection().isOpen();
         proxy.SepetSecimGuncelle(1, 1);
     }));
     EXPECT_TRUE(wasOpen);
-    EXPECT_FALSE(session.bagc().isOpen());
+    EXPECT_FALSE(session.connection().isOpen());
     EXPECT_EQ(messages.count(), 0);
 }
 
 // The record the call gets is the one of the moment the target was taken.
 TEST_F(ServerCallTest, TheRecordIsACopyTakenWithTheTarget)
 {
-    session.sbilgi().setCARINO(12);
+    session.loginRecord().setCARINO(12);
     const CallTarget target = CallTarget::CloneOf(session);
-    session.sbilgi().setCARINO(99);
+    session.loginRecord().setCARINO(99);
     server.enqueue("SepetVer2", ScriptedAnswer::Json(R"({"result":[{"table":[]}]})"));
     qint32 sent = 0;
     CallServer(target, {}, [&](ServerMethodsClient&, const TSonucBilgisi& bilgi) { sent = bilgi.CARINO(); });
@@ -99,7 +99,7 @@ TEST_F(ServerCallTest, AFailedCallIsToldOnceOrHandedBackAndTheConnectionIsClosed
     const CallResult<qint32> reported = CallServer(CallTarget::MainOf(session), {CallOptions::Open::Plain}, count);
     EXPECT_EQ(reported.failure().kind(), CallFailure::Kind::ServerError);
     EXPECT_EQ(messages.texts(), QStringList{"olmadı"});
-    EXPECT_FALSE(session.bagc().isOpen());
+    EXPECT_FALSE(session.connection().isOpen());
 
     server.enqueue("SepetSayisi", ScriptedAnswer::Error("yine olmadı"));
     const CallResult<qint32> handedBack =
@@ -112,5 +112,5 @@ TEST_F(ServerCallTest, AFailedCallIsToldOnceOrHandedBackAndTheConnectionIsClosed
     const CallResult<qint32> garbled = CallServer(CallTarget::MainOf(session), {}, count);
     EXPECT_EQ(garbled.failure().kind(), CallFailure::Kind::Broken);
     EXPECT_EQ(messages.texts().last(), kConnectionFailureText);
-    EXPECT_FALSE(session.bagc().isOpen());
+    EXPECT_FALSE(session.connection().isOpen());
 }

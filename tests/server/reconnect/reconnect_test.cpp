@@ -61,7 +61,7 @@ TEST(ReconnectServer, ACallThatCannotConnectIsTriedElevenTimesThenReportedOnce)
         ScriptedMessages messages;
         RecordedWaits waits;
         Session session;
-        PointAt(session.bagc(), testsupport::UnusedPort());
+        PointAt(session.connection(), testsupport::UnusedPort());
 
         const CallResult<QString> answer =
             CallServer(CallTarget::MainOf(session), {CallOptions::Open::Reconnect, tell, tell},
@@ -91,7 +91,7 @@ TEST(ReconnectServer, TheCallGoesOutOnceTheServerIsThere)
             server = std::make_unique<RecordingServer>(port);
     });
     Session session;
-    PointAt(session.bagc(), port);
+    PointAt(session.connection(), port);
 
     const CallResult<QString> answer = CallServer(CallTarget::MainOf(session), {},
                                                   [](ServerMethodsClient& proxy) { return proxy.EchoString("x"); });
@@ -110,7 +110,7 @@ TEST(ReconnectServer, ACallThatWentOutIsNeverRepeated)
     ScriptedMessages messages;
     RecordedWaits waits;
     Session session;
-    PointAt(session.bagc(), server.port());
+    PointAt(session.connection(), server.port());
 
     const CallResult<QString> answer = CallServer(CallTarget::MainOf(session), CallOptions::Quiet(),
                                                   [](ServerMethodsClient& proxy) { return proxy.KayanYaziGetir(); });
@@ -126,7 +126,7 @@ TEST(ReconnectServer, AWorkerHandsTheMessageToTheMainThreadAndWaits)
     std::atomic<bool> finished{false};
     bool answered = true;
     Session session;
-    PointAt(session.bagc(), testsupport::UnusedPort());
+    PointAt(session.connection(), testsupport::UnusedPort());
     const CallTarget target = CallTarget::CloneOf(session);
     std::thread worker([&] {
         answered = CallServer(target, {}, [](ServerMethodsClient& proxy) { return proxy.KayanYaziGetir(); }).ok();

@@ -119,22 +119,22 @@ TEST(TransferRecords, FieldsAreListedInDeclarationOrder)
 TEST(TransferRecords, KopyalaReplacesEveryFieldAlsoWithEmptyTexts)
 {
     TSonucBilgisi login = loggedInSalesperson();
-    login.Kopyala(TSonucBilgisi());
+    login.copyFrom(TSonucBilgisi());
     EXPECT_EQ(login, TSonucBilgisi());
-    login.Kopyala(loggedInSalesperson());
+    login.copyFrom(loggedInSalesperson());
     EXPECT_EQ(login, loggedInSalesperson());
     EXPECT_EQ(login.carikod(), "120.01.004");
 
     TSiparisDipAyrinti footer = shippedOrderFooter();
-    footer.Kopyala(TSiparisDipAyrinti());
+    footer.copyFrom(TSiparisDipAyrinti());
     EXPECT_EQ(footer, TSiparisDipAyrinti());
-    footer.Kopyala(shippedOrderFooter());
+    footer.copyFrom(shippedOrderFooter());
     EXPECT_EQ(footer, shippedOrderFooter());
 
     TTusSonuclari counters = someCounters();
-    counters.Kopyala(TTusSonuclari());
+    counters.copyFrom(TTusSonuclari());
     EXPECT_EQ(counters, TTusSonuclari());
-    counters.Kopyala(someCounters());
+    counters.copyFrom(someCounters());
     EXPECT_EQ(counters, someCounters());
 }
 

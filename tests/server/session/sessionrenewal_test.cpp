@@ -22,11 +22,11 @@ class SessionRenewalTest : public ::testing::Test {
 protected:
     SessionRenewalTest()
     {
-        session.bagc().setHostName("127.0.0.1");
-        session.bagc().setPort(QString::number(server.port()));
+        session.connection().setHostName("127.0.0.1");
+        session.connection().setPort(QString::number(server.port()));
         testsupport::LogIn(session, server, "BAYI");
         session.KeepLoginForRenewal(testsupport::TestMachine("BAYI"), "BAYI", testsupport::kDemoPassword);
-        session.bagc().serverSession()->setLostHandler([this] { ++lost; });
+        session.connection().serverSession()->setLostHandler([this] { ++lost; });
     }
 
     // The basket's line count, as a screen asks for it.
@@ -47,7 +47,7 @@ protected:
 
 TEST_F(SessionRenewalTest, AnEndedSessionIsRenewedAndTheRefusedCallMadeOnce)
 {
-    const QString first = session.bagc().serverSession()->id();
+    const QString first = session.connection().serverSession()->id();
     ASSERT_FALSE(first.isEmpty());
     ASSERT_TRUE(basketLines());
     // The server ends every session of the account (its password set anew, the same).
@@ -58,7 +58,7 @@ TEST_F(SessionRenewalTest, AnEndedSessionIsRenewedAndTheRefusedCallMadeOnce)
     ASSERT_TRUE(lines) << lines.failure().text().toStdString();
     EXPECT_EQ(messages.count(), 0) << "the person was not troubled";
     EXPECT_EQ(lost.load(), 0);
-    EXPECT_NE(session.bagc().serverSession()->id(), first);
+    EXPECT_NE(session.connection().serverSession()->id(), first);
     // The refused call, a login, the call again: it ran once.
     EXPECT_EQ(server.calledMethods().mid(before.size()), (QStringList{"SepetVer2", "GirisDogrula", "SepetVer2"}));
 }
@@ -77,7 +77,7 @@ TEST_F(SessionRenewalTest, WhenItCannotBeRenewedThePersonIsToldAndAskedToLogIn)
 
 TEST_F(SessionRenewalTest, TheSessionEndsOnTheServerWithTheProgram)
 {
-    const QString id = session.bagc().serverSession()->id();
+    const QString id = session.connection().serverSession()->id();
     processend::SetHandler([](int) {});
     processend::SetLastWords([this] { session.EndServerSession(); });
     processend::EndProcessNow(0);
