@@ -11,14 +11,14 @@
 
 void MainWindow::onChangeCustomerClicked()
 {
-    ChangeCustomer();
+    changeCustomer();
 }
 
 // The salesperson works for another customer from now on. The window writes
 // only the customer's number, code and name into the login record; whatever
 // way it was closed, the header follows the record and the stock list is
 // where the work goes on.
-void MainWindow::ChangeCustomer()
+void MainWindow::changeCustomer()
 {
     {
         CustomerChoiceDialog window(m_session, this);
@@ -27,6 +27,6 @@ void MainWindow::ChangeCustomer()
         window.exec();
     }
     m_home->loadContactLine();
-    tabScreen<BasketTab>()->CustomerChanged();
-    tabScreen<StockListTab>()->CustomerChanged();
+    tabScreen<BasketTab>()->customerChanged();
+    tabScreen<StockListTab>()->customerChanged();
 }

@@ -22,7 +22,7 @@ LoginFollowUps StandardLoginFollowUps()
     followUps.openRequestForm = [](const QUrl& address, QWidget* parent) {
         RequestFormDialog window(parent);
         window.setWindowTitle(QStringLiteral("Velkora B2B Programı İstek Formu"));
-        window.Navigate(address);
+        window.navigate(address);
         window.exec();
     };
     return followUps;

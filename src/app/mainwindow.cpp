@@ -126,19 +126,19 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(BuildHeader());
-    column->addWidget(BuildSearchBar());
+    column->addWidget(buildHeader());
+    column->addWidget(buildSearchBar());
     // The top banner strip: no height until the server sends a banner.
     topBanner = new GifPicture(central);
     topBanner->setObjectName(QStringLiteral("topBanner"));
     topBanner->setFixedHeight(0);
     column->addWidget(topBanner);
-    column->addWidget(BuildTabs(), 1);
+    column->addWidget(buildTabs(), 1);
     column->addWidget(CreateLegendStrip(central));
-    column->addWidget(BuildBottomPanel());
+    column->addWidget(buildBottomPanel());
     setCentralWidget(central);
-    BuildGeneralMenu();
-    ConnectScreens();
+    buildGeneralMenu();
+    connectScreens();
     m_home = new HomeContent(screenContext(),
                              {userCaption, customerCaption, salespersonCaption, headerBanner, topBanner, bottomPanel, scrollingText,
                               bottomBannerLine, bottomBannerPicture},
@@ -154,7 +154,7 @@ MainWindow::~MainWindow()
     processend::SetLastWords({});
 }
 
-QWidget* MainWindow::BuildHeader()
+QWidget* MainWindow::buildHeader()
 {
     QFrame* header = Panel(QStringLiteral("headerPanel"), 100, this);
     auto* row = new QHBoxLayout(header);
@@ -204,7 +204,7 @@ QWidget* MainWindow::BuildHeader()
     return header;
 }
 
-QWidget* MainWindow::BuildSearchBar()
+QWidget* MainWindow::buildSearchBar()
 {
     QFrame* bar = Panel(QStringLiteral("searchBar"), 35, this);
     auto* row = new QHBoxLayout(bar);
@@ -252,7 +252,7 @@ QWidget* MainWindow::BuildSearchBar()
     return bar;
 }
 
-QWidget* MainWindow::BuildTabs()
+QWidget* MainWindow::buildTabs()
 {
     pageControl = new PageControl(this);
     pageControl->setObjectName(QStringLiteral("pageControl"));
@@ -278,7 +278,7 @@ ScreenContext MainWindow::screenContext()
 
 // The bottom area: the banner line (no room until the server sends a banner)
 // above the scrolling text line.
-QWidget* MainWindow::BuildBottomPanel()
+QWidget* MainWindow::buildBottomPanel()
 {
     QFrame* bottom = Panel(QStringLiteral("bottomPanel"), 40, this);
     bottomPanel = bottom;
@@ -300,7 +300,7 @@ QWidget* MainWindow::BuildBottomPanel()
     return bottom;
 }
 
-void MainWindow::BuildGeneralMenu()
+void MainWindow::buildGeneralMenu()
 {
     generalMenu = new NamedMenu(QStringLiteral("generalMenu"), this);
     generalMenu->addEntry(QStringLiteral("quickOrderEntry"), QStringLiteral("Hızlı Sipariş"), [this] {
@@ -323,7 +323,7 @@ void MainWindow::BuildGeneralMenu()
 }
 
 // What the screens ask of each other goes through the shell.
-void MainWindow::ConnectScreens()
+void MainWindow::connectScreens()
 {
     auto* stock = tabScreen<StockListTab>();
     auto* basket = tabScreen<BasketTab>();
@@ -351,7 +351,7 @@ void MainWindow::notificationReceived()
     m_home->notificationReceived();
 }
 
-void MainWindow::ApplyUserTypeRules(int musteriTipi)
+void MainWindow::applyUserTypeRules(int musteriTipi)
 {
     const UserTypeRules rules = RulesForUserType(musteriTipi);
     changeCustomerButton->setVisible(rules.customerButtonVisible);
@@ -362,7 +362,7 @@ void MainWindow::ApplyUserTypeRules(int musteriTipi)
         each->applyUserType(musteriTipi);
 }
 
-bool MainWindow::FormCloseQuery()
+bool MainWindow::confirmClose()
 {
     const int answer = ShowMessageDialog(QStringLiteral("Programdan Çıkmak İstiyor musunuz ?"),
                                          MsgDlgType::Confirmation, mbYes | mbNo, mbYes);
@@ -386,10 +386,10 @@ void MainWindow::onMailTriggered()
 
 void MainWindow::onPasswordRequestTriggered()
 {
-    OpenPasswordChangeRequest();
+    openPasswordChangeRequest();
 }
 
-void MainWindow::OpenPasswordChangeRequest()
+void MainWindow::openPasswordChangeRequest()
 {
     PasswordRequestDialog window(m_session, this);
     window.exec();
@@ -410,7 +410,7 @@ void MainWindow::onWebSiteTriggered()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (FormCloseQuery())
+    if (confirmClose())
         event->accept();
     else
         event->ignore();

@@ -50,14 +50,14 @@ public:
 
     // Exit confirmation: asks the user; on Yes the process ends at once.
     // Answers whether the window may close.
-    bool FormCloseQuery();
+    bool confirmClose();
     // "Çıkış" in the general menu: asks the window to close.
     void onExitTriggered();
     // The other entries of the general menu: "Mail Gönder", "Şifre Değiştirme
     // İsteği", "Raporlar" (salespersons) and the distributor's web site.
     void onMailTriggered();
     void onPasswordRequestTriggered();
-    void OpenPasswordChangeRequest();
+    void openPasswordChangeRequest();
     void onReportsTriggered();
     void onWebSiteTriggered();
 
@@ -67,13 +67,13 @@ public:
     void startUp();
     // Runs the login window and applies the user-type rules; false when the
     // process was ended.
-    bool RunLoginAndApplyUserType();
+    bool runLoginAndApplyUserType();
     // The server ended the session and it could not be renewed without the
     // person: the login window again; cancelled, the program ends.
-    void LogInAgain();
+    void logInAgain();
     // What the kind of user (MusteriTipi) shows and hides in the shell and in
     // every screen.
-    void ApplyUserTypeRules(int musteriTipi);
+    void applyUserTypeRules(int musteriTipi);
 
     // Contact line, scrolling text, banners, badges and opening advertisements.
     HomeContent* homeContent() const { return m_home; }
@@ -82,7 +82,7 @@ public:
     void notificationReceived();
     // "Başka Cari Seç" (changecustomer.cpp): a salesperson picks another customer.
     void onChangeCustomerClicked();
-    void ChangeCustomer();
+    void changeCustomer();
 
     // The server-notification channel, registered at the end of start-up.
     dsclient::CallbackChannel* callbackChannel() const { return m_channel.get(); }
@@ -96,13 +96,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QWidget* BuildHeader();
-    QWidget* BuildSearchBar();
-    QWidget* BuildTabs();
-    QWidget* BuildBottomPanel();
+    QWidget* buildHeader();
+    QWidget* buildSearchBar();
+    QWidget* buildTabs();
+    QWidget* buildBottomPanel();
     ScreenContext screenContext();
-    void BuildGeneralMenu();
-    void ConnectScreens();
+    void buildGeneralMenu();
+    void connectScreens();
 
     Session m_session;
     bool m_loggingInAgain = false;

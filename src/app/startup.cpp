@@ -41,19 +41,19 @@ void MainWindow::startUp()
     messageFont.setPixelSize(kMessageFontPixels);
     QApplication::setFont(messageFont, "QMessageBox");
 
-    m_session.ResetLoginRecord();
+    m_session.resetLoginRecord();
     TSonucBilgisi& loginRecord = m_session.loginRecord();
     loginRecord.setBilgiSayarAdi(GetComputerNameText());
     loginRecord.setBilgisayarKullanici(GetWindowsUserName());
     loginRecord.setIcip(GetLocalIpAddress());
     loginRecord.setBILGISAYARID(GetMachineId());
 
-    m_session.ConfigureConnection();
+    m_session.configureConnection();
     unencryptedWarning->setVisible(!m_session.connection().encrypted());
     const DeploymentValues& deployment = m_session.deployment();
     webSiteEntry->setText(QUrl(deployment.distributorSite).host());
 
-    if (!RunLoginAndApplyUserType())
+    if (!runLoginAndApplyUserType())
         return;
 
     // The home content loads in the background while the user can already
@@ -73,7 +73,7 @@ void MainWindow::startUp()
         std::make_shared<NotificationCallback>(m_channel->settings().channelName, this));
 }
 
-void MainWindow::LogInAgain()
+void MainWindow::logInAgain()
 {
     if (m_loggingInAgain)
         return;
@@ -85,7 +85,7 @@ void MainWindow::LogInAgain()
         processend::EndProcessNow(0);
 }
 
-bool MainWindow::RunLoginAndApplyUserType()
+bool MainWindow::runLoginAndApplyUserType()
 {
     {
         LoginDialog login(m_session, StandardLoginFollowUps());
@@ -99,15 +99,15 @@ bool MainWindow::RunLoginAndApplyUserType()
         return false;
     }
     // However the program ends, the server hears that the session is over.
-    processend::SetLastWords([this] { m_session.EndServerSession(); });
+    processend::SetLastWords([this] { m_session.endServerSession(); });
     QPointer<MainWindow> self = this;
     m_session.connection().serverSession()->setLostHandler([self] {
         RunOnMainThreadQueued([self] {
             if (self)
-                self->LogInAgain();
+                self->logInAgain();
         });
     });
-    ApplyUserTypeRules(m_session.loginRecord().MusteriTipi());
+    applyUserTypeRules(m_session.loginRecord().MusteriTipi());
     // The user is known: the grids on the screen get the user's arrangement.
     RestoreShownGridLayouts();
     // Typing and Enter search at once.

@@ -265,15 +265,15 @@ void AddToBasketDialog::showEvent(QShowEvent* event)
         return;
     m_shownOnce = true;
     onShown();
-    FormActivate();
+    onActivated();
 }
 
 void AddToBasketDialog::onShown()
 {
-    ShowLineTotal();
+    showLineTotal();
 }
 
-void AddToBasketDialog::FormActivate()
+void AddToBasketDialog::onActivated()
 {
     showItemPicture();
     quantityBox->setFocus();
@@ -282,16 +282,16 @@ void AddToBasketDialog::FormActivate()
 
 void AddToBasketDialog::onQuantityChanged()
 {
-    ShowLineTotal();
-    RecalculateLine();
+    showLineTotal();
+    recalculateLine();
 }
 
-void AddToBasketDialog::birimfiyatKeyUp()
+void AddToBasketDialog::onPriceKeyReleased()
 {
-    RecalculateLine();
+    recalculateLine();
 }
 
-void AddToBasketDialog::RecalculateLine()
+void AddToBasketDialog::recalculateLine()
 {
     const double quantity = quantityBox->value();
     const DiscountResult line = ApplyDiscounts(unitPriceBox->value() * quantity, ind1, ind2, ind3, ind4, quantity);
@@ -302,7 +302,7 @@ void AddToBasketDialog::RecalculateLine()
     grandTotalBox->setValue(FromKurus(net + VatAtRate(net, kdvoran)));
 }
 
-void AddToBasketDialog::ShowLineTotal()
+void AddToBasketDialog::showLineTotal()
 {
     grandTotalBox->setValue(RoundTwoDecimals(quantityBox->value() * kdvlifiyat));
 }
@@ -368,6 +368,6 @@ bool AddToBasketDialog::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::KeyRelease
         && (watched == unitPriceBox || watched == discountBox || watched == vatIncludedTotalBox || watched == grandTotalBox))
-        birimfiyatKeyUp();
+        onPriceKeyReleased();
     return QDialog::eventFilter(watched, event);
 }

@@ -49,14 +49,14 @@ public:
 
     // Handlers.
     void onShown();
-    void FormActivate();
+    void onActivated();
     void onQuantityChanged();
-    void birimfiyatKeyUp();
+    void onPriceKeyReleased();
     void onAddClicked();
     void onCancelClicked();
     void showItemPicture();
-    void RecalculateLine();
-    void ShowLineTotal();
+    void recalculateLine();
+    void showLineTotal();
 
     // Controls.
     QLabel* barcodeLabel = nullptr;

@@ -69,7 +69,7 @@ void BasketLines::AddFromCampaignList(const StockItem& item)
         AddBasketLine(item, dialog.quantity());
 }
 
-void BasketLines::EditBasketLine(const BasketLine& line)
+void BasketLines::editBasketLine(const BasketLine& line)
 {
     AddToBasketDialog dialog(m_session.deployment().webSite, m_window);
     dialog.PrepareFromBasketLine(line, m_session.loginRecord().MusteriTipi());

@@ -20,7 +20,7 @@ public:
     void AddFromStockList(const StockItem& item);
     void AddFromNewList(const StockItem& item);
     void AddFromCampaignList(const StockItem& item);
-    void EditBasketLine(const BasketLine& line);
+    void editBasketLine(const BasketLine& line);
 
     // The server calls, in the background; each reports its own failures.
     void AddBasketLine(const StockItem& item, double quantity);

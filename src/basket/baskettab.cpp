@@ -30,7 +30,7 @@ BasketTab::BasketTab(const ScreenContext& context, const TabInfo& info, QObject*
     : GridTabScreen(context, info, parent)
 {
     m_lines = new BasketLines(session(), window(), this);
-    connect(m_lines, &BasketLines::basketChanged, this, [this] { LoadBasket(); });
+    connect(m_lines, &BasketLines::basketChanged, this, [this] { loadBasket(); });
     connect(m_lines, &BasketLines::changeStarted, this, [this] { beginChange(grid()); });
     connect(m_lines, &BasketLines::changeEnded, this, &BasketTab::endChange);
     GridOptions options;
@@ -91,7 +91,7 @@ BasketTab::BasketTab(const ScreenContext& context, const TabInfo& info, QObject*
     connect(quoteButton, &QPushButton::clicked, this, &BasketTab::onQuoteClicked);
 
     m_order = new OrderPanel(session(), *dataSet(), window(), page());
-    connect(m_order, &OrderPanel::basketChanged, this, [this] { LoadBasket(); });
+    connect(m_order, &OrderPanel::basketChanged, this, [this] { loadBasket(); });
     connect(m_order, &OrderPanel::kindsLoaded, this, [this] {
         if (!isBusy())
             emit settled();
@@ -135,7 +135,7 @@ void BasketTab::onQuoteClicked()
 
 void BasketTab::follow(QuickOrder& order)
 {
-    connect(&order, &QuickOrder::basketChanged, this, [this] { LoadBasket(); });
+    connect(&order, &QuickOrder::basketChanged, this, [this] { loadBasket(); });
 }
 
 void BasketTab::OpenFromList(const StockItem& item, List kind)
@@ -147,14 +147,14 @@ void BasketTab::OpenFromList(const StockItem& item, List kind)
     }
     if (!dataSet()->isActive()) {
         // The rule needs the basket: the item opens once it is in.
-        LoadBasket([this, item, kind](bool loaded) {
+        loadBasket([this, item, kind](bool loaded) {
             if (loaded && dataSet()->isActive())
                 OpenFromList(item, kind);
         });
         return;
     }
     if (const std::optional<int> sirano = lineOfItem(item.stokNo)) {
-        EditBasketLine(*sirano);
+        editBasketLine(*sirano);
         return;
     }
     switch (kind) {
@@ -170,11 +170,11 @@ void BasketTab::OpenFromList(const StockItem& item, List kind)
     }
 }
 
-void BasketTab::EditBasketLine(int sirano)
+void BasketTab::editBasketLine(int sirano)
 {
     // Read once, before the dialog: a reload meanwhile must not change what is sent.
     if (const std::optional<BasketLine> basketLine = line(sirano))
-        m_lines->EditBasketLine(*basketLine);
+        m_lines->editBasketLine(*basketLine);
 }
 
 bool BasketTab::Reorder(const std::vector<OrderedLine>& orderLines)
@@ -234,7 +234,7 @@ void BasketTab::finishReorder()
             failed << QStringLiteral("%1: %2").arg(item, QuickOrderStateText(entry));
     }
     if (reorder->count(QuickOrderState::Added) == 0)
-        LoadBasket();
+        loadBasket();
     activate();
     if (!missing.isEmpty() || !failed.isEmpty()) {
         QString text;
@@ -255,17 +255,17 @@ void BasketTab::finishReorder()
 // another.
 void BasketTab::shown()
 {
-    LoadBasket([this](bool) { checkOverdueBalance(); });
+    loadBasket([this](bool) { checkOverdueBalance(); });
     m_order->LoadDeliveryAndCargoKinds();
 }
 
-void BasketTab::CustomerChanged()
+void BasketTab::customerChanged()
 {
     balanceWarning->clear();
-    LoadBasket([this](bool) { checkOverdueBalance(); });
+    loadBasket([this](bool) { checkOverdueBalance(); });
 }
 
-void BasketTab::LoadBasket(std::function<void(bool loaded)> then)
+void BasketTab::loadBasket(std::function<void(bool loaded)> then)
 {
     if (then)
         m_afterLoad.push_back(std::move(then));
@@ -279,7 +279,7 @@ void BasketTab::LoadBasket(std::function<void(bool loaded)> then)
 void BasketTab::basketLoaded(bool loaded)
 {
     if (loaded) {
-        ComputeBasketTotals();
+        showBasketTotals();
         FitBasketColumns();
     }
     if (m_reloadQueued) {
@@ -317,7 +317,7 @@ bool BasketTab::isBusy() const
     return isLoading() || m_changes > 0 || m_order->isLoadingKinds();
 }
 
-void BasketTab::ComputeBasketTotals()
+void BasketTab::showBasketTotals()
 {
     m_order->totals()->showTotals(::ComputeBasketTotals(*dataSet()));
 }
@@ -362,7 +362,7 @@ void BasketTab::SetSelection(int sirano, int flag)
         return;
     const int before = int(sepet.fieldByName(QStringLiteral("SEC")).asInteger());
     writeSelection(sirano, flag);
-    ComputeBasketTotals();
+    showBasketTotals();
     beginChange(grid());
     // Whatever went wrong is told: a line whose tick the server did not take
     // would otherwise be ordered (or left out) unseen.
@@ -371,7 +371,7 @@ void BasketTab::SetSelection(int sirano, int flag)
                     [this, sirano, before](CallResult<void> done) {
                         if (!done) {
                             writeSelection(sirano, before); // the tick goes back to what the server holds
-                            ComputeBasketTotals();
+                            showBasketTotals();
                         }
                         endChange();
                     });
@@ -388,7 +388,7 @@ void BasketTab::SelectAll(int flag, QWidget* startedBy)
         lines.push_back(sepet.value(row, sirano).toInt());
     for (int line : lines)
         writeSelection(line, flag);
-    ComputeBasketTotals();
+    showBasketTotals();
     focusSearchBox();
     // One batch on one connection, stopped (and told once) at the first
     // failure; then one load shows what the server holds.
@@ -399,7 +399,7 @@ void BasketTab::SelectAll(int flag, QWidget* startedBy)
                             proxy.SepetSecimGuncelle(line, flag);
                     },
                     this, [this](CallResult<void>) {
-                        LoadBasket();
+                        loadBasket();
                         endChange();
                     });
 }
@@ -436,7 +436,7 @@ void BasketTab::onChangeLineTriggered()
     const int column = grid()->focusedColumn();
     const bool selectionCell = column >= 0 && grid()->columns()[size_t(column)].caption == kSelectionCaption;
     if (!selectionCell) {
-        EditBasketLine(sirano->toInt());
+        editBasketLine(sirano->toInt());
         return;
     }
     const int flag = sepet.fieldByName(QStringLiteral("SEC")).asInteger() == 0 ? 1 : 0;
@@ -463,7 +463,7 @@ void BasketTab::onDeleteLineTriggered()
                     },
                     this, [this](CallResult<void> deleted) {
                         if (deleted)
-                            LoadBasket();
+                            loadBasket();
                         endChange();
                         if (deleted)
                             ShowMessageDialog(QStringLiteral("Satır silindi !"), MsgDlgType::Information, mbOK, mbOK);
@@ -487,7 +487,7 @@ void BasketTab::onDeleteAllTriggered()
                     this, [this](CallResult<void> deleted) {
                         if (deleted) {
                             ShowMessageDialog(QStringLiteral("Sepet Silindi !"), MsgDlgType::Information, mbOK, mbOK);
-                            LoadBasket();
+                            loadBasket();
                         }
                         endChange();
                     });

@@ -28,12 +28,12 @@ public:
     // basket is in (false: the server could not be reached or answered no
     // basket, and the lines stay as they were). Asked while a load runs, one
     // more load follows it and `then` hears of that one.
-    void LoadBasket(std::function<void(bool loaded)> then = {});
+    void loadBasket(std::function<void(bool loaded)> then = {});
     // A load or a change of lines is under way.
     bool isBusy() const;
     // Runs `then` once nothing is under way (at once when nothing is).
     void whenSettled(std::function<void()> then);
-    void ComputeBasketTotals();
+    void showBasketTotals();
     void FitBasketColumns();
     // "Hepsini Seç", "Seçimleri Kaldır": one call per line, in one batch.
     void onSelectAllClicked();
@@ -61,7 +61,7 @@ public:
     void checkOverdueBalance();
 
     // Another customer was chosen: their basket and warning are shown.
-    void CustomerChanged();
+    void customerChanged();
 
     // The line of the loaded basket with that number, read from its row (a
     // packet that lacks a field is told and gives none); the number of the
@@ -76,7 +76,7 @@ public:
     // a new line from that list.
     void OpenFromList(const StockItem& item, List kind);
     // The add-to-basket dialog on the basket line with that number.
-    void EditBasketLine(int sirano);
+    void editBasketLine(int sirano);
 
     OrderPanel* orderPanel() const { return m_order; }
 
@@ -89,7 +89,7 @@ signals:
     void settled();
 
 protected:
-    void shown() override; // ssepetShow
+    void shown() override;
 
 private:
     void basketLoaded(bool loaded);

@@ -153,7 +153,7 @@ void StockListTab::onClearClicked()
     searchBox->setFocus();
 }
 
-void StockListTab::CustomerChanged()
+void StockListTab::customerChanged()
 {
     ++m_customerGeneration;
     // A running search owns the dataset until its continuation, which then

@@ -31,7 +31,7 @@ public:
 
     // Another customer was chosen: the list of the previous one goes, the
     // caption reads "0=Stok Listesi" and the search box takes the focus.
-    void CustomerChanged();
+    void customerChanged();
 
     // Row actions: "Sepete Ekle" (and the double click) and "Siparişleri Göster".
     void onGridDoubleClicked();

@@ -21,7 +21,7 @@ public:
     QImage picture(int row) const;
 
 protected:
-    void shown() override; // sTabSheetduyuruShow
+    void shown() override;
 
 private:
     struct Received;

@@ -36,7 +36,7 @@ HomeContent::HomeContent(const ScreenContext& context, const HomeControls& contr
 {
     setObjectName(QStringLiteral("homeContent"));
     if (bottomBannerLine)
-        connect(bottomBannerLine, &Marquee::drawItem, this, &HomeContent::RealTimeMarquee1DrawItem);
+        connect(bottomBannerLine, &Marquee::drawItem, this, &HomeContent::drawBottomBannerItem);
 }
 
 HomeContent::~HomeContent() = default;
@@ -94,7 +94,7 @@ void HomeContent::endSteps(const std::function<void()>& beforeAdvertisements)
     if (beforeAdvertisements)
         beforeAdvertisements();
     if (self)
-        ShowOpeningAdvertisements();
+        showOpeningAdvertisements();
     if (self)
         finishLoad();
 }
@@ -151,7 +151,7 @@ void HomeContent::loadBadges()
     runStepHere(homesteps::LoadBadges);
 }
 
-void HomeContent::ShowOpeningAdvertisements()
+void HomeContent::showOpeningAdvertisements()
 {
     if (advertisementCount() == 0)
         return;
@@ -247,7 +247,7 @@ void HomeContent::showBottomBanner(const BannerPicture& picture)
     bottomPanel->setFixedHeight(height + kTextLineHeight);
 }
 
-void HomeContent::RealTimeMarquee1DrawItem(int, QPixmap* bitmap)
+void HomeContent::drawBottomBannerItem(int, QPixmap* bitmap)
 {
     if (bitmap && bottomBannerPicture)
         *bitmap = bottomBannerPicture->pixmap();

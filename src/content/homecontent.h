@@ -71,7 +71,7 @@ public:
     void loadAdvertisementCount();
     void loadBadges();
     // The advertisement window when the server has advertisements.
-    void ShowOpeningAdvertisements();
+    void showOpeningAdvertisements();
 
     // Opening advertisements the server last reported; 0 before the first
     // answer and after a failed one.
@@ -90,7 +90,7 @@ public:
     void showBadgeCaptions(const QStringList& captions);
 
     // The owner-drawn item of the bottom banner line: the banner bitmap.
-    void RealTimeMarquee1DrawItem(int index, QPixmap* bitmap);
+    void drawBottomBannerItem(int index, QPixmap* bitmap);
 
 signals:
     // A load has ended, its advertisement window closed.

@@ -18,8 +18,8 @@ public:
     OrderBalancesWindow* balances() const { return m_balances; }
 
 protected:
-    void shown() override;  // sTabbakiyelerShow
-    void hidden() override; // sTabbakiyelerHide
+    void shown() override;
+    void hidden() override;
 
 private:
     QPointer<OrderBalancesWindow> m_balances;

@@ -155,10 +155,10 @@ void InvoiceDetailDialog::showInvoice(DataTable lines, DataTable totals)
 void InvoiceDetailDialog::fitColumns()
 {
     grid()->bestFit();
-    ShowInvoiceInfo();
+    showInvoiceInfo();
 }
 
-void InvoiceDetailDialog::ShowInvoiceInfo()
+void InvoiceDetailDialog::showInvoiceInfo()
 {
     auto set = [this](const char* name, const QString& text) {
         if (auto* label = findChild<QLabel*>(QString::fromLatin1(name)))

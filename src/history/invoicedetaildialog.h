@@ -14,9 +14,9 @@ public:
 
     // The document's lines and totals as the server sent them, then fitColumns.
     void showInvoice(DataTable lines, DataTable totals);
-    // Columns fitted to their content, then ShowInvoiceInfo.
+    // Columns fitted to their content, then showInvoiceInfo.
     void fitColumns();
-    void ShowInvoiceInfo();
+    void showInvoiceInfo();
 
     ClientDataSet* fatura() const { return dataSet(); }
     ClientDataSet* alt() const { return m_footer; }

@@ -138,7 +138,7 @@ void OrderBalancesWindow::loadBalances(std::function<void(bool loaded)> then)
                            m_loadMark.reset();
                            if (rows) {
                                FillDataSet(*dataSet(), std::move(*rows));
-                               ComputeBalanceTotals();
+                               computeBalanceTotals();
                            }
                        }
                        if (then)
@@ -151,13 +151,13 @@ bool OrderBalancesWindow::isBusy() const
     return m_calls->isBusy();
 }
 
-void OrderBalancesWindow::ComputeBalanceTotals()
+void OrderBalancesWindow::computeBalanceTotals()
 {
     m_footer->totals()->showTotals(ComputeOrderTotals(*dataSet()));
-    ShowBalanceFooter();
+    showBalanceFooter();
 }
 
-void OrderBalancesWindow::ShowBalanceFooter()
+void OrderBalancesWindow::showBalanceFooter()
 {
     m_footer->showFooter(m_footerRecord, false);
 }
@@ -180,7 +180,7 @@ void OrderBalancesWindow::onGridFocusedRowChanged()
                        if (!footer || request != m_footerRequest)
                            return;
                        m_footerRecord.copyFrom(*footer);
-                       ShowBalanceFooter();
+                       showBalanceFooter();
                    });
 }
 
@@ -200,7 +200,7 @@ void OrderBalancesWindow::change(const QString& done, std::function<void(ServerM
                        });
 }
 
-void OrderBalancesWindow::FitBalanceColumns()
+void OrderBalancesWindow::fitBalanceColumns()
 {
     const QScreen* screen = this->screen();
     if (screen && screen->geometry().width() > kNarrowScreenWidth)
@@ -212,7 +212,7 @@ void OrderBalancesWindow::FitBalanceColumns()
 bool OrderBalancesWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == grid() && event->type() == QEvent::Resize)
-        FitBalanceColumns();
+        fitBalanceColumns();
     return GridWindow::eventFilter(watched, event);
 }
 

@@ -39,10 +39,10 @@ public:
     // Calls under way (a load, a change, a footer).
     bool isBusy() const;
     CallsUnderWay* calls() const { return m_calls; }
-    void ComputeBalanceTotals();
-    void ShowBalanceFooter();
+    void computeBalanceTotals();
+    void showBalanceFooter();
     void onGridFocusedRowChanged();
-    void FitBalanceColumns();
+    void fitBalanceColumns();
     void placeOnScreen();
 
     // "Bakiyeyi Sil", "Bakiye Değiştir", "Fiyat Değiştir".

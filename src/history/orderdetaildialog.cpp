@@ -66,16 +66,16 @@ void OrderDetailDialog::showOrder(DataTable lines, const TSiparisDipAyrinti& foo
 void OrderDetailDialog::showOrderTotals()
 {
     m_footer->totals()->showTotals(ComputeOrderTotals(*dataSet()));
-    ShowOrderFooter();
+    showOrderFooter();
 }
 
-void OrderDetailDialog::ShowOrderFooter()
+void OrderDetailDialog::showOrderFooter()
 {
     m_footer->showFooter(m_footerRecord, true);
     sizeToScreen(100, 150);
 }
 
-void OrderDetailDialog::FitColumnsByWeight()
+void OrderDetailDialog::fitColumnsByWeight()
 {
     grid()->fitColumnsByWeight(kWeightMargin);
 }
@@ -83,7 +83,7 @@ void OrderDetailDialog::FitColumnsByWeight()
 bool OrderDetailDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == grid() && event->type() == QEvent::Resize)
-        FitColumnsByWeight();
+        fitColumnsByWeight();
     return GridWindow::eventFilter(watched, event);
 }
 

@@ -29,8 +29,8 @@ public:
     void showOrder(DataTable lines, const TSiparisDipAyrinti& footer);
     // The totals, then the footer.
     void showOrderTotals();
-    void ShowOrderFooter();
-    void FitColumnsByWeight();
+    void showOrderFooter();
+    void fitColumnsByWeight();
 
     // The footer record of the order.
     TSiparisDipAyrinti m_footerRecord;

@@ -27,5 +27,5 @@ signals:
     void reorderRequested(const std::vector<OrderedLine>& orderLines);
 
 protected:
-    void shown() override { startLoad(); } // soncekiShow
+    void shown() override { startLoad(); }
 };

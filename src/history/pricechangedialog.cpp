@@ -74,7 +74,7 @@ double PriceChangeDialog::iskonto() const
     return std::min(discountBox->value(), kMostRate);
 }
 
-void PriceChangeDialog::RecalculatePrice()
+void PriceChangeDialog::recalculatePrice()
 {
     const double price = fiyat();
     const double rate = iskonto();
@@ -87,6 +87,6 @@ void PriceChangeDialog::RecalculatePrice()
 bool PriceChangeDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyRelease && (watched == priceBox || watched == discountBox))
-        RecalculatePrice(); // _fiyatKeyUp, _iskontoKeyUp
+        recalculatePrice(); // _fiyatKeyUp, _iskontoKeyUp
     return QDialog::eventFilter(watched, event);
 }

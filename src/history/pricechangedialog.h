@@ -18,7 +18,7 @@ public:
     void setValues(double fiyat, double iskonto, double kdv);
     double fiyat() const;
     double iskonto() const;
-    void RecalculatePrice();
+    void recalculatePrice();
 
     MoneyEdit* priceBox = nullptr;
     MoneyEdit* discountBox = nullptr;

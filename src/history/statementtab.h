@@ -15,5 +15,5 @@ public:
     void onGridDoubleClicked();
 
 protected:
-    void shown() override { startLoad(); } // sccariekstreShow
+    void shown() override { startLoad(); }
 };

@@ -401,7 +401,7 @@ void LoginDialog::CheckLoginRecord(const LoginFetch& fetched)
     case LoginFetch::Check::Passed:
         // The server checked the password and opened the login's session.
         m_session.loginRecord().copyFrom(*fetched.account);
-        m_session.KeepLoginForRenewal(m_machineId, userNameBox->text(), passwordBox->text());
+        m_session.keepLoginForRenewal(m_machineId, userNameBox->text(), passwordBox->text());
         SaveLoginSettings();
         acceptLogin();
         return;

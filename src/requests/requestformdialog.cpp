@@ -34,7 +34,7 @@ RequestFormDialog::RequestFormDialog(QWidget* parent) : QDialog(parent)
 
 RequestFormDialog::~RequestFormDialog() = default;
 
-void RequestFormDialog::Navigate(const QUrl& address)
+void RequestFormDialog::navigate(const QUrl& address)
 {
     browser->setAllowedHosts(Deployment().distributorHosts());
     browser->navigate(address);

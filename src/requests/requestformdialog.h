@@ -12,7 +12,7 @@ class WebBrowser;
 // embedded browser, otherwise in the system's browser with the address shown).
 // "Kapat" closes the window (Rejected).
 //
-// Opener: construct, setWindowTitle(...), Navigate(address), exec().
+// Opener: construct, setWindowTitle(...), navigate(address), exec().
 class RequestFormDialog : public QDialog {
     Q_OBJECT
 public:
@@ -21,7 +21,7 @@ public:
 
     // Shows the page (embedded, kept to the distributor's hosts), or hands it
     // to the system browser.
-    void Navigate(const QUrl& address);
+    void navigate(const QUrl& address);
     // The address last asked for, encoded.
     QString address() const;
 

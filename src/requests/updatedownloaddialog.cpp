@@ -127,11 +127,11 @@ bool UpdateDownloadDialog::event(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::WindowActivate:
-        FormActivate();
+        onActivated();
         break;
     case QEvent::Show:
         // A window the desktop never activates still downloads once shown.
-        QTimer::singleShot(0, this, &UpdateDownloadDialog::FormActivate);
+        QTimer::singleShot(0, this, &UpdateDownloadDialog::onActivated);
         break;
     default:
         break;
@@ -154,7 +154,7 @@ void UpdateDownloadDialog::reject()
         QDialog::reject();
 }
 
-void UpdateDownloadDialog::FormActivate()
+void UpdateDownloadDialog::onActivated()
 {
     if (m_basladi)
         return;

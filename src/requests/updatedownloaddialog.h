@@ -43,7 +43,7 @@ public:
     dsclient::DSConnection* connection = nullptr;
 
     // Starts the download the first time; later activations do nothing.
-    void FormActivate();
+    void onActivated();
     bool basladi() const { return m_basladi; }
 
     // Where the set-up program is saved.

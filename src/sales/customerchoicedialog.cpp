@@ -131,7 +131,7 @@ void CustomerChoiceDialog::buildLayout()
     customerGrid = CreateCustomerGrid(this);
     customerGrid->setObjectName("customerGrid");
     customerGrid->setDataSet(m_customers);
-    RememberGridLayout(customerGrid, QStringLiteral("seccari/customerGrid"),
+    RememberGridLayout(customerGrid, QStringLiteral("customerChoiceDialog/customerGrid"),
                        [this] { return m_session.loginRecord().ADI(); });
     connect(customerGrid, &DataGrid::focusedRowChanged, this,
             &CustomerChoiceDialog::onGridFocusedRowChanged);
@@ -253,7 +253,7 @@ bool CustomerChoiceDialog::isBusy() const
     return m_calls->isBusy();
 }
 
-QString CustomerChoiceDialog::ReplaceDotlessI(const QString& text)
+QString CustomerChoiceDialog::replaceDotlessI(const QString& text)
 {
     QString out = text;
     return out.replace(QChar(0x0131), QLatin1Char('i'));
@@ -263,7 +263,7 @@ void CustomerChoiceDialog::onSearchBoxKeyPressed(QKeyEvent* event)
 {
     if (event && event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
         return;
-    SearchCustomers(searchBox);
+    searchCustomers(searchBox);
     focusSearchBox();
 }
 
@@ -273,15 +273,15 @@ void CustomerChoiceDialog::focusSearchBox()
     searchBox->setFocus();
 }
 
-void CustomerChoiceDialog::SearchCustomers(QWidget* starter)
+void CustomerChoiceDialog::searchCustomers(QWidget* starter)
 {
-    const QString aranan = ReplaceDotlessI(searchBox->text()).trimmed();
+    const QString aranan = replaceDotlessI(searchBox->text()).trimmed();
     showCustomers(starter, [aranan](ServerMethodsClient& proxy, const TSonucBilgisi& bilgi) {
         return proxy.CariAra(CopyLoginRecord(bilgi), aranan);
     });
 }
 
-void CustomerChoiceDialog::ListCustomersByState(QWidget* starter, int code)
+void CustomerChoiceDialog::listCustomersByState(QWidget* starter, int code)
 {
     showCustomers(starter, [code](ServerMethodsClient& proxy, const TSonucBilgisi& bilgi) {
         return proxy.CariSepetVer(CopyLoginRecord(bilgi), code);
@@ -311,22 +311,22 @@ void CustomerChoiceDialog::showCustomers(QWidget* starter, CustomerFetch fetch)
 void CustomerChoiceDialog::onListAllClicked()
 {
     searchBox->clear();
-    SearchCustomers(listAllButton);
+    searchCustomers(listAllButton);
     focusSearchBox();
 }
 
 void CustomerChoiceDialog::onBasketsClicked()
 {
-    ListCustomersByState(inBasketButton, 1);
+    listCustomersByState(inBasketButton, 1);
     focusSearchBox();
 }
 
-void CustomerChoiceDialog::onReceivedClicked() { ListCustomersByState(receivedButton, 2); }
-void CustomerChoiceDialog::onApprovedClicked() { ListCustomersByState(approvedButton, 3); }
-void CustomerChoiceDialog::onSeenClicked() { ListCustomersByState(seenButton, 4); }
-void CustomerChoiceDialog::onPartlyPreparedClicked() { ListCustomersByState(partlyPreparedButton, 5); }
-void CustomerChoiceDialog::onPreparedClicked() { ListCustomersByState(preparedButton, 6); }
-void CustomerChoiceDialog::onShippedClicked() { ListCustomersByState(shippedButton, 7); }
+void CustomerChoiceDialog::onReceivedClicked() { listCustomersByState(receivedButton, 2); }
+void CustomerChoiceDialog::onApprovedClicked() { listCustomersByState(approvedButton, 3); }
+void CustomerChoiceDialog::onSeenClicked() { listCustomersByState(seenButton, 4); }
+void CustomerChoiceDialog::onPartlyPreparedClicked() { listCustomersByState(partlyPreparedButton, 5); }
+void CustomerChoiceDialog::onPreparedClicked() { listCustomersByState(preparedButton, 6); }
+void CustomerChoiceDialog::onShippedClicked() { listCustomersByState(shippedButton, 7); }
 
 bool CustomerChoiceDialog::hasFocusedCustomer() const
 {
@@ -386,7 +386,7 @@ void CustomerChoiceDialog::onGridFocusedRowChanged()
     setDetail("vade", focusedText("VADE"));
 }
 
-void CustomerChoiceDialog::ChooseCustomer()
+void CustomerChoiceDialog::chooseCustomer()
 {
     const std::optional<QVariant> no = focusedValue("CARINO");
     if (!no || !no->isValid())
@@ -395,12 +395,12 @@ void CustomerChoiceDialog::ChooseCustomer()
     const qlonglong carino = no->toLongLong(&ok);
     if (!ok || carino <= 0 || carino > std::numeric_limits<qint32>::max())
         return;
-    m_session.ChooseCustomer(qint32(carino), focusedText("CARIKOD"), focusedText("CARIADI"));
+    m_session.chooseCustomer(qint32(carino), focusedText("CARIKOD"), focusedText("CARIADI"));
     done(QDialog::Accepted);
 }
 
-void CustomerChoiceDialog::onChooseClicked() { ChooseCustomer(); }
-void CustomerChoiceDialog::onGridDoubleClicked() { ChooseCustomer(); }
+void CustomerChoiceDialog::onChooseClicked() { chooseCustomer(); }
+void CustomerChoiceDialog::onGridDoubleClicked() { chooseCustomer(); }
 
 void CustomerChoiceDialog::onCancelClicked()
 {

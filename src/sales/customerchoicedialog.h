@@ -78,7 +78,7 @@ public:
     ClientDataSet& customers() const { return *m_customers; }
 
     // "ı" becomes "i"; nothing else changes.
-    static QString ReplaceDotlessI(const QString& text);
+    static QString replaceDotlessI(const QString& text);
 
 signals:
     void settled();
@@ -92,8 +92,8 @@ private:
     void buildLayout();
     QToolButton* makeStateButton(const char* name, const QString& hint);
     using CustomerFetch = std::function<DataTable(ServerMethodsClient&, const TSonucBilgisi&)>;
-    void SearchCustomers(QWidget* starter);
-    void ListCustomersByState(QWidget* starter, int code);
+    void searchCustomers(QWidget* starter);
+    void listCustomersByState(QWidget* starter, int code);
     // The customers `fetch` answers, the first focused.
     void showCustomers(QWidget* starter, CustomerFetch fetch);
     void startReport(const PdfReportRequest& request);
@@ -101,7 +101,7 @@ private:
     int focusedCustomerNumber() const; // 0 without one
     std::optional<QVariant> focusedValue(const char* field) const;
     void focusSearchBox();
-    void ChooseCustomer();
+    void chooseCustomer();
     QString focusedText(const char* field) const;
     void setDetail(const char* label, const QString& text);
 

@@ -145,9 +145,9 @@ ReportsWindow::~ReportsWindow() = default;
 void ReportsWindow::onShowClicked()
 {
     if (pageControl->currentWidget() == ordersPage)
-        LoadOrdersReport();
+        loadOrdersReport();
     else if (pageControl->currentWidget() == soldStockPage)
-        LoadSoldStocksReport();
+        loadSoldStocksReport();
 }
 
 void ReportsWindow::load(ClientDataSet& target, DataGrid& grid, ReportFetch fetch)
@@ -175,7 +175,7 @@ bool ReportsWindow::isBusy() const
     return m_calls->isBusy();
 }
 
-void ReportsWindow::LoadOrdersReport()
+void ReportsWindow::loadOrdersReport()
 {
     load(*m_orders, *ordersGrid, [record = m_user](ServerMethodsClient& proxy, double from, double to) {
         DataTable table = proxy.RaporAlinanSiparisler(CopyLoginRecord(*record), from, to);
@@ -184,7 +184,7 @@ void ReportsWindow::LoadOrdersReport()
     });
 }
 
-void ReportsWindow::LoadSoldStocksReport()
+void ReportsWindow::loadSoldStocksReport()
 {
     load(*m_soldStock, *soldStockGrid, [record = m_user](ServerMethodsClient& proxy, double from, double to) {
         DataTable table = proxy.RaporEnCokSatilanStoklar(CopyLoginRecord(*record), from, to);

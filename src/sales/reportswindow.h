@@ -49,8 +49,8 @@ public:
 
 private:
     using ReportFetch = std::function<DataTable(ServerMethodsClient&, double from, double to)>;
-    void LoadOrdersReport();
-    void LoadSoldStocksReport();
+    void loadOrdersReport();
+    void loadSoldStocksReport();
     void load(ClientDataSet& target, DataGrid& grid, ReportFetch fetch);
 
     CallTarget m_connection; // the window's own clone of the main connection

@@ -53,17 +53,17 @@ class TAwait : public IAwait<R>, public std::enable_shared_from_this<TAwait<R>> 
 public:
     using typename IAwait<R>::Continuation;
 
-    explicit TAwait(std::function<R()> async) : FAsync(std::move(async)) {}
+    explicit TAwait(std::function<R()> async) : m_work(std::move(async)) {}
 
     void Await(Continuation continuation, QObject* context) override
     {
         auto self = this->shared_from_this();
         if constexpr (std::is_void_v<R>) {
-            backgroundwork::Start([self] { self->FAsync(); }, std::move(continuation), context);
+            backgroundwork::Start([self] { self->m_work(); }, std::move(continuation), context);
         } else {
             // Written by the work, read by the continuation after it.
             auto result = std::make_shared<std::optional<R>>();
-            backgroundwork::Start([self, result] { result->emplace(self->FAsync()); },
+            backgroundwork::Start([self, result] { result->emplace(self->m_work()); },
                              [result, continuation = std::move(continuation)] {
                                  continuation(result->has_value() ? std::move(**result) : R{});
                              },
@@ -72,7 +72,7 @@ public:
     }
 
 private:
-    std::function<R()> FAsync;
+    std::function<R()> m_work;
 };
 
 // Prepares the work; nothing runs until Await.

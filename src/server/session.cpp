@@ -14,7 +14,7 @@ Session::~Session()
     m_connection.serverSession()->setRenewal({});
 }
 
-void Session::ConfigureConnection()
+void Session::configureConnection()
 {
     m_connection.setHostName(m_deployment.serverHost);
     m_connection.setPort(QString::number(m_deployment.serverPort));
@@ -23,19 +23,19 @@ void Session::ConfigureConnection()
     m_connection.setResponseTimeoutMs(m_deployment.responseTimeoutMs);
 }
 
-void Session::ResetLoginRecord()
+void Session::resetLoginRecord()
 {
     m_loginRecord.copyFrom(TSonucBilgisi());
 }
 
-void Session::ChooseCustomer(qint32 carino, const QString& carikod, const QString& cariAdi)
+void Session::chooseCustomer(qint32 carino, const QString& carikod, const QString& cariAdi)
 {
     m_loginRecord.setCARINO(carino);
     m_loginRecord.setcarikod(carikod);
     m_loginRecord.setCariAdi(cariAdi);
 }
 
-void Session::KeepLoginForRenewal(const QString& machineId, const QString& user, const QString& password)
+void Session::keepLoginForRenewal(const QString& machineId, const QString& user, const QString& password)
 {
     // A connection of its own (it shares the login's server session, which
     // it renews); renewals never overlap, so one thread at a time uses it.
@@ -50,7 +50,7 @@ void Session::KeepLoginForRenewal(const QString& machineId, const QString& user,
     });
 }
 
-void Session::EndServerSession(int timeoutMs)
+void Session::endServerSession(int timeoutMs)
 {
     m_connection.serverSession()->setRenewal({});
     std::unique_ptr<dsclient::DSConnection> connection = m_connection.clone();

@@ -25,22 +25,22 @@ public:
     const DeploymentValues& deployment() const { return m_deployment; }
 
     // Points `connection()` at the deployment's application server and its time-outs.
-    void ConfigureConnection();
+    void configureConnection();
     // A fresh login record with every field at its default.
-    void ResetLoginRecord();
+    void resetLoginRecord();
     // A salesperson acts for another customer: only its number, code and name
     // change; the salesperson's own fields, the kind and the machine stay.
-    void ChooseCustomer(qint32 carino, const QString& carikod, const QString& cariAdi);
+    void chooseCustomer(qint32 carino, const QString& carikod, const QString& cariAdi);
 
     // After a login the server checked: when the server ends the session
     // (idle, its lifetime over) a call logs in again with these, without
     // troubling the person; and the session is ended on the server when the
     // program ends. The password stays in memory only.
-    void KeepLoginForRenewal(const QString& machineId, const QString& user, const QString& password);
+    void keepLoginForRenewal(const QString& machineId, const QString& user, const QString& password);
 
     // Tells the server the login's session is over (CloseSession); bounded
     // by `timeoutMs`. Nothing without a session.
-    void EndServerSession(int timeoutMs = 1500);
+    void endServerSession(int timeoutMs = 1500);
 
 private:
     const DeploymentValues& m_deployment;

@@ -176,7 +176,7 @@ TEST_F(BasketTest, SelectAllAndClearAllSendOneCallPerLineInOneBatchAndReloadOnce
 TEST_F(BasketTest, TheBasketWindowPaintsWhileItsCallsAreHeld)
 {
     showBasket();
-    EXPECT_TRUE(testsupport::RepaintsWhileHeld(server, "SepetVer2", window.get(), [this] { basket->LoadBasket(); }));
+    EXPECT_TRUE(testsupport::RepaintsWhileHeld(server, "SepetVer2", window.get(), [this] { basket->loadBasket(); }));
     settle();
     EXPECT_TRUE(testsupport::RepaintsWhileHeld(server, "SepetSecimGuncelle", window.get(),
                                                [this] { named<QPushButton>("selectAllButton")->click(); }));

@@ -112,7 +112,7 @@ protected:
     // Loads the basket again and waits for it.
     void reloadBasket()
     {
-        basket->LoadBasket();
+        basket->loadBasket();
         settle();
     }
 

@@ -148,7 +148,7 @@ TEST_F(StockLayoutTest, GridLookAndMenu)
 TEST_F(StockLayoutTest, UserTypeRules)
 {
     // A salesperson sees the stock balance columns; they can be switched off.
-    window->ApplyUserTypeRules(1);
+    window->applyUserTypeRules(1);
     for (const char* field : {"KALAN", "ALINANSIPARIS", "VERILENSIPARIS"}) {
         const int column = tab->grid()->columnIndex(QString::fromLatin1(field));
         EXPECT_TRUE(tab->grid()->isColumnShown(column)) << field;
@@ -161,7 +161,7 @@ TEST_F(StockLayoutTest, UserTypeRules)
     auto fresh = std::make_unique<MainWindow>();
     fresh->setWindowState(Qt::WindowNoState);
     fresh->resize(1300, 800);
-    fresh->ApplyUserTypeRules(4);
+    fresh->applyUserTypeRules(4);
     fresh->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(fresh.get(), 30000));
     DataGrid* grid = fresh->tabScreen<StockListTab>()->grid();

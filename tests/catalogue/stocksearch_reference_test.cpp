@@ -116,7 +116,7 @@ TEST_F(StockSearchReferenceTest, AnotherCustomerStartsFromAnEmptyList)
     ASSERT_GT(tab->dataSet()->recordCount(), 0);
     testsupport::Named<QTabWidget>(window.get(), "pageControl")->setCurrentIndex(1);
 
-    tab->CustomerChanged();
+    tab->customerChanged();
 
     EXPECT_EQ(tab->dataSet()->recordCount(), 0);
     EXPECT_EQ(caption(), QStringLiteral("0=Stok Listesi"));

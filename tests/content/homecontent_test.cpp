@@ -93,7 +93,7 @@ TEST_F(HomeContentTest, HeaderBannerKeepsItsPictureUnlessOneArrivesWhole)
     auto* banner = named<GifPicture>("headerBanner");
     ASSERT_TRUE(banner->isAnimation()); // our own until the server sends one
     const QSize ownSize = banner->pictureSize();
-    EXPECT_TRUE(banner->Animate());
+    EXPECT_TRUE(banner->animate());
 
     home()->loadHeaderBanner(); // size 0
     EXPECT_EQ(banner->pictureSize(), ownSize);
@@ -112,7 +112,7 @@ TEST_F(HomeContentTest, HeaderBannerKeepsItsPictureUnlessOneArrivesWhole)
     home()->loadHeaderBanner();
     EXPECT_EQ(banner->pictureSize(), QSize(60, 40));
     EXPECT_FALSE(banner->isAnimation());
-    EXPECT_TRUE(banner->Animate());
+    EXPECT_TRUE(banner->animate());
 }
 
 TEST_F(HomeContentTest, TopBannerTakesAGifsHeightAndGoesWithSizeZero)
@@ -126,7 +126,7 @@ TEST_F(HomeContentTest, TopBannerTakesAGifsHeightAndGoesWithSizeZero)
     home()->loadTopBanner();
     EXPECT_TRUE(strip->isAnimation());
     EXPECT_GT(strip->frameCount(), 1);
-    EXPECT_TRUE(strip->Animate());
+    EXPECT_TRUE(strip->animate());
     QTRY_COMPARE_WITH_TIMEOUT(strip->height(), 100, 30000);
 
     // Not a GIF: the strip stays as it is.
@@ -161,7 +161,7 @@ TEST_F(HomeContentTest, BottomBannerOfMoreThanTenBytesScrollsAboveTheTextLine)
     ASSERT_EQ(line->itemCount(), 1);
     EXPECT_EQ(line->itemStyle(0), Marquee::ItemStyle::OwnerDrawn);
     QPixmap drawn;
-    home()->RealTimeMarquee1DrawItem(0, &drawn);
+    home()->drawBottomBannerItem(0, &drawn);
     EXPECT_EQ(drawn.size(), QSize(200, 30));
 
     // Size 0 leaves the line without room; it is not hidden again.

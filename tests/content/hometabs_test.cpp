@@ -197,7 +197,7 @@ TEST_F(HomeTabsTest, ANewItemAlreadyInTheBasketOpensItsBasketLine)
 
 TEST_F(HomeTabsTest, CustomerKindFourSeesNoCampaign)
 {
-    window->ApplyUserTypeRules(4);
+    window->applyUserTypeRules(4);
     auto* tabs = named<QTabWidget>("pageControl");
     EXPECT_FALSE(tabs->isTabVisible(tabs->indexOf(named<QWidget>("campaignProductsTab"))));
     DataGrid* grid = window->tabScreen<NewProductsTab>()->grid();

@@ -149,12 +149,12 @@ TEST_F(BalancesTest, ThePriceDialogWorksOutTheNetAndTheLinesVat)
     PriceChangeDialog dialog;
     dialog.setValues(100, 10, 20);
     dialog.show();
-    dialog.RecalculatePrice();
+    dialog.recalculatePrice();
     EXPECT_EQ(dialog.netLabel->text(), "90,00");
     EXPECT_EQ(dialog.vatLabel->text(), "108,00");
     EXPECT_EQ(dialog.priceBox->text(), "100,00 TL");
     dialog.setValues(100, 0, 10);
-    dialog.RecalculatePrice();
+    dialog.recalculatePrice();
     EXPECT_EQ(dialog.netLabel->text(), "100,00");
     EXPECT_EQ(dialog.vatLabel->text(), "110,00");
 }

@@ -96,16 +96,16 @@ QPixmap GifPicture::currentPixmap() const
 
 void GifPicture::setAnimate(bool animate)
 {
-    if (animate == FAnimate)
+    if (animate == m_animate)
         return;
-    FAnimate = animate;
+    m_animate = animate;
     applyAnimate();
 }
 
 void GifPicture::applyAnimate()
 {
     AnimationClock& clock = AnimationClock::instance();
-    const bool running = FAnimate && m_frames.size() > 1 && isVisible();
+    const bool running = m_animate && m_frames.size() > 1 && isVisible();
     if (running && !clock.contains(this)) {
         m_nextFrameAt = clock.now() + m_delaysMs[size_t(m_frame)];
         clock.add(this, [this](qint64 now) { tick(now); });

@@ -12,7 +12,7 @@
 // A picture control for still pictures and GIF animations, recognised by
 // their content. The picture is scaled proportionally into the control and
 // centred (times the zoom); the control's size hint is the picture's size. An
-// animation runs only while Animate is set, on the program's animation clock;
+// animation runs only while animate is set, on the program's animation clock;
 // its frames are decoded once (on a worker when they come that way) and each
 // is scaled to the control once, so a frame costs only the repaint of the
 // picture's own rectangle.
@@ -44,7 +44,7 @@ public:
     QPixmap currentPixmap() const;
 
     // Switching the animation on and off; setting the value it has does nothing.
-    bool Animate() const { return FAnimate; }
+    bool animate() const { return m_animate; }
     void setAnimate(bool animate);
     // Hides the control, then stops the animation.
     void stopAndHide();
@@ -83,6 +83,6 @@ private:
     int m_frame = 0;
     qint64 m_nextFrameAt = 0;
     QPixmap m_still;
-    bool FAnimate = false;
+    bool m_animate = false;
     int m_zoom = 100;
 };

@@ -137,7 +137,7 @@ EmbeddedView* WebBrowser::embedded()
         showHost(m_embedded->url());
         emit loadFinished(ok);
     });
-    m_embedded->setUserAgent(FUserAgent);
+    m_embedded->setUserAgent(m_userAgent);
     m_embedded->setCertificateCheck(&http::VouchedForByTrustedAuthority);
     m_embedded->setNavigationCheck([this](const QUrl& url, bool mainFrame) { return allowNavigation(url, mainFrame); });
     m_note->hide();
@@ -206,7 +206,7 @@ void WebBrowser::showHost(const QUrl& url)
 
 void WebBrowser::setUserAgent(const QString& userAgent)
 {
-    FUserAgent = userAgent;
+    m_userAgent = userAgent;
     if (m_embedded)
         m_embedded->setUserAgent(userAgent); // empty: the browser's own text again
 }

@@ -16,7 +16,7 @@ class QLabel;
 // given allowed hosts, the page stays on them and a link elsewhere opens in
 // the system's browser. An address strip can show the page's host with a lock.
 // The embedded browser (and the browser processes behind it) is made when the
-// control shows its first page, never before. UserAgent, when set, replaces
+// control shows its first page, never before. userAgent, when set, replaces
 // the browser's own user-agent text for this control's pages only; empty (the
 // default) keeps the browser's own.
 class WebBrowser : public QWidget {
@@ -56,7 +56,7 @@ public:
     // site goes to the system's browser. (The embedded view asks this.)
     bool allowNavigation(const QUrl& url, bool mainFrame);
 
-    const QString& UserAgent() const { return FUserAgent; }
+    const QString& userAgent() const { return m_userAgent; }
     void setUserAgent(const QString& userAgent);
 
     // The page's title, and its text through `done` (empty without the
@@ -78,7 +78,7 @@ private:
     QWidget* m_addressStrip = nullptr;
     QLabel* m_lock = nullptr;
     QLabel* m_host = nullptr;
-    QString FUserAgent;
+    QString m_userAgent;
     EmbeddedView* m_embedded = nullptr;
     QLabel* m_note = nullptr;
 };

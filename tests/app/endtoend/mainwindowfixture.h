@@ -72,7 +72,7 @@ protected:
         session.connection().setPort(QString::number(server.port()));
         testsupport::LogIn(session, server, user());
         loggedIn(session);
-        window->ApplyUserTypeRules(session.loginRecord().MusteriTipi());
+        window->applyUserTypeRules(session.loginRecord().MusteriTipi());
         window->setWindowState(Qt::WindowNoState);
         window->resize(1300, 860);
         window->show();

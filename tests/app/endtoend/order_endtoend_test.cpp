@@ -187,7 +187,7 @@ TEST_F(ConfirmedOrderEndToEnd, ALineAddedWhileTheDealerConfirmsIsShownBeforeItIs
     salesperson.connection().setHostName("127.0.0.1");
     salesperson.connection().setPort(QString::number(server.port()));
     testsupport::LogIn(salesperson, server, "SATICI2");
-    salesperson.ChooseCustomer(window->session().loginRecord().CARINO(), {}, {});
+    salesperson.chooseCustomer(window->session().loginRecord().CARINO(), {}, {});
 
     QStringList summaries;
     QList<bool> notices;

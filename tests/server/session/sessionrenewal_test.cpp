@@ -25,7 +25,7 @@ protected:
         session.connection().setHostName("127.0.0.1");
         session.connection().setPort(QString::number(server.port()));
         testsupport::LogIn(session, server, "BAYI");
-        session.KeepLoginForRenewal(testsupport::TestMachine("BAYI"), "BAYI", testsupport::kDemoPassword);
+        session.keepLoginForRenewal(testsupport::TestMachine("BAYI"), "BAYI", testsupport::kDemoPassword);
         session.connection().serverSession()->setLostHandler([this] { ++lost; });
     }
 
@@ -79,7 +79,7 @@ TEST_F(SessionRenewalTest, TheSessionEndsOnTheServerWithTheProgram)
 {
     const QString id = session.connection().serverSession()->id();
     processend::SetHandler([](int) {});
-    processend::SetLastWords([this] { session.EndServerSession(); });
+    processend::SetLastWords([this] { session.endServerSession(); });
     processend::EndProcessNow(0);
     processend::SetHandler({});
 

@@ -11,7 +11,7 @@
 
 // The page shows inside the window with the embedded browser; without it the
 // system browser gets the address, encoded where it must be.
-TEST(TformistekyeniTest, ShowsTheRequestPageAndKapatCloses)
+TEST(RequestFormTest, ShowsTheRequestPageAndKapatCloses)
 {
     std::vector<shellopen::ShellRequest> opened;
     shellopen::SetHandler([&](const shellopen::ShellRequest& r) {
@@ -22,7 +22,7 @@ TEST(TformistekyeniTest, ShowsTheRequestPageAndKapatCloses)
     {
         RequestFormDialog window;
         window.setWindowTitle("Velkora B2B Programı İstek Formu");
-        window.Navigate(address);
+        window.navigate(address);
         window.show();
         EXPECT_EQ(window.address(), "http://127.0.0.1:9/formmailgonder.aspx?carino=0&kullanici=%20&id=ABC123");
         if (WebBrowser::isEmbedded()) {

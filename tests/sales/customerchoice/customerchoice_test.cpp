@@ -27,7 +27,7 @@ using testsupport::ReferenceServer;
 
 constexpr const char* kMachine = "SECCARITEST";
 
-class SeccariTest : public ::testing::Test {
+class CustomerChoiceTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
@@ -99,11 +99,11 @@ protected:
     ScriptedMessages messages;
 };
 
-ReferenceServer* SeccariTest::server = nullptr;
+ReferenceServer* CustomerChoiceTest::server = nullptr;
 
 } // namespace
 
-TEST_F(SeccariTest, OpeningFetchesTheCountersAndStartsEmpty)
+TEST_F(CustomerChoiceTest, OpeningFetchesTheCountersAndStartsEmpty)
 {
     window->showBasketCount();
     window->showStateCounts();
@@ -126,7 +126,7 @@ TEST_F(SeccariTest, OpeningFetchesTheCountersAndStartsEmpty)
     EXPECT_EQ(messages.count(), 0);
 }
 
-TEST_F(SeccariTest, BlankTextListsAllAndChoosingWritesOnlyTheCustomerFields)
+TEST_F(CustomerChoiceTest, BlankTextListsAllAndChoosingWritesOnlyTheCustomerFields)
 {
     const QStringList all = codesFromServer([&](auto& p) { return p.CariAra(CopyLoginRecord(loginRecord), ""); });
     ASSERT_GT(all.size(), 2);
@@ -163,7 +163,7 @@ TEST_F(SeccariTest, BlankTextListsAllAndChoosingWritesOnlyTheCustomerFields)
     EXPECT_GT(carino, 0);
 }
 
-TEST_F(SeccariTest, EveryStateButtonListsItsState)
+TEST_F(CustomerChoiceTest, EveryStateButtonListsItsState)
 {
     const std::pair<QToolButton*, int> buttons[] = {
         {window->inBasketButton, 1},          {window->receivedButton, 2},     {window->approvedButton, 3},
@@ -181,7 +181,7 @@ TEST_F(SeccariTest, EveryStateButtonListsItsState)
     EXPECT_EQ(messages.count(), 0);
 }
 
-TEST_F(SeccariTest, NoMatchHidesTheDetails)
+TEST_F(CustomerChoiceTest, NoMatchHidesTheDetails)
 {
     search("");
     ASSERT_FALSE(window->customerInfo->isHidden());
@@ -192,20 +192,20 @@ TEST_F(SeccariTest, NoMatchHidesTheDetails)
     EXPECT_TRUE(window->isVisible());
 }
 
-TEST_F(SeccariTest, TypedLettersBecomeCapitals)
+TEST_F(CustomerChoiceTest, TypedLettersBecomeCapitals)
 {
     window->searchBox->clear();
     QTest::keyClicks(window->searchBox, "oto");
     EXPECT_EQ(window->searchBox->text(), "OTO");
 }
 
-TEST_F(SeccariTest, VazgecEndsTheProgram)
+TEST_F(CustomerChoiceTest, VazgecEndsTheProgram)
 {
     QTest::mouseClick(window->cancelButton, Qt::LeftButton);
     EXPECT_EQ(exitCodes, std::vector<int>{0});
 }
 
-TEST_F(SeccariTest, AServerThatIsDownKeepsTheListAndSaysSo)
+TEST_F(CustomerChoiceTest, AServerThatIsDownKeepsTheListAndSaysSo)
 {
     search("");
     const int rows = window->customers().recordCount();

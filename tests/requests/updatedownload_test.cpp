@@ -187,7 +187,7 @@ void answerChunked(httplib::Response& res, QByteArray body, const char* encoding
     });
 }
 
-class DosyaindirTest : public ::testing::Test {
+class UpdateDownloadTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -247,7 +247,7 @@ protected:
 
 } // namespace
 
-TEST_F(DosyaindirTest, DownloadsFromTheReferenceServerWithProgressAndStartsTheSetUp)
+TEST_F(UpdateDownloadTest, DownloadsFromTheReferenceServerWithProgressAndStartsTheSetUp)
 {
     testsupport::ReferenceServer server;
     server.setVersion(2);
@@ -270,7 +270,7 @@ TEST_F(DosyaindirTest, DownloadsFromTheReferenceServerWithProgressAndStartsTheSe
 
 // On Linux the reference server's package of the version the login reported
 // is downloaded and handed to the system's installer; nothing is started.
-TEST_F(DosyaindirTest, OnLinuxThePackageOfTheNewVersionGoesToTheInstaller)
+TEST_F(UpdateDownloadTest, OnLinuxThePackageOfTheNewVersionGoesToTheInstaller)
 {
     testsupport::ReferenceServer server;
     server.setVersion(5);
@@ -297,7 +297,7 @@ TEST_F(DosyaindirTest, OnLinuxThePackageOfTheNewVersionGoesToTheInstaller)
 }
 
 // Without an installer the dealer is told where the package is and whom to ask.
-TEST_F(DosyaindirTest, WithoutAnInstallerTheDealerIsToldWhereThePackageIs)
+TEST_F(UpdateDownloadTest, WithoutAnInstallerTheDealerIsToldWhereThePackageIs)
 {
     testsupport::ReferenceServer server;
     server.setVersion(2);
@@ -313,7 +313,7 @@ TEST_F(DosyaindirTest, WithoutAnInstallerTheDealerIsToldWhereThePackageIs)
     EXPECT_TRUE(QFile::exists(UpdateDownloadDialog::TargetFile()));
 }
 
-TEST_F(DosyaindirTest, VersionZeroReadsZeroDashOne)
+TEST_F(UpdateDownloadTest, VersionZeroReadsZeroDashOne)
 {
     UpdateDownloadDialog window(0);
     EXPECT_TRUE(window.messageLabel->text().endsWith("\r\nVersion: 0-1"));
@@ -322,7 +322,7 @@ TEST_F(DosyaindirTest, VersionZeroReadsZeroDashOne)
 
 // Answers without a length (chunked), compressed, or after a redirect: the
 // file is the decoded body, the progress text keeps its layout text.
-TEST_F(DosyaindirTest, DecodesCompressedAndChunkedAnswersWithoutALength)
+TEST_F(UpdateDownloadTest, DecodesCompressedAndChunkedAnswersWithoutALength)
 {
     const QByteArray body = setupBytes(300 * 1024);
     struct Case {
@@ -360,7 +360,7 @@ TEST_F(DosyaindirTest, DecodesCompressedAndChunkedAnswersWithoutALength)
 
 // A failed download shows the error and ends; the old file stays and nothing
 // is started, an error page included.
-TEST_F(DosyaindirTest, AFailureShowsTheErrorEndsAndKeepsTheOldFile)
+TEST_F(UpdateDownloadTest, AFailureShowsTheErrorEndsAndKeepsTheOldFile)
 {
     struct Case {
         const char* name;
@@ -400,7 +400,7 @@ TEST_F(DosyaindirTest, AFailureShowsTheErrorEndsAndKeepsTheOldFile)
 
 // While the set-up comes in, activations start nothing more, the window
 // cannot be closed and stays responsive.
-TEST_F(DosyaindirTest, ASecondActivationStartsNoSecondDownload)
+TEST_F(UpdateDownloadTest, ASecondActivationStartsNoSecondDownload)
 {
     const QByteArray body = setupBytes(200 * 1024);
     std::mutex m;
@@ -425,7 +425,7 @@ TEST_F(DosyaindirTest, ASecondActivationStartsNoSecondDownload)
         << window.infoLabel->text().toStdString();
     EXPECT_TRUE(window.basladi());
 
-    window.FormActivate();
+    window.onActivated();
     QEvent activate(QEvent::WindowActivate);
     QCoreApplication::sendEvent(&window, &activate);
     window.close();
@@ -449,7 +449,7 @@ TEST_F(DosyaindirTest, ASecondActivationStartsNoSecondDownload)
 // "doğrulanamadı" and the reason; the download is gone, the old file stays,
 // no installer starts and the process ends. The same release, untouched,
 // reaches the installer.
-TEST_F(DosyaindirTest, AnUnverifiedPackageIsRefusedDeletedAndNeverInstalled)
+TEST_F(UpdateDownloadTest, AnUnverifiedPackageIsRefusedDeletedAndNeverInstalled)
 {
     Deployment().updateKind = DeploymentValues::UpdateKind::DebianPackage;
     const QString package = UpdateDownloadDialog::TargetFile();
@@ -506,7 +506,7 @@ TEST_F(DosyaindirTest, AnUnverifiedPackageIsRefusedDeletedAndNeverInstalled)
 }
 
 // A maker's server without signed manifests cannot update anyone.
-TEST_F(DosyaindirTest, WithoutASignedManifestNothingIsDownloaded)
+TEST_F(UpdateDownloadTest, WithoutASignedManifestNothingIsDownloaded)
 {
     WebServer web([&](const httplib::Request&, httplib::Response& res) { res.set_content("MZ", "application/octet-stream"); },
                   SignedRelease{"", ""});

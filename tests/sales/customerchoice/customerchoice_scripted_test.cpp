@@ -68,7 +68,7 @@ void typeInto(QWidget* box, const QString& text)
     }
 }
 
-class SeccariScriptedTest : public ::testing::Test {
+class CustomerChoiceScriptedTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -119,7 +119,7 @@ protected:
 
 } // namespace
 
-TEST_F(SeccariScriptedTest, DotlessIAndDottedISearchAlikeAndBlanksAreTrimmed)
+TEST_F(CustomerChoiceScriptedTest, DotlessIAndDottedISearchAlikeAndBlanksAreTrimmed)
 {
     // Typed letters become capitals, "ı" and "i" alike; what is left of a
     // dotless "ı" in the text is searched as "i".
@@ -134,7 +134,7 @@ TEST_F(SeccariScriptedTest, DotlessIAndDottedISearchAlikeAndBlanksAreTrimmed)
         EXPECT_EQ(sentSearchText(), sent);
         EXPECT_EQ(window->searchBox->selectedText(), window->searchBox->text());
     }
-    EXPECT_EQ(CustomerChoiceDialog::ReplaceDotlessI("ılık Işık"), "ilik Işik");
+    EXPECT_EQ(CustomerChoiceDialog::replaceDotlessI("ılık Işık"), "ilik Işik");
     // "Tüm Carileri Listeler" clears the box and lists everything.
     window->searchBox->setText("OTO");
     QTest::mouseClick(window->listAllButton, Qt::LeftButton);
@@ -145,7 +145,7 @@ TEST_F(SeccariScriptedTest, DotlessIAndDottedISearchAlikeAndBlanksAreTrimmed)
     EXPECT_EQ(messages.count(), 0);
 }
 
-TEST_F(SeccariScriptedTest, BasketCountBelowOneLeavesItsCaptionEmptyWhileStateCountersShowZero)
+TEST_F(CustomerChoiceScriptedTest, BasketCountBelowOneLeavesItsCaptionEmptyWhileStateCountersShowZero)
 {
     TTusSonuclari counters;
     counters.setOnaylandi(3);
@@ -168,7 +168,7 @@ TEST_F(SeccariScriptedTest, BasketCountBelowOneLeavesItsCaptionEmptyWhileStateCo
     }
 }
 
-TEST_F(SeccariScriptedTest, OnlyARowWithAPositiveNumberCanBeChosen)
+TEST_F(CustomerChoiceScriptedTest, OnlyARowWithAPositiveNumberCanBeChosen)
 {
     const TSonucBilgisi before = loginRecord;
     QTest::keyClick(window->searchBox, Qt::Key_Return);
@@ -196,7 +196,7 @@ TEST_F(SeccariScriptedTest, OnlyARowWithAPositiveNumberCanBeChosen)
     EXPECT_EQ(loginRecord, expected);
 }
 
-TEST_F(SeccariScriptedTest, AServerErrorIsShownAndKeepsTheList)
+TEST_F(CustomerChoiceScriptedTest, AServerErrorIsShownAndKeepsTheList)
 {
     QTest::keyClick(window->searchBox, Qt::Key_Return);
     settle();
@@ -218,9 +218,9 @@ TEST_F(SeccariScriptedTest, AServerErrorIsShownAndKeepsTheList)
 
 // However the customer search fails: one error message, the list and the
 // typed text as they were.
-class SeccariFaultTest : public SeccariScriptedTest, public ::testing::WithParamInterface<testsupport::Fault> {};
+class CustomerChoiceFaultTest : public CustomerChoiceScriptedTest, public ::testing::WithParamInterface<testsupport::Fault> {};
 
-TEST_P(SeccariFaultTest, OneMessageTheListAndTheTextKept)
+TEST_P(CustomerChoiceFaultTest, OneMessageTheListAndTheTextKept)
 {
     QTest::keyClick(window->searchBox, Qt::Key_Return);
     settle();
@@ -236,9 +236,9 @@ TEST_P(SeccariFaultTest, OneMessageTheListAndTheTextKept)
     EXPECT_EQ(window->searchBox->text(), "YILDIZ"); // as the box wrote it
 }
 
-INSTANTIATE_FOR_EVERY_FAULT(SeccariFaultTest);
+INSTANTIATE_FOR_EVERY_FAULT(CustomerChoiceFaultTest);
 
-TEST_F(SeccariScriptedTest, TheWindowPaintsWhileAListIsOnItsWayAndTheListAskedForLastIsShown)
+TEST_F(CustomerChoiceScriptedTest, TheWindowPaintsWhileAListIsOnItsWayAndTheListAskedForLastIsShown)
 {
     EXPECT_TRUE(testsupport::RepaintsWhileHeld(server, "CariAra", window.get(), [this] {
         QTest::keyClick(window->searchBox, Qt::Key_Return);
@@ -264,7 +264,7 @@ TEST_F(SeccariScriptedTest, TheWindowPaintsWhileAListIsOnItsWayAndTheListAskedFo
     EXPECT_EQ(messages.count(), 0);
 }
 
-TEST_F(SeccariScriptedTest, EnterPressedTwiceWhileTheListIsOnItsWayStillShowsIt)
+TEST_F(CustomerChoiceScriptedTest, EnterPressedTwiceWhileTheListIsOnItsWayStillShowsIt)
 {
     server.setHold("CariAra", 60000);
     QTest::keyClick(window->searchBox, Qt::Key_Return);
