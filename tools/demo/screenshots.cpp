@@ -480,7 +480,7 @@ private:
             connect(&window->order(), &QuickOrder::lookUpFinished, once, [this, window, once] {
                 delete once;
                 QTimer::singleShot(300, window, [this, window] {
-                    m_saved = Save(window, m_options.dir, QStringLiteral("quickOrderWindow.png")) && m_saved;
+                    m_saved = Save(window, m_options.dir, QStringLiteral("hizlisiparis.png")) && m_saved;
                     showScanSession(window);
                 });
             });
