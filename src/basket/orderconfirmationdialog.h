@@ -23,7 +23,7 @@ struct OrderSummary {
 QString OrderSummaryText(const OrderSummary& summary);
 
 // The order confirmation "Sipariş Onay": the summary in a fixed-pitch font,
-// the question, "yesButton" (accepts) and "Hayır" (rejects). Asked again because
+// the question, "Evet" (accepts) and "Hayır" (rejects). Asked again because
 // the basket changed, it says so above the summary.
 class OrderConfirmationDialog : public QDialog {
     Q_OBJECT

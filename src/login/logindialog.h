@@ -45,7 +45,7 @@ public:
     ~LoginDialog() override;
 
     // "ayar.ini" in GetAppDataFolder(): section "kullanici", keys "isim" and
-    // "hatırla" (a "passwordBox" of older versions moves to the keyring).
+    // "hatırla" (a "sifre" of older versions moves to the keyring).
     static QString SettingsFile();
 
     void onUserNameKeyPressed(QKeyEvent* event);

@@ -5,7 +5,7 @@
 #include "server/deployment.h"
 
 // What every screen and window of one running program shares: the main
-// connection `connection()` to the application server, the login record `loginRecord` and
+// connection `connection()` to the application server, the login record `loginRecord()` and
 // the deployment values. The application owns one session for the life of
 // the process and hands it to every screen by reference.
 //
