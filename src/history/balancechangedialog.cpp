@@ -1,10 +1,10 @@
 #include "history/balancechangedialog.h"
 
+#include "history/changebuttons.h"
 #include "platform/format/formatfloat.h"
 #include "platform/widgets/wholenumberbox.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -42,24 +42,18 @@ BalanceChangeDialog::BalanceChangeDialog(QWidget* parent) : QDialog(parent)
     newBalanceBox->installEventFilter(this);
     form->addRow(QStringLiteral("Yeni bakiye:"), newBalanceBox);
 
-    changeButton = new QPushButton(QStringLiteral("Değiştir"), this);
-    changeButton->setObjectName(QStringLiteral("changeButton"));
-    cancelButton = new QPushButton(QStringLiteral("Vazgeç"), this);
-    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    const ChangeButtons buttons = MakeChangeButtons(this);
+    changeButton = buttons.change;
+    cancelButton = buttons.cancel;
     for (QPushButton* button : {changeButton, cancelButton})
         button->setAutoDefault(false);
     connect(changeButton, &QPushButton::clicked, this, [this] {
         newBalanceBox->setValue(std::clamp(newBalanceBox->value(), kLeast, kMost));
         accept();
     });
-    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(changeButton);
-    buttons->addWidget(cancelButton);
     auto* column = new QVBoxLayout(this);
     column->addLayout(form);
-    column->addLayout(buttons);
+    column->addLayout(buttons.row);
     newBalanceBox->setFocus();
 }
 

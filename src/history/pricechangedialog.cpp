@@ -1,12 +1,12 @@
 #include "history/pricechangedialog.h"
 
+#include "history/changebuttons.h"
 #include "history/ordertotals.h"
 #include "platform/format/formatfloat.h"
 #include "platform/widgets/moneyedit.h"
 
 #include <QEvent>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -42,19 +42,13 @@ PriceChangeDialog::PriceChangeDialog(QWidget* parent) : QDialog(parent)
     form->addRow(QStringLiteral("Net Fiyat:"), netLabel);
     form->addRow(QStringLiteral("KDV Dahil Fiyat:"), vatLabel);
 
-    changeButton = new QPushButton(QStringLiteral("Değiştir"), this);
-    changeButton->setObjectName(QStringLiteral("changeButton"));
-    cancelButton = new QPushButton(QStringLiteral("Vazgeç"), this);
-    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    const ChangeButtons buttons = MakeChangeButtons(this);
+    changeButton = buttons.change;
+    cancelButton = buttons.cancel;
     connect(changeButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(changeButton);
-    buttons->addWidget(cancelButton);
     auto* column = new QVBoxLayout(this);
     column->addLayout(form);
-    column->addLayout(buttons);
+    column->addLayout(buttons.row);
 }
 
 void PriceChangeDialog::setValues(double fiyat, double iskonto, double kdv)
