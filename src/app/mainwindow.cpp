@@ -328,7 +328,7 @@ void MainWindow::connectScreens()
     auto* stock = tabScreen<StockListTab>();
     auto* basket = tabScreen<BasketTab>();
     connect(stock, &StockListTab::addToBasketRequested, this, [basket](const StockItem& item) {
-        basket->OpenFromList(item, BasketTab::List::StockList);
+        basket->openFromList(item, BasketTab::List::StockList);
     });
     connect(stock, &StockListTab::showAllOrdersRequested, this,
             [this, stock](int stokNo) { ShowAllOrders(m_session, stock->grid(), stokNo); });
@@ -336,13 +336,13 @@ void MainWindow::connectScreens()
             [this, stock] { ShowOrderBalances(m_session, stock->grid()); });
     auto* newProducts = tabScreen<NewProductsTab>();
     connect(newProducts, &ProductListTab::addToBasketRequested, this, [basket](const StockItem& item) {
-        basket->OpenFromList(item, BasketTab::List::NewProducts);
+        basket->openFromList(item, BasketTab::List::NewProducts);
     });
     connect(tabScreen<PreviousOrdersTab>(), &PreviousOrdersTab::reorderRequested, this,
-            [basket](const std::vector<OrderedLine>& orderLines) { basket->Reorder(orderLines); });
+            [basket](const std::vector<OrderedLine>& orderLines) { basket->reorder(orderLines); });
     auto* campaign = tabScreen<CampaignProductsTab>();
     connect(campaign, &ProductListTab::addToBasketRequested, this, [basket](const StockItem& item) {
-        basket->OpenFromList(item, BasketTab::List::Campaign);
+        basket->openFromList(item, BasketTab::List::Campaign);
     });
 }
 

@@ -157,7 +157,7 @@ void AddToBasketDialog::setPriceEditable(bool editable)
     unitPriceBox->setFocusPolicy(editable ? Qt::StrongFocus : Qt::NoFocus);
 }
 
-void AddToBasketDialog::PrepareFromStockList(const StockItem& item, int musteriTipi)
+void AddToBasketDialog::prepareFromStockList(const StockItem& item, int musteriTipi)
 {
     fillLabels(item.barkod, item.adi, item.marka, item.finishKod, item.model, item.kdv);
     _stokno = item.stokNo;
@@ -178,7 +178,7 @@ void AddToBasketDialog::PrepareFromStockList(const StockItem& item, int musteriT
         priceCaption->setText(kCampaignPriceCaption);
 }
 
-void AddToBasketDialog::PrepareFromNewProducts(const StockItem& item, int musteriTipi)
+void AddToBasketDialog::prepareFromNewProducts(const StockItem& item, int musteriTipi)
 {
     fillLabels(item.barkod, item.adi, item.marka, item.finishKod, item.model, item.kdv);
     // The web picture is fetched for the row's own item (no opener leaves it at 0).
@@ -195,7 +195,7 @@ void AddToBasketDialog::PrepareFromNewProducts(const StockItem& item, int muster
         priceCaption->setText(kCampaignPriceCaption);
 }
 
-void AddToBasketDialog::PrepareFromCampaign(const StockItem& item)
+void AddToBasketDialog::prepareFromCampaign(const StockItem& item)
 {
     fillLabels(item.barkod, item.adi, item.marka, item.finishKod, item.model, item.kdv);
     _stokno = item.stokNo;
@@ -208,7 +208,7 @@ void AddToBasketDialog::PrepareFromCampaign(const StockItem& item)
     priceCaption->setText(kCampaignPriceCaption);
 }
 
-void AddToBasketDialog::PrepareFromBasketLine(const BasketLine& line, int musteriTipi)
+void AddToBasketDialog::prepareFromBasketLine(const BasketLine& line, int musteriTipi)
 {
     fillLabels(line.barkod, line.stokAdi, line.marka, line.finishKod, line.model, line.kdv);
     _stokno = line.stokNo;

@@ -26,10 +26,10 @@ public:
     ~AddToBasketDialog() override;
 
     // The openers, each from the item or line it was opened on.
-    void PrepareFromStockList(const StockItem& item, int musteriTipi);
-    void PrepareFromNewProducts(const StockItem& item, int musteriTipi);
-    void PrepareFromCampaign(const StockItem& item);
-    void PrepareFromBasketLine(const BasketLine& line, int musteriTipi);
+    void prepareFromStockList(const StockItem& item, int musteriTipi);
+    void prepareFromNewProducts(const StockItem& item, int musteriTipi);
+    void prepareFromCampaign(const StockItem& item);
+    void prepareFromBasketLine(const BasketLine& line, int musteriTipi);
 
     // A picture the opener fetched from the server before showing.
     void setPicture(const QImage& image);

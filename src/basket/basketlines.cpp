@@ -43,43 +43,43 @@ BasketLines::BasketLines(Session& session, QWidget* window, QObject* parent)
 {
 }
 
-void BasketLines::AddFromStockList(const StockItem& item)
+void BasketLines::addFromStockList(const StockItem& item)
 {
     AddToBasketDialog dialog(m_session.deployment().webSite, m_window);
-    dialog.PrepareFromStockList(item, m_session.loginRecord().MusteriTipi());
+    dialog.prepareFromStockList(item, m_session.loginRecord().MusteriTipi());
     if (dialog.exec() == QDialog::Accepted)
-        AddBasketLine(item, dialog.quantity());
+        addBasketLine(item, dialog.quantity());
 }
 
-void BasketLines::AddFromNewList(const StockItem& item)
+void BasketLines::addFromNewList(const StockItem& item)
 {
     AddToBasketDialog dialog(m_session.deployment().webSite, m_window);
-    LoadStockPicture(item.stokNo, dialog);
-    dialog.PrepareFromNewProducts(item, m_session.loginRecord().MusteriTipi());
+    loadStockPicture(item.stokNo, dialog);
+    dialog.prepareFromNewProducts(item, m_session.loginRecord().MusteriTipi());
     if (dialog.exec() == QDialog::Accepted)
-        AddBasketLine(item, dialog.quantity());
+        addBasketLine(item, dialog.quantity());
 }
 
-void BasketLines::AddFromCampaignList(const StockItem& item)
+void BasketLines::addFromCampaignList(const StockItem& item)
 {
     AddToBasketDialog dialog(m_session.deployment().webSite, m_window);
-    LoadStockPicture(item.stokNo, dialog);
-    dialog.PrepareFromCampaign(item);
+    loadStockPicture(item.stokNo, dialog);
+    dialog.prepareFromCampaign(item);
     if (dialog.exec() == QDialog::Accepted)
-        AddBasketLine(item, dialog.quantity());
+        addBasketLine(item, dialog.quantity());
 }
 
 void BasketLines::editBasketLine(const BasketLine& line)
 {
     AddToBasketDialog dialog(m_session.deployment().webSite, m_window);
-    dialog.PrepareFromBasketLine(line, m_session.loginRecord().MusteriTipi());
+    dialog.prepareFromBasketLine(line, m_session.loginRecord().MusteriTipi());
     if (dialog.exec() != QDialog::Accepted)
         return;
-    UpdateBasketLine(line, dialog.quantity(), dialog.unitPrice());
+    updateBasketLine(line, dialog.quantity(), dialog.unitPrice());
     emit basketChanged();
 }
 
-void BasketLines::AddBasketLine(const StockItem& item, double quantity)
+void BasketLines::addBasketLine(const StockItem& item, double quantity)
 {
     emit changeStarted();
     CallServerAsync(CallTarget::CloneOf(m_session), {},
@@ -93,7 +93,7 @@ void BasketLines::AddBasketLine(const StockItem& item, double quantity)
                     });
 }
 
-void BasketLines::UpdateBasketLine(const BasketLine& line, double quantity, double unitPrice)
+void BasketLines::updateBasketLine(const BasketLine& line, double quantity, double unitPrice)
 {
     // The line is read again right before it is written: what somebody else
     // changed meanwhile (a salesperson's price) is not written over with what
@@ -122,7 +122,7 @@ void BasketLines::UpdateBasketLine(const BasketLine& line, double quantity, doub
                     });
 }
 
-void BasketLines::LoadStockPicture(int stokNo, AddToBasketDialog& dialog)
+void BasketLines::loadStockPicture(int stokNo, AddToBasketDialog& dialog)
 {
     // The dialog opens at once and shows the picture when it comes, whatever
     // goes wrong without it; the call's own failure is told plainly in its

@@ -17,16 +17,16 @@ class BasketLines : public QObject {
 public:
     BasketLines(Session& session, QWidget* window, QObject* parent = nullptr);
 
-    void AddFromStockList(const StockItem& item);
-    void AddFromNewList(const StockItem& item);
-    void AddFromCampaignList(const StockItem& item);
+    void addFromStockList(const StockItem& item);
+    void addFromNewList(const StockItem& item);
+    void addFromCampaignList(const StockItem& item);
     void editBasketLine(const BasketLine& line);
 
     // The server calls, in the background; each reports its own failures.
-    void AddBasketLine(const StockItem& item, double quantity);
-    void UpdateBasketLine(const BasketLine& line, double quantity, double unitPrice);
+    void addBasketLine(const StockItem& item, double quantity);
+    void updateBasketLine(const BasketLine& line, double quantity, double unitPrice);
     // The item's picture from the server, shown in the open dialog when it comes.
-    void LoadStockPicture(int stokNo, AddToBasketDialog& dialog);
+    void loadStockPicture(int stokNo, AddToBasketDialog& dialog);
 
 signals:
     // A line is being sent; the change has ended (whatever its result).

@@ -138,18 +138,18 @@ void BasketTab::follow(QuickOrder& order)
     connect(&order, &QuickOrder::basketChanged, this, [this] { loadBasket(); });
 }
 
-void BasketTab::OpenFromList(const StockItem& item, List kind)
+void BasketTab::openFromList(const StockItem& item, List kind)
 {
     if (isBusy()) {
         // A line still on its way decides whether the item is in the basket.
-        whenSettled([this, item, kind] { OpenFromList(item, kind); });
+        whenSettled([this, item, kind] { openFromList(item, kind); });
         return;
     }
     if (!dataSet()->isActive()) {
         // The rule needs the basket: the item opens once it is in.
         loadBasket([this, item, kind](bool loaded) {
             if (loaded && dataSet()->isActive())
-                OpenFromList(item, kind);
+                openFromList(item, kind);
         });
         return;
     }
@@ -159,13 +159,13 @@ void BasketTab::OpenFromList(const StockItem& item, List kind)
     }
     switch (kind) {
     case List::StockList:
-        m_lines->AddFromStockList(item);
+        m_lines->addFromStockList(item);
         break;
     case List::NewProducts:
-        m_lines->AddFromNewList(item);
+        m_lines->addFromNewList(item);
         break;
     case List::Campaign:
-        m_lines->AddFromCampaignList(item);
+        m_lines->addFromCampaignList(item);
         break;
     }
 }
@@ -177,7 +177,7 @@ void BasketTab::editBasketLine(int sirano)
         m_lines->editBasketLine(*basketLine);
 }
 
-bool BasketTab::Reorder(const std::vector<OrderedLine>& orderLines)
+bool BasketTab::reorder(const std::vector<OrderedLine>& orderLines)
 {
     if (m_reorder || orderLines.empty())
         return false;
@@ -256,7 +256,7 @@ void BasketTab::finishReorder()
 void BasketTab::shown()
 {
     loadBasket([this](bool) { checkOverdueBalance(); });
-    m_order->LoadDeliveryAndCargoKinds();
+    m_order->loadDeliveryAndCargoKinds();
 }
 
 void BasketTab::customerChanged()
@@ -280,7 +280,7 @@ void BasketTab::basketLoaded(bool loaded)
 {
     if (loaded) {
         showBasketTotals();
-        FitBasketColumns();
+        fitBasketColumns();
     }
     if (m_reloadQueued) {
         m_reloadQueued = false;
@@ -322,7 +322,7 @@ void BasketTab::showBasketTotals()
     m_order->totals()->showTotals(::ComputeBasketTotals(*dataSet()));
 }
 
-void BasketTab::FitBasketColumns()
+void BasketTab::fitBasketColumns()
 {
     fitColumnsToScreen();
 }
@@ -355,7 +355,7 @@ void BasketTab::writeSelection(int sirano, int flag)
     sepet.post();
 }
 
-void BasketTab::SetSelection(int sirano, int flag)
+void BasketTab::setSelection(int sirano, int flag)
 {
     ClientDataSet& sepet = *dataSet();
     if (!sepet.locate(QStringLiteral("SIRANO"), sirano))
@@ -377,7 +377,7 @@ void BasketTab::SetSelection(int sirano, int flag)
                     });
 }
 
-void BasketTab::SelectAll(int flag, QWidget* startedBy)
+void BasketTab::selectAll(int flag, QWidget* startedBy)
 {
     ClientDataSet& sepet = *dataSet();
     if (!DataSetHasRows(sepet) || !sepet.findField(QStringLiteral("SEC")) || !sepet.findField(QStringLiteral("SIRANO")))
@@ -408,14 +408,14 @@ void BasketTab::onSelectAllClicked()
 {
     if (linesInFlux())
         return;
-    SelectAll(1, selectAllButton);
+    selectAll(1, selectAllButton);
 }
 
 void BasketTab::onClearSelectionClicked()
 {
     if (linesInFlux())
         return;
-    SelectAll(0, clearSelectionButton);
+    selectAll(0, clearSelectionButton);
 }
 
 void BasketTab::onGridDoubleClicked()
@@ -440,7 +440,7 @@ void BasketTab::onChangeLineTriggered()
         return;
     }
     const int flag = sepet.fieldByName(QStringLiteral("SEC")).asInteger() == 0 ? 1 : 0;
-    SetSelection(sirano->toInt(), flag);
+    setSelection(sirano->toInt(), flag);
 }
 
 void BasketTab::onDeleteLineTriggered()

@@ -34,7 +34,7 @@ public:
     // Runs `then` once nothing is under way (at once when nothing is).
     void whenSettled(std::function<void()> then);
     void showBasketTotals();
-    void FitBasketColumns();
+    void fitBasketColumns();
     // "Hepsini Seç", "Seçimleri Kaldır": one call per line, in one batch.
     void onSelectAllClicked();
     void onClearSelectionClicked();
@@ -55,7 +55,7 @@ public:
     // "Tekrar Sipariş Ver": every line of an earlier order into the basket
     // at today's prices; lines whose item is no longer offered are named in
     // one message; then the basket is shown. False when a reorder still runs.
-    bool Reorder(const std::vector<OrderedLine>& orderLines);
+    bool reorder(const std::vector<OrderedLine>& orderLines);
     bool isReordering() const { return m_reorder != nullptr; }
     // Starts the overdue check; its text lands in balanceWarning.
     void checkOverdueBalance();
@@ -74,7 +74,7 @@ public:
     // The opening rule of a list's item: its basket line when the basket
     // holds the item (the basket loaded first when it is not yet), otherwise
     // a new line from that list.
-    void OpenFromList(const StockItem& item, List kind);
+    void openFromList(const StockItem& item, List kind);
     // The add-to-basket dialog on the basket line with that number.
     void editBasketLine(int sirano);
 
@@ -93,10 +93,10 @@ protected:
 
 private:
     void basketLoaded(bool loaded);
-    void SelectAll(int flag, QWidget* startedBy);
+    void selectAll(int flag, QWidget* startedBy);
     // The tick of a line on the screen at once, then on the server; put back
     // when the server did not take it.
-    void SetSelection(int sirano, int flag);
+    void setSelection(int sirano, int flag);
     void writeSelection(int sirano, int flag);
     bool linesInFlux() const;
     void beginChange(QWidget* startedBy);

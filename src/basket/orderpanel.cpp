@@ -137,7 +137,7 @@ OrderPanel::OrderPanel(Session& session, ClientDataSet& sepet, QWidget* window, 
     row->addLayout(buttons);
 }
 
-void OrderPanel::LoadDeliveryAndCargoKinds()
+void OrderPanel::loadDeliveryAndCargoKinds()
 {
     // Two calls one after the other on one clone, beside the basket's load.
     m_kindsLoading = true;
@@ -195,10 +195,10 @@ void OrderPanel::onCargoKindClicked()
         m_cargoChosenWhileLoading = m_cargoKinds->checkedId();
     cargoWarning->clear();
     if (m_cargoKinds->checkedButton())
-        LoadCargoCompanies(m_cargoKinds->checkedId());
+        loadCargoCompanies(m_cargoKinds->checkedId());
 }
 
-void OrderPanel::LoadCargoCompanies(int kind)
+void OrderPanel::loadCargoCompanies(int kind)
 {
     // The companies of the kind that was clicked last win: an answer for a
     // kind clicked before is dropped.

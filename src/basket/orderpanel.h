@@ -34,10 +34,10 @@ public:
 
     // Fills the delivery and cargo kinds (the second delivery kind chosen, no
     // cargo kind); the lists keep what they had when the server cannot be reached.
-    void LoadDeliveryAndCargoKinds();
+    void loadDeliveryAndCargoKinds();
     bool isLoadingKinds() const { return m_kindsLoading; }
     void onCargoKindClicked();
-    void LoadCargoCompanies(int kind);
+    void loadCargoCompanies(int kind);
     void onCargoCompanyChanged();
     // "Gönder": the checks, the confirmation, the order, sent in the
     // background exactly as confirmed; a basket that changed meanwhile is

@@ -12,7 +12,7 @@ namespace {
 constexpr auto kShown = ColumnVisibility::Shown;
 constexpr auto kOffered = ColumnVisibility::HiddenOffered;
 constexpr auto kHidden = ColumnVisibility::HiddenNotOffered;
-// The price columns follow the window's width (LayoutStockColumns), not the user.
+// The price columns follow the window's width (layoutStockColumns), not the user.
 constexpr auto kByWidth = ColumnVisibility::HiddenNotOffered;
 constexpr auto kWrapped = DisplayKind::WrappedText;
 constexpr auto kWide = WidthLayout::WideOnly;

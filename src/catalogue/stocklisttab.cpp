@@ -53,7 +53,7 @@ StockListTab::StockListTab(const ScreenContext& context, const TabInfo& info, QO
     stockMenu->addSeparator();
     stockMenu->addEntry(QStringLiteral("showOrdersEntry"), QStringLiteral("Siparişleri Göster"), [this] { onShowOrdersTriggered(); });
 
-    // Every search brings its own text (StartSearch).
+    // Every search brings its own text (startSearch).
     GridLoad load;
     // A packet without IND1 is no stock list: the search failed.
     load.afterFill = [](const DataTable& stok) {
@@ -66,7 +66,7 @@ StockListTab::StockListTab(const ScreenContext& context, const TabInfo& info, QO
         if (hata || m_searchGeneration != m_customerGeneration)
             dataSet()->emptyDataSet();
     };
-    load.followUp = [this](bool hata) { FinishSearch(hata); };
+    load.followUp = [this](bool hata) { finishSearch(hata); };
     setLoad(std::move(load));
 
     if (context.searchBox)
@@ -114,7 +114,7 @@ bool StockListTab::eventFilter(QObject* watched, QEvent* event)
     if (watched == grid() && event->type() == QEvent::Resize) {
         // No layout while a search runs: its rows are about to change.
         if (!searchBox || searchBox->isEnabled())
-            LayoutStockColumns();
+            layoutStockColumns();
     }
     return GridTabScreen::eventFilter(watched, event);
 }
@@ -124,7 +124,7 @@ void StockListTab::araeditKeyPress(QChar& Key)
     Key = MapSearchLetter(Key);
     if (Key.unicode() == 13) {
         Key = QChar();
-        StartSearch();
+        startSearch();
     }
 }
 
@@ -168,7 +168,7 @@ void StockListTab::customerChanged()
     }
 }
 
-void StockListTab::StartSearch()
+void StockListTab::startSearch()
 {
     activate();
     if (isSearching())
@@ -185,7 +185,7 @@ void StockListTab::StartSearch()
     });
 }
 
-void StockListTab::FinishSearch(bool hata)
+void StockListTab::finishSearch(bool hata)
 {
     if (QLineEdit* searchBox = context().searchBox) {
         searchBox->selectAll();
@@ -196,7 +196,7 @@ void StockListTab::FinishSearch(bool hata)
     emit searchFinished(hata);
 }
 
-void StockListTab::LayoutStockColumns()
+void StockListTab::layoutStockColumns()
 {
     const QWidget* window = context().window ? context().window : grid()->window();
     const bool wide = window->width() > kNarrowWindowWidth;
@@ -215,7 +215,7 @@ void StockListTab::LayoutStockColumns()
     stock->endUpdate();
 }
 
-int StockListTab::FocusedStokNo() const
+int StockListTab::focusedStokNo() const
 {
     const std::optional<QVariant> stokNo = focusedValue(QStringLiteral("STOK_STOKNO"));
     return stokNo && stokNo->isValid() ? stokNo->toInt() : -1;
@@ -234,7 +234,7 @@ void StockListTab::onAddToBasketTriggered()
 
 void StockListTab::onShowOrdersTriggered()
 {
-    const int stokNo = FocusedStokNo();
+    const int stokNo = focusedStokNo();
     if (stokNo >= 0)
         emit showAllOrdersRequested(stokNo);
 }

@@ -25,7 +25,7 @@ public:
     // "Temizle": empties the list and the search box, while no search runs.
     void onClearClicked();
     // Column visibility, widths and row height by the window's width.
-    void LayoutStockColumns();
+    void layoutStockColumns();
 
     bool isSearching() const { return isLoading(); }
 
@@ -52,9 +52,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void StartSearch();
-    void FinishSearch(bool hata);
-    int FocusedStokNo() const;
+    void startSearch();
+    void finishSearch(bool hata);
+    int focusedStokNo() const;
 
     // Bumped by every customer change: a search started for the previous
     // customer must not fill the list of the new one.

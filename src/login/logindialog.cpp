@@ -187,10 +187,10 @@ void LoginDialog::paintEvent(QPaintEvent*)
 void LoginDialog::prepare()
 {
     m_machineId = GetMachineId();
-    LoadLoginSettings();
+    loadLoginSettings();
 }
 
-void LoginDialog::LoadLoginSettings()
+void LoginDialog::loadLoginSettings()
 {
     IniFile ini(SettingsFile());
     if (!ini.exists())
@@ -238,7 +238,7 @@ void LoginDialog::showKeyringMissing()
                                            "şifre hatırlanamaz, her girişte yazılır."));
 }
 
-void LoginDialog::SaveLoginSettings()
+void LoginDialog::saveLoginSettings()
 {
     // The name and the box's state go into the file; the password never
     // does: when it is to be remembered, the desktop's keyring keeps it.
@@ -331,7 +331,7 @@ void LoginDialog::onLoginClicked()
         if (m_closing->load() || !stages->ip || !stages->machine)
             return;
         loginButton->setText(kCaptionSecondStage);
-        Devamet(*stages->ip, std::move(*stages->machine));
+        continueLogin(*stages->ip, std::move(*stages->machine));
     };
     Async([closing = m_closing] { return ::GetExternalIp(*closing); })->Await([stages, bothIn](QString ip) {
         stages->ip = std::move(ip);
@@ -345,7 +345,7 @@ void LoginDialog::onLoginClicked()
     }, this);
 }
 
-void LoginDialog::Devamet(const QString& ip, LoginFetch fetched)
+void LoginDialog::continueLogin(const QString& ip, LoginFetch fetched)
 {
     if (ip.trimmed().isEmpty()) {
         busyPicture->stop();
@@ -365,7 +365,7 @@ void LoginDialog::Devamet(const QString& ip, LoginFetch fetched)
             ShowMessageDialog(checked.failure, MsgDlgType::Custom, mbOK, mbOK);
         if (checked.record)
             m_session.loginRecord().copyFrom(*checked.record);
-        CheckLoginRecord(checked);
+        checkLoginRecord(checked);
     };
     if (fetched.record)
         fetched.record->setDisip(ip);
@@ -380,7 +380,7 @@ void LoginDialog::Devamet(const QString& ip, LoginFetch fetched)
     })->Await(finish, this);
 }
 
-void LoginDialog::CheckLoginRecord(const LoginFetch& fetched)
+void LoginDialog::checkLoginRecord(const LoginFetch& fetched)
 {
     busyPicture->stop();
     const TSonucBilgisi& Bilgim = m_session.loginRecord();
@@ -390,10 +390,10 @@ void LoginDialog::CheckLoginRecord(const LoginFetch& fetched)
         return;
     }
     if (Bilgim.Version() != kProgramVersion)
-        StartUpdateDownload(); // ends the process once the set-up has started
+        startUpdateDownload(); // ends the process once the set-up has started
     if (!Bilgim.Varmi()) {
         // An unknown machine goes to the registration request, whatever was typed.
-        OpenRequestForm(m_session.deployment().webSite);
+        showRequestForm(m_session.deployment().webSite);
         processend::EndProcessNow(0);
         return;
     }
@@ -402,7 +402,7 @@ void LoginDialog::CheckLoginRecord(const LoginFetch& fetched)
         // The server checked the password and opened the login's session.
         m_session.loginRecord().copyFrom(*fetched.account);
         m_session.keepLoginForRenewal(m_machineId, userNameBox->text(), passwordBox->text());
-        SaveLoginSettings();
+        saveLoginSettings();
         acceptLogin();
         return;
     case LoginFetch::Check::Refused:
@@ -420,7 +420,7 @@ void LoginDialog::CheckLoginRecord(const LoginFetch& fetched)
         rejectCredentials();
         return;
     }
-    SaveLoginSettings();
+    saveLoginSettings();
     if (Bilgim.AKTIF() != 1) {
         rejectCredentials();
         return;
@@ -431,7 +431,7 @@ void LoginDialog::CheckLoginRecord(const LoginFetch& fetched)
 void LoginDialog::acceptLogin()
 {
     const TSonucBilgisi& Bilgim = m_session.loginRecord();
-    if ((Bilgim.MusteriTipi() == 1 || Bilgim.MusteriTipi() == 2) && !OpenCustomerSelection())
+    if ((Bilgim.MusteriTipi() == 1 || Bilgim.MusteriTipi() == 2) && !openCustomerSelection())
         return;
     accept();
 }
@@ -449,13 +449,13 @@ void LoginDialog::backToIdle()
     userNameBox->setFocus();
 }
 
-void LoginDialog::StartUpdateDownload()
+void LoginDialog::startUpdateDownload()
 {
     if (m_followUps.downloadUpdate)
         m_followUps.downloadUpdate(m_session, m_session.loginRecord().Version(), this);
 }
 
-void LoginDialog::OpenRequestForm(const QString& webAddress)
+void LoginDialog::showRequestForm(const QString& webAddress)
 {
     if (m_followUps.openRequestForm)
         m_followUps.openRequestForm(http::WebAddress(webAddress + QStringLiteral("formmailgonder.aspx"),
@@ -465,7 +465,7 @@ void LoginDialog::OpenRequestForm(const QString& webAddress)
                                     this);
 }
 
-bool LoginDialog::OpenCustomerSelection()
+bool LoginDialog::openCustomerSelection()
 {
     if (m_followUps.chooseCustomer && m_followUps.chooseCustomer(m_session, this))
         return true;

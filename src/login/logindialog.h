@@ -55,14 +55,14 @@ public:
 
     // Second stage, once the external address and the machine's record are
     // in (both asked at once by onLoginClicked).
-    void Devamet(const QString& ip, LoginFetch fetched);
+    void continueLogin(const QString& ip, LoginFetch fetched);
 
-    void LoadLoginSettings();
-    void SaveLoginSettings();
+    void loadLoginSettings();
+    void saveLoginSettings();
     // Each returns false when it has ended the process.
-    bool OpenCustomerSelection();
-    void StartUpdateDownload();
-    void OpenRequestForm(const QString& webAddress);
+    bool openCustomerSelection();
+    void startUpdateDownload();
+    void showRequestForm(const QString& webAddress);
 
     // The machine identifier, taken when the window is created.
     QString m_machineId;
@@ -82,7 +82,7 @@ protected:
 private:
     void prepare();
     void buildLayout();
-    void CheckLoginRecord(const LoginFetch& fetched);
+    void checkLoginRecord(const LoginFetch& fetched);
     void acceptLogin();
     // The remembered password, once the keyring has answered.
     void fillRememberedPassword(const QString& user);

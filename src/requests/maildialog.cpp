@@ -114,7 +114,7 @@ bool MailDialog::isSending() const
     return !sendButton->isEnabled();
 }
 
-bool MailDialog::ValidateMailForm()
+bool MailDialog::validateMailForm()
 {
     if (subjectBox->text().trimmed().isEmpty()) {
         subjectBox->selectAll();
@@ -133,7 +133,7 @@ bool MailDialog::ValidateMailForm()
 
 void MailDialog::onSendClicked()
 {
-    if (isSending() || !ValidateMailForm())
+    if (isSending() || !validateMailForm())
         return;
     sendButton->setEnabled(false);
     // A connection that cannot be opened is told; any other failure is the

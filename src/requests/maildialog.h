@@ -30,7 +30,7 @@ public:
     explicit MailDialog(Session& session, QWidget* parent = nullptr);
     ~MailDialog() override;
 
-    bool ValidateMailForm();
+    bool validateMailForm();
     void onSendClicked(); // "Gönder"
     void onCloseClicked(); // "Kapat"
     bool isSending() const;

@@ -109,14 +109,14 @@ PasswordRequestDialog::PasswordRequestDialog(Session& session, QWidget* parent)
     userNameBox->setText(m_user->ADI());
     companyBox->setText(m_user->CariAdi());
     m_calls = new CallsUnderWay(this);
-    LoadCustomerDetails();
+    loadCustomerDetails();
     setWindowTitle(kSubject);
     CentreOverOwner(this, parent);
 }
 
 PasswordRequestDialog::~PasswordRequestDialog() = default;
 
-void PasswordRequestDialog::LoadCustomerDetails()
+void PasswordRequestDialog::loadCustomerDetails()
 {
     // "Gönder" waits for it: the window's connection serves one call at a time.
     m_calls->startFrom(sendButton, m_connection, {},
@@ -143,7 +143,7 @@ bool PasswordRequestDialog::isBusy() const
     return m_calls->isBusy();
 }
 
-bool PasswordRequestDialog::ValidateRequestForm()
+bool PasswordRequestDialog::validateRequestForm()
 {
     const std::pair<QLineEdit*, const char*> required[] = {
         {companyBox, "Firma Adı boş olamaz !"},  {address1Box, "Adres boş olamaz !"},
@@ -163,7 +163,7 @@ bool PasswordRequestDialog::ValidateRequestForm()
     return true;
 }
 
-void PasswordRequestDialog::SendPasswordChangeRequest()
+void PasswordRequestDialog::sendPasswordChangeRequest()
 {
     // The boxes as they are, spaces included.
     const QStringList v{companyBox->text(), address1Box->text(),  address2Box->text(),       districtBox->text(),
@@ -184,8 +184,8 @@ void PasswordRequestDialog::SendPasswordChangeRequest()
 
 void PasswordRequestDialog::onSendClicked()
 {
-    if (ValidateRequestForm())
-        SendPasswordChangeRequest();
+    if (validateRequestForm())
+        sendPasswordChangeRequest();
 }
 
 void PasswordRequestDialog::onCloseClicked()

@@ -27,14 +27,14 @@ public:
     ~PasswordRequestDialog() override;
 
     // The company data into the boxes the person has not filled yet.
-    void LoadCustomerDetails();
+    void loadCustomerDetails();
     // A call under way.
     bool isBusy() const;
     // The first required box that is blank gets the focus and its message;
     // false then.
-    bool ValidateRequestForm();
+    bool validateRequestForm();
     // "İsteğiniz Gönderildi!" once the request has reached the server.
-    void SendPasswordChangeRequest();
+    void sendPasswordChangeRequest();
     void onSendClicked(); // "Gönder"
     void onCloseClicked(); // "Kapat"
 

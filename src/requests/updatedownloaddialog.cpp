@@ -231,7 +231,7 @@ void UpdateDownloadDialog::download(QString target)
         if (m_transfer->abort)
             return;
         const QString httpError = QString::fromUtf8(error.what());
-        post([this, httpError] { NetHTTPClient1RequestError(httpError); });
+        post([this, httpError] { onRequestFailed(httpError); });
         return;
     }
     if (m_transfer->abort)
@@ -288,7 +288,7 @@ void UpdateDownloadDialog::download(QString target)
         return;
     }
     if (!httpError.isEmpty() && !tooLong) {
-        post([this, httpError] { NetHTTPClient1RequestError(httpError); });
+        post([this, httpError] { onRequestFailed(httpError); });
         return;
     }
     if (const QString failure = check.finish(); !failure.isEmpty()) {
@@ -318,10 +318,10 @@ void UpdateDownloadDialog::postProgress()
 void UpdateDownloadDialog::showLatestProgress()
 {
     m_transfer->progressQueued = false;
-    NetHTTPClient1ReceiveData(m_transfer->contentLength, m_transfer->readCount);
+    onDataReceived(m_transfer->contentLength, m_transfer->readCount);
 }
 
-void UpdateDownloadDialog::NetHTTPClient1ReceiveData(qint64 contentLength, qint64 readCount)
+void UpdateDownloadDialog::onDataReceived(qint64 contentLength, qint64 readCount)
 {
     if (contentLength <= 0)
         return;
@@ -337,7 +337,7 @@ void UpdateDownloadDialog::NetHTTPClient1ReceiveData(qint64 contentLength, qint6
     progressBar->setValue(int(qMin(readCount, contentLength) / unit));
 }
 
-void UpdateDownloadDialog::NetHTTPClient1RequestError(const QString& error)
+void UpdateDownloadDialog::onRequestFailed(const QString& error)
 {
     m_worker.join();
     m_running = false;

@@ -67,8 +67,8 @@ protected:
 private:
     struct Transfer;
 
-    void NetHTTPClient1ReceiveData(qint64 contentLength, qint64 readCount);
-    void NetHTTPClient1RequestError(const QString& error);
+    void onDataReceived(qint64 contentLength, qint64 readCount);
+    void onRequestFailed(const QString& error);
     void downloadFinished(const QString& target);
     void updateRefused(const QString& reason);
     void saveFailed(const QString& error);

@@ -120,7 +120,7 @@ protected:
     void reloadKinds()
     {
         QSignalSpy kinds(order, &OrderPanel::kindsLoaded);
-        order->LoadDeliveryAndCargoKinds();
+        order->loadDeliveryAndCargoKinds();
         ASSERT_TRUE(kinds.wait(30000));
     }
 

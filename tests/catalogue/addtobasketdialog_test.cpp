@@ -67,7 +67,7 @@ protected:
     {
         item = StockItemAt(table, 0);
         dialog = std::make_unique<AddToBasketDialog>(webSite);
-        dialog->PrepareFromStockList(item, musteriTipi);
+        dialog->prepareFromStockList(item, musteriTipi);
         dialog->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get(), 30000));
         return *dialog;
@@ -193,7 +193,7 @@ TEST_F(DialogTest, PriceEditableForSalespersonsOnStockRowsAndNeverForCampaigns)
         SCOPED_TRACE(type);
         AddToBasketDialog& d = open(StockRow(), type);
         EXPECT_EQ(d.unitPriceBox->isReadOnly(), type != 1 && type != 2);
-        dialog->PrepareFromCampaign(item);
+        dialog->prepareFromCampaign(item);
         EXPECT_TRUE(d.unitPriceBox->isReadOnly());
         EXPECT_EQ(d.priceCaption->text(), "Kampanyalı Fiyat:");
         EXPECT_EQ(d.discountCaption->text(), "Kampanyalı 10+5");
@@ -220,13 +220,13 @@ TEST_F(DialogTest, TheOpenersFillTheirOwnWay)
 
     item = StockItemAt(StockRow(), 0);
     dialog = std::make_unique<AddToBasketDialog>(QString());
-    dialog->PrepareFromNewProducts(item, 0);
+    dialog->prepareFromNewProducts(item, 0);
     EXPECT_EQ(dialog->discountCaption->text(), "İndirim:  % 10+5");
     EXPECT_EQ(dialog->vatIncludedTotalBox->text(), "100,89"); // 85,50 with 18 % VAT
 
     // A basket line opens with its quantity and prices.
     dialog = std::make_unique<AddToBasketDialog>(QString());
-    dialog->PrepareFromBasketLine(BasketLineAt(BasketLineRow(3), 0), 0);
+    dialog->prepareFromBasketLine(BasketLineAt(BasketLineRow(3), 0), 0);
     EXPECT_EQ(dialog->brandLabel->text(), "Toyota");
     EXPECT_EQ(dialog->nameLabel->text(), "Fren balatası");
     EXPECT_EQ(dialog->quantityBox->text(), "3");
@@ -248,7 +248,7 @@ TEST_F(DialogTest, WebPictureOf1200BytesIsShownShorterKeepsThePlaceholder)
         item = StockItemAt(StockRow(), 0);
         dialog = std::make_unique<AddToBasketDialog>(site);
         QSignalSpy fetched(dialog.get(), &AddToBasketDialog::webPictureFetched);
-        dialog->PrepareFromStockList(item, 0);
+        dialog->prepareFromStockList(item, 0);
         dialog->show();
         ASSERT_TRUE(fetched.wait(30000));
         EXPECT_EQ(fetched.first().at(0).toBool(), length >= 1200);
@@ -271,7 +271,7 @@ TEST_F(DialogTest, APictureArrivingAfterTheDialogClosedIsDropped)
     item = StockItemAt(StockRow(), 0);
     dialog = std::make_unique<AddToBasketDialog>(site);
     QSignalSpy fetched(dialog.get(), &AddToBasketDialog::webPictureFetched);
-    dialog->PrepareFromStockList(item, 0);
+    dialog->prepareFromStockList(item, 0);
     dialog->show();
     dialog->reject();
     ASSERT_TRUE(fetched.wait(30000));
@@ -280,7 +280,7 @@ TEST_F(DialogTest, APictureArrivingAfterTheDialogClosedIsDropped)
 
     // Gone altogether: the answer finds nothing to deliver to.
     dialog = std::make_unique<AddToBasketDialog>(site);
-    dialog->PrepareFromStockList(item, 0);
+    dialog->prepareFromStockList(item, 0);
     dialog->show();
     dialog.reset();
     ASSERT_TRUE(web.waitForRequests("/resimgoster.ashx", 2));
