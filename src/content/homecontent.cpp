@@ -155,15 +155,15 @@ void HomeContent::showOpeningAdvertisements()
 {
     if (advertisementCount() == 0)
         return;
-    QString arama;
+    QString searchText;
     {
         OpeningAdvertisementDialog window(m_context.session, m_context.window);
         if (window.exec() != QDialog::Accepted)
             return;
-        arama = window.arama();
+        searchText = window.searchText();
     }
     // The window is gone before the search starts.
-    FollowSearchText(m_context, arama);
+    FollowSearchText(m_context, searchText);
 }
 
 void HomeContent::showContactLine()

@@ -34,7 +34,7 @@ public:
     // The current page, from 1.
     int page() const { return m_page; }
     // The search text of the page last loaded.
-    const QString& arama() const { return m_searchText; }
+    const QString& searchText() const { return m_searchText; }
     bool isLoading() const;
 
     void showPage(int i);

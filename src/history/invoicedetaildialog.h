@@ -19,7 +19,7 @@ public:
     void showInvoiceInfo();
 
     ClientDataSet* fatura() const { return dataSet(); }
-    ClientDataSet* alt() const { return m_footer; }
+    ClientDataSet* footer() const { return m_footer; }
 
 private:
     ClientDataSet* m_footer = nullptr;

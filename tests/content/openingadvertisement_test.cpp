@@ -85,7 +85,7 @@ TEST_F(AdvertisementTest, PagesByButtonsAndArrowsWithinTheCount)
     EXPECT_EQ(counter(), "1 / 3");
     EXPECT_EQ(named<QLabel>("title")->text(), "Fren Balatalarında İndirim");
     EXPECT_EQ(named<GifPicture>("picture")->pictureSize(), QSize(60, 40));
-    EXPECT_EQ(window->arama(), "FREN BALATASI");
+    EXPECT_EQ(window->searchText(), "FREN BALATASI");
 
     named<QPushButton>("previousButton")->click(); // previous on page 1
     EXPECT_FALSE(window->isLoading());
@@ -136,7 +136,7 @@ TEST_F(AdvertisementTest, APictureClickFollowsOnlyASearchText)
     open();
     QTest::mouseClick(named<GifPicture>("picture"), Qt::LeftButton);
     EXPECT_EQ(window->result(), QDialog::Accepted);
-    EXPECT_EQ(window->arama(), "FREN BALATASI");
+    EXPECT_EQ(window->searchText(), "FREN BALATASI");
 
     setPage("Hoş Geldiniz", "  ");
     open();
